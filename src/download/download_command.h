@@ -1,0 +1,14 @@
+// The download command: selected albums to album tasks, then the wait.
+#pragma once
+
+namespace qz {
+
+/// Click handler of button 1018. Runs on the window thread and returns when
+/// the run has ended. A start while a run is in progress is refused.
+void StartDownload();
+/// True while StartDownload runs.
+bool DownloadRunning();
+/// Installs the real ExpandAlbum and FetchPhoto as the task handlers.
+void InstallDownloadHandlers();
+
+}  // namespace qz

@@ -1,0 +1,32 @@
+// The process-wide download run.
+#include "download/download_run.h"
+
+namespace qz {
+
+void DownloadRun::reset(int saveMode) {
+  PendingTasks = 0;
+  PhotosDone = 0;
+  PhotosFound = 0;
+  PhotosFailed = 0;
+  PhotosRetried = 0;
+  SaveMode = saveMode;
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_.clear();
+}
+
+void DownloadRun::addFailure(FailedPhoto failure) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  failures_.push_back(std::move(failure));
+}
+
+std::vector<FailedPhoto> DownloadRun::failures() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return failures_;
+}
+
+DownloadRun& CurrentRun() {
+  static DownloadRun run;
+  return run;
+}
+
+}  // namespace qz

@@ -1,0 +1,40 @@
+// DownloadRun: the state the tasks of one download run share.
+#pragma once
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace qz {
+
+/// One photo that was not saved, for the failure list.
+struct FailedPhoto {
+  std::string albumFolder;  // local code page
+  std::string title;
+  std::string address;
+  std::string reason;  // plain English
+};
+
+struct DownloadRun {
+  std::atomic<int> PendingTasks{0};
+  std::atomic<int> PhotosFound{0};
+  std::atomic<int> PhotosDone{0};
+  std::atomic<int> SaveMode{0};
+  // Beyond the counters the window shows: what a user needs to know after.
+  std::atomic<int> PhotosFailed{0};
+  std::atomic<int> PhotosRetried{0};
+
+  void reset(int saveMode);
+  void addFailure(FailedPhoto failure);
+  std::vector<FailedPhoto> failures() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<FailedPhoto> failures_;
+};
+
+/// The process-wide run.
+DownloadRun& CurrentRun();
+
+}  // namespace qz

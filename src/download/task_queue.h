@@ -1,0 +1,55 @@
+// Task records, the process-wide task queue and the dispatcher.
+//
+// A TaskRecord is a json-c object of strings (local code page). QueueTask is
+// the one way onto TaskQueue; each record goes with one wake-up of the worker
+// pool, and each wake-up takes the oldest record.
+#pragma once
+
+#include <string>
+
+struct json_object;
+
+namespace qz {
+
+class WorkerPool;
+class SectionLock;
+
+/// Keys and command values of a record (local code page).
+const std::string& TaskCommandKey();    // "任务命令"
+const std::string& AlbumIdKey();        // "相册ID"
+const std::string& PhotoTitleKey();     // "相片名称"
+const std::string& PhotoAddressKey();   // "相片地址"
+const std::string& SaveFolderKey();     // "保存目录"
+const std::string& AddAlbumCommand();   // "加入相册"
+const std::string& FetchPhotoCommand(); // "下载相片"
+
+/// New records holding the only reference, members in their fixed order.
+json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFolder);
+json_object* NewPhotoTask(const std::string& title, const std::string& address,
+                          const std::string& albumFolder);
+
+/// The handlers DispatchTask routes to. The download engine installs the real
+/// ones; tests install their own.
+class TaskHandlers {
+ public:
+  virtual ~TaskHandlers() = default;
+  virtual void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) = 0;
+  virtual void FetchPhoto(const std::string& title, const std::string& address,
+                          const std::string& albumFolder) = 0;
+};
+void SetTaskHandlers(TaskHandlers* handlers);
+
+/// The process-wide pool the tasks run on.
+WorkerPool& TaskPool();
+
+/// Raises PendingTasks, appends record (taking the caller's reference) under
+/// TaskQueueLock, posts one wake-up to TaskPool().
+void QueueTask(json_object* record);
+/// Job routine of the pool: ignores its arguments and calls DispatchTask.
+int TaskJob(int slot, const void* thread, int param);
+/// Takes the oldest record and runs its handler on this thread.
+void DispatchTask();
+/// Records waiting in TaskQueue.
+int QueuedTaskCount();
+
+}  // namespace qz

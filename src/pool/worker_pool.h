@@ -1,0 +1,43 @@
+// WorkerPool: a fixed number of worker threads fed through a dispatcher.
+//
+// Callers post 32-bit parameters; the dispatcher pairs each with an idle
+// slot (oldest parameter first) and hands it to whichever worker thread is
+// waiting. Slots are tokens: at most threadCount jobs run at once.
+#pragma once
+
+#include <optional>
+
+namespace qz {
+
+/// Opaque handle of a worker thread, as the job routine receives it.
+using ThreadHandle = const void*;
+/// Runs on a worker thread; the result is ignored.
+using JobRoutine = int (*)(int slot, ThreadHandle thread, int param);
+
+class WorkerPool {
+ public:
+  WorkerPool();
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  /// Starts the dispatcher and threadCount workers. Omitted values: 5, 20,
+  /// 10000, 1 MiB; values below 1 are raised. True at once when running.
+  bool start(JobRoutine job, std::optional<int> threadCount = {},
+             std::optional<int> maxThreads = {}, std::optional<int> spare = {},
+             std::optional<int> stackSize = {});
+  /// Stops the pool, waiting at most waitSeconds for busy workers (omitted or
+  /// -1: without limit). A worker still in its job then is abandoned: it
+  /// finishes and ends without touching the pool again.
+  void stop(std::optional<int> waitSeconds = {});
+  /// Queues one parameter; false when the pool is not running.
+  bool post(int param);
+  int idleCount();
+  int pendingCount();
+  bool running() const;
+ private:
+  struct Run;
+  Run* run_ = nullptr;  // the current run's state; see worker_pool.cc
+};
+
+}  // namespace qz

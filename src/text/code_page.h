@@ -1,0 +1,41 @@
+// Conversions between UTF-8, UTF-16 and the local code page.
+//
+// Inside the core every text is a byte string in the local code page (GBK,
+// code page 936). At the boundaries (widgets, file names, the regex and
+// script engines) texts are converted with GB18030, a superset of GBK whose
+// multi-byte forms keep double-byte stepping aligned, so that no character
+// of a user's input is lost. Utf8ToGbkText stays on code page 936.
+//
+// All functions are pure and thread-safe.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+/// UTF-8 bytes to UTF-16LE bytes (no terminator). Invalid sequences become
+/// U+FFFD; a NUL byte becomes the code unit 0.
+std::string Utf8ToWide(std::string_view utf8);
+
+/// UTF-16LE bytes to a GBK text. A trailing odd byte is ignored; characters
+/// without a GBK form become "?"; the text ends at the first code unit 0.
+std::string WideToGbkText(std::string_view utf16le);
+
+/// WideToGbkText(Utf8ToWide(utf8)).
+std::string Utf8ToGbkText(std::string_view utf8);
+
+/// Local code page (GB18030) to UTF-8 and back, lossless for every
+/// character. Undecodable bytes become U+FFFD / "?" rather than failing.
+std::string LocalToUtf8(std::string_view local);
+std::string Utf8ToLocal(std::string_view utf8);
+
+/// Local code page to UTF-16 code units and back (for the script engine).
+std::u16string LocalToUtf16(std::string_view local);
+std::string Utf16ToLocal(std::u16string_view utf16);
+
+/// A program text written in the source as UTF-8, in the local code page.
+/// Callers keep frequently used ones in a static.
+inline std::string LocalText(std::string_view utf8) { return Utf8ToLocal(utf8); }
+
+}  // namespace qz

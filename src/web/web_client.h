@@ -1,0 +1,62 @@
+// WebClient: one HTTP request sequence, owned by the thread that made it.
+//
+// Over libcurl. Cookies, DNS answers and connections live in one
+// process-wide share handle, so a cookie set by any response is sent by every
+// later client on any thread, and connections are reused between clients.
+// Redirects are followed; only http and https are fetched, redirects
+// included. Texts are byte strings, passed through unconverted.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace qz {
+
+class WebClient {
+ public:
+  WebClient();
+  ~WebClient();
+  WebClient(const WebClient&) = delete;
+  WebClient& operator=(const WebClient&) = delete;
+
+  /// Splits url and opens a fresh session; empties the response. False when
+  /// the url cannot be split (previous state kept) or from a foreign thread.
+  bool open(const std::string& method, const std::string& url);
+  /// Adds or replaces (name compared without case) an extra header; kept
+  /// across opens. An empty value is ignored.
+  void setHeader(const std::string& name, const std::string& value);
+  /// Sends the request and appends the body to the response. True when the
+  /// request was sent and a response read, whatever the HTTP status. A time-out
+  /// of 0 or less leaves the earlier value.
+  bool send(std::string_view body, int connectTimeoutMs, int sendTimeoutMs, int receiveTimeoutMs);
+  /// The response body cut at its first NUL byte.
+  std::string responseText() const;
+  /// The response body as bytes.
+  std::string responseBytes() const;
+
+  // Beyond the basic contract, for callers that must judge an answer.
+  /// HTTP status of the last response of send, 0 when none was read.
+  long lastStatus() const;
+  /// True when the last send read its body whole (no transfer error, no
+  /// short body against Content-Length, no time-out).
+  bool bodyComplete() const;
+  /// Seconds from a Retry-After header of the last response, -1 when none.
+  long retryAfterSeconds() const;
+  /// Why the last send failed or came short, in plain English; empty after
+  /// a complete response.
+  std::string lastError() const;
+  /// Bound on the body of one send; a larger body fails that send.
+  void setMaxBodyBytes(std::size_t bytes);
+  static constexpr std::size_t kDefaultMaxBodyBytes = 512u << 20;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+/// The time-out the service requests use for connect, send and receive.
+constexpr int kServiceTimeoutMs = 90000;
+
+}  // namespace qz
