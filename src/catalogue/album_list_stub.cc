@@ -1,0 +1,4 @@
+#include "catalogue/album_list.h"
+namespace qz {
+void AlbumListCommand() {}
+}
