@@ -9,6 +9,7 @@ void DownloadRun::reset(int saveMode) {
   PhotosFound = 0;
   PhotosFailed = 0;
   PhotosRetried = 0;
+  AlbumsFailed = 0;
   SaveMode = saveMode;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();

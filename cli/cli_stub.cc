@@ -1,5 +1,0 @@
-#include "cli/cli.h"
-namespace qz {
-bool IsCliInvocation(int, char**) { return false; }
-int RunCli(int, char**) { return 2; }
-}  // namespace qz

@@ -1,0 +1,69 @@
+// The main window's operations over arguments and the terminal.
+//
+// Edits hold what the command line gave; status texts are kept, messages
+// and progress go to stderr (a bar when stderr is a terminal).
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ui/front_end.h"
+
+namespace qz {
+
+class HeadlessWindow final : public MainWindowOps {
+ public:
+  HeadlessWindow();
+  std::string editText(int id) override;
+  void setEditText(int id, const std::string& text) override;
+  void setStatus(int part, const std::string& text) override;
+  void setProgress(int done, int found) override;
+  int comboIndex() override;
+  void showMessage(const std::string& text, const std::string& title) override;
+  void runEventsWhile(const std::function<bool()>& busy) override;
+
+  void setComboIndex(int index) { combo_ = index; }
+  /// The last text of a status part.
+  std::string status(int part);
+  /// Prints the final progress line (ends the bar's line).
+  void finishProgress();
+
+ private:
+  void printProgress(int done, int found, bool final);
+
+  std::mutex mutex_;
+  std::map<int, std::string> edits_;
+  std::string status_[3];
+  std::atomic<int> combo_{0};
+  bool terminal_;
+  std::atomic<long long> lastPrintMs_{0};
+  std::atomic<int> done_{0};
+  std::atomic<int> found_{0};
+  std::mutex printMutex_;
+  bool barOpen_ = false;
+};
+
+class HeadlessTable final : public AlbumTableOps {
+ public:
+  void removeAllRows() override;
+  int appendRow(const std::string& text) override;
+  void setCell(int row, int column, const std::string& text) override;
+  std::vector<int> selectedRows() override;
+  std::string cellText(int row, int column) override;
+  int itemData(int row) override;
+
+  int rowCount();
+  void select(int row);
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::array<std::string, 5>> rows_;
+  std::set<int> selected_;
+};
+
+}  // namespace qz

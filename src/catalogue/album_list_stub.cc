@@ -1,4 +1,0 @@
-#include "catalogue/album_list.h"
-namespace qz {
-void AlbumListCommand() {}
-}
