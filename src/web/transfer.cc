@@ -1,0 +1,301 @@
+// One HTTP exchange on the thread's multi handle, with silence time-outs.
+#include "web/transfer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+
+#include "web/curl_runtime.h"
+#include "web/header_list.h"
+
+namespace qz {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Bodies announce their length; reserve up to this much at once, grow beyond.
+constexpr std::size_t kMaxReserveBytes = 32u << 20;
+
+struct Exchange {
+  std::string* body = nullptr;
+  std::size_t start = 0;
+  std::size_t maxBody = 0;
+  Clock::time_point lastActivity;
+  bool connected = false;
+  bool sending = false;
+  curl_off_t uploaded = 0;
+  // The response whose headers are being read.
+  long status = 0;
+  long long contentLength = -1;
+  long retryAfter = -1;
+  bool hasLocation = false;
+  bool isRedirect = false;
+  bool headersDone = false;
+  bool overBound = false;
+};
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool ParseDigits(std::string_view text, long long* value) {
+  if (text.empty() || text.size() > 18) return false;
+  long long result = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    result = result * 10 + (c - '0');
+  }
+  *value = result;
+  return true;
+}
+
+long ParseRetryAfter(std::string_view value) {
+  long long seconds = 0;
+  if (ParseDigits(value, &seconds)) return static_cast<long>(std::min(seconds, 1LL << 30));
+  time_t when = curl_getdate(std::string(value).c_str(), nullptr);
+  if (when < 0) return -1;
+  time_t now = std::time(nullptr);
+  return when > now ? static_cast<long>(when - now) : 0;
+}
+
+void StartResponse(Exchange* ex, std::string_view statusLine) {
+  ex->status = 0;
+  std::size_t space = statusLine.find(' ');
+  if (space != std::string_view::npos) {
+    long long code = 0;
+    if (ParseDigits(statusLine.substr(space + 1, 3), &code)) ex->status = static_cast<long>(code);
+  }
+  ex->contentLength = -1;
+  ex->retryAfter = -1;
+  ex->hasLocation = false;
+  ex->isRedirect = false;
+  ex->headersDone = false;
+}
+
+// Ends a header block; false aborts the exchange (body over the bound).
+bool EndHeaders(Exchange* ex) {
+  if (ex->status >= 100 && ex->status < 200) return true;  // an interim answer
+  ex->isRedirect = ex->status >= 300 && ex->status < 400 && ex->hasLocation;
+  if (ex->isRedirect) return true;
+  ex->headersDone = true;
+  if (ex->contentLength > static_cast<long long>(ex->maxBody)) {
+    ex->overBound = true;
+    return false;
+  }
+  if (ex->contentLength > 0) {
+    std::size_t reserve = std::min<std::size_t>(ex->contentLength, kMaxReserveBytes);
+    ex->body->reserve(ex->start + reserve);
+  }
+  return true;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* ex = static_cast<Exchange*>(user);
+  const size_t length = size * count;
+  std::string_view line(data, length);
+  ex->lastActivity = Clock::now();
+  if (line.starts_with("HTTP/")) {
+    StartResponse(ex, line);
+    return length;
+  }
+  if (Trim(line).empty()) return EndHeaders(ex) ? length : 0;
+  std::size_t colon = line.find(':');
+  if (colon == std::string_view::npos) return length;
+  std::string_view name = line.substr(0, colon);
+  std::string_view value = Trim(line.substr(colon + 1));
+  if (SameNameNoCase(name, "Content-Length")) {
+    long long parsed = 0;
+    if (ParseDigits(value, &parsed)) ex->contentLength = parsed;
+  } else if (SameNameNoCase(name, "Retry-After")) {
+    ex->retryAfter = ParseRetryAfter(value);
+  } else if (SameNameNoCase(name, "Location")) {
+    ex->hasLocation = !value.empty();
+  }
+  return length;
+}
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+  auto* ex = static_cast<Exchange*>(user);
+  const size_t length = size * count;
+  if (ex->isRedirect) return length;  // a redirect's page is not kept
+  ex->lastActivity = Clock::now();
+  if (ex->body->size() - ex->start + length > ex->maxBody) {
+    ex->overBound = true;
+    return 0;
+  }
+  ex->body->append(data, length);
+  return length;
+}
+
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded) {
+  auto* ex = static_cast<Exchange*>(user);
+  if (uploaded > ex->uploaded) {
+    ex->uploaded = uploaded;
+    ex->lastActivity = Clock::now();
+  }
+  ex->sending = uploadTotal > 0 && uploaded < uploadTotal;
+  return 0;
+}
+
+// Called once the connection stands, just before the request goes out.
+int OnConnected(void* user, char*, char*, int, int) {
+  auto* ex = static_cast<Exchange*>(user);
+  ex->connected = true;
+  ex->lastActivity = Clock::now();
+  return CURL_PREREQFUNC_OK;
+}
+
+void SetMethod(CURL* easy, const TransferRequest& request) {
+  const std::string& method = request.method.empty() ? std::string("GET") : request.method;
+  const bool isPost = SameNameNoCase(method, "POST");
+  if (method == "HEAD") {
+    curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    return;
+  }
+  if (isPost || !request.body.empty()) {
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.empty() ? "" : request.body.data());
+  }
+  if (method != "GET" && method != "POST") {
+    curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+  }
+}
+
+void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_slist* headers,
+               char* errorBuffer) {
+  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  if (!request.target.empty())
+    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, request.target.c_str());
+  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, ex);
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, ex);
+  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, ex);
+  curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, OnConnected);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, ex);
+  SetMethod(easy, request);
+}
+
+// Drives the exchange until it ends or falls silent too long. Returns the
+// transfer's own result, or CURLE_OPERATION_TIMEDOUT with *timedOut set.
+CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchange* ex,
+               bool* timedOut) {
+  if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode result = CURLE_OK;
+  bool finished = false;
+  for (;;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) {
+      result = CURLE_FAILED_INIT;
+      break;
+    }
+    if (running == 0) {
+      finished = true;
+      break;
+    }
+    int waitMs = 1000;
+    if (ex->connected) {
+      const long long limit = ex->sending ? request.sendTimeoutMs : request.receiveTimeoutMs;
+      const long long silent =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->lastActivity)
+              .count();
+      if (silent >= limit) {
+        *timedOut = true;
+        result = CURLE_OPERATION_TIMEDOUT;
+        break;
+      }
+      waitMs = static_cast<int>(std::min<long long>(waitMs, limit - silent));
+    }
+    curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+  }
+  if (finished) {
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+      if (message->msg == CURLMSG_DONE && message->easy_handle == easy)
+        result = message->data.result;
+    }
+  }
+  curl_multi_remove_handle(multi, easy);
+  return result;
+}
+
+std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, bool timedOut,
+                            CURLcode result, const char* errorBuffer) {
+  if (timedOut) {
+    return ex.sending ? "send time-out after " + std::to_string(request.sendTimeoutMs) + " ms"
+                      : "receive time-out after " + std::to_string(request.receiveTimeoutMs) +
+                            " ms of silence";
+  }
+  if (ex.overBound) return "body over the bound of " + std::to_string(ex.maxBody) + " bytes";
+  if (result != CURLE_OK) return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+  if (!ex.headersDone && !ex.isRedirect) return "no response";
+  return {};
+}
+
+}  // namespace
+
+TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
+  TransferResult out;
+  Exchange ex;
+  ex.body = body;
+  ex.start = body->size();
+  ex.maxBody = request.maxBodyBytes;
+  ex.sending = !request.body.empty();
+  ex.lastActivity = Clock::now();
+
+  CURLM* multi = ThreadMulti();
+  CURL* easy = AcquireEasy();
+  if (multi == nullptr || easy == nullptr) {
+    ReleaseEasy(easy);
+    out.error = "libcurl could not be initialised";
+    return out;
+  }
+  curl_slist* headers = nullptr;
+  for (const std::string& line : request.headerLines) {
+    curl_slist* grown = curl_slist_append(headers, line.c_str());
+    if (grown != nullptr) headers = grown;
+  }
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+  Configure(easy, request, &ex, headers, errorBuffer);
+
+  bool timedOut = false;
+  CURLcode result = Drive(multi, easy, request, &ex, &timedOut);
+  if (ex.isRedirect) {
+    char* location = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+      out.location = location;
+  }
+  ReleaseEasy(easy);
+  curl_slist_free_all(headers);
+
+  out.headersRead = ex.headersDone;
+  out.overBound = ex.overBound;
+  out.timedOut = timedOut;
+  out.status = ex.status;
+  out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;
+  out.complete = ex.headersDone && !ex.overBound && !timedOut && result == CURLE_OK;
+  if (!out.complete) out.error = DescribeFailure(request, ex, timedOut, result, errorBuffer);
+  if (ex.overBound || !ex.headersDone) {
+    body->resize(ex.start);
+    if (body->empty()) body->shrink_to_fit();
+  }
+  return out;
+}
+
+}  // namespace qz

@@ -1,0 +1,46 @@
+// One HTTP exchange over libcurl: request out, one response in.
+//
+// Runs on the calling thread's multi handle so that the receive time-out is
+// the longest silence while the answer is awaited or read, measured in ms.
+// Redirects are not followed here; the caller decides on them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qz {
+
+/// What to send.
+struct TransferRequest {
+  std::string url;                       // curl-acceptable URL: connection and redirect base
+  std::string target;                    // request target sent verbatim; empty: from url
+  std::string method;                    // request method as given
+  std::string_view body;                 // sent when not empty, or for a POST
+  std::vector<std::string> headerLines;  // "Name: value", or "Name:" to drop curl's own
+  std::string userAgent;
+  int connectTimeoutMs = 0;
+  int sendTimeoutMs = 0;
+  int receiveTimeoutMs = 0;
+  std::size_t maxBodyBytes = 0;
+};
+
+/// What came back. The body is appended to the caller's buffer.
+struct TransferResult {
+  bool headersRead = false;  // a final (non-1xx) header block was read
+  bool complete = false;     // the body was read whole
+  bool overBound = false;    // the body exceeded maxBodyBytes
+  bool timedOut = false;     // the send or receive time-out struck
+  long status = 0;           // status of the last status line read
+  long retryAfterSeconds = -1;
+  std::string location;  // absolute redirect target for a 3xx with Location
+  std::string error;     // why it failed or came short; empty when complete
+};
+
+/// Performs one exchange, appending the response body to *body. A redirect
+/// answer's body is not kept. When the answer is over the bound, the bytes
+/// of this exchange are removed from *body again.
+TransferResult RunTransfer(const TransferRequest& request, std::string* body);
+
+}  // namespace qz

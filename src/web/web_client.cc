@@ -1,0 +1,213 @@
+// WebClient over libcurl: request composition, redirects, owner check.
+#include "web/web_client.h"
+
+#include <thread>
+
+#include "text/code_page.h"
+#include "web/header_list.h"
+#include "web/runtime_error.h"
+#include "web/transfer.h"
+#include "web/url_split.h"
+
+namespace qz {
+namespace {
+
+constexpr char kUserAgent[] =
+    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
+    "Chrome/7.0.536.2 Safari/534.10";
+
+// Time-outs in force until a send sets others.
+constexpr int kDefaultConnectTimeoutMs = 60000;
+constexpr int kDefaultSendTimeoutMs = 30000;
+constexpr int kDefaultReceiveTimeoutMs = 30000;
+
+// More redirects than this in one send fail it (a loop, most likely).
+constexpr int kMaxRedirects = 20;
+
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// A URL libcurl accepts for the connection, the cookies and as the base of
+// relative redirects: spaces and bytes above 0x7e escaped, fragment cut.
+// The request line itself carries the verbatim target.
+std::string CurlUrl(const UrlParts& parts) {
+  std::string url = parts.scheme + "://" + parts.host;
+  if (parts.explicitPort) url += ":" + std::to_string(parts.port);
+  static const char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : parts.target) {
+    if (c == '#') break;
+    if (c <= 0x20 || c >= 0x7f) {
+      url += '%';
+      url += kHex[c >> 4];
+      url += kHex[c & 15];
+    } else {
+      url += static_cast<char>(c);
+    }
+  }
+  return url;
+}
+
+}  // namespace
+
+struct WebClient::Impl {
+  std::thread::id owner = std::this_thread::get_id();
+  bool opened = false;
+  UrlParts url;
+  std::string method;
+  HeaderList headers;
+  std::string response;
+  int connectTimeoutMs = kDefaultConnectTimeoutMs;
+  int sendTimeoutMs = kDefaultSendTimeoutMs;
+  int receiveTimeoutMs = kDefaultReceiveTimeoutMs;
+  std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  long status = 0;
+  bool complete = false;
+  long retryAfter = -1;
+  std::string error;
+
+  bool checkOwner() const {
+    if (std::this_thread::get_id() == owner) return true;
+    static const std::string kMessage = LocalText("WEB客户不能跨线程使用。");
+    ReportRuntimeError(kMessage);
+    return false;
+  }
+
+  std::vector<std::string> headerLines(std::string_view body) const;
+  bool fail(std::string why) {
+    error = std::move(why);
+    return false;
+  }
+};
+
+// The header lines of the first request, each name once: the client's
+// defaults, then the caller's pairs replacing any default of the same name.
+std::vector<std::string> WebClient::Impl::headerLines(std::string_view body) const {
+  HeaderList lines;
+  lines.set("Accept", "*/*");
+  lines.set("Host", url.host);
+  const bool isPost = SameNameNoCase(method, "POST");
+  if (isPost) {
+    if (!headers.has("Content-Type"))
+      lines.set("Content-Type", "application/x-www-form-urlencoded");
+    if (!body.empty()) lines.set("Content-Length", std::to_string(body.size()));
+    if (!headers.has("Cache-Control")) lines.set("Cache-Control", "no-cache");
+  }
+  for (const auto& [name, value] : headers.pairs()) lines.set(name, value);
+
+  std::vector<std::string> out;
+  for (const auto& [name, value] : lines.pairs()) out.push_back(name + ": " + value);
+  // Keep libcurl from adding what the client does not send.
+  if (!lines.has("Expect")) out.push_back("Expect:");
+  if (isPost && body.empty() && !lines.has("Content-Length")) out.push_back("Content-Length:");
+  if (!lines.has("Content-Type") && !isPost && !body.empty()) out.push_back("Content-Type:");
+  return out;
+}
+
+WebClient::WebClient() : impl_(std::make_unique<Impl>()) {}
+WebClient::~WebClient() = default;
+
+bool WebClient::open(const std::string& method, const std::string& url) {
+  if (!impl_->checkOwner()) return false;
+  UrlParts parts;
+  if (!SplitUrl(url, &parts)) return false;
+  Impl& s = *impl_;
+  s.url = std::move(parts);
+  s.method = method;
+  s.response.clear();
+  s.response.shrink_to_fit();
+  s.opened = true;
+  // A new session: the time-outs fall back to the defaults.
+  s.connectTimeoutMs = kDefaultConnectTimeoutMs;
+  s.sendTimeoutMs = kDefaultSendTimeoutMs;
+  s.receiveTimeoutMs = kDefaultReceiveTimeoutMs;
+  s.status = 0;
+  s.complete = false;
+  s.retryAfter = -1;
+  s.error.clear();
+  return true;
+}
+
+void WebClient::setHeader(const std::string& name, const std::string& value) {
+  if (!impl_->checkOwner()) return;
+  // A line break would let a value smuggle in further header lines.
+  if (HasLineBreak(name) || HasLineBreak(value)) return;
+  impl_->headers.set(name, value);
+}
+
+bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeoutMs,
+                     int receiveTimeoutMs) {
+  if (!impl_->checkOwner()) return false;
+  Impl& s = *impl_;
+  if (connectTimeoutMs > 0) s.connectTimeoutMs = connectTimeoutMs;
+  if (sendTimeoutMs > 0) s.sendTimeoutMs = sendTimeoutMs;
+  if (receiveTimeoutMs > 0) s.receiveTimeoutMs = receiveTimeoutMs;
+  s.status = 0;
+  s.complete = false;
+  s.retryAfter = -1;
+  if (!s.opened) return s.fail("not opened");
+  if (!IsWebScheme(s.url.scheme)) return s.fail("scheme not allowed: " + s.url.scheme);
+  if (s.url.host.empty()) return s.fail("no host");
+
+  TransferRequest request;
+  request.url = CurlUrl(s.url);
+  request.target = s.url.target;
+  request.method = s.method;
+  request.body = body;
+  request.headerLines = s.headerLines(body);
+  request.userAgent = kUserAgent;
+  request.connectTimeoutMs = s.connectTimeoutMs;
+  request.sendTimeoutMs = s.sendTimeoutMs;
+  request.receiveTimeoutMs = s.receiveTimeoutMs;
+  request.maxBodyBytes = s.maxBodyBytes;
+
+  for (int redirects = 0;; ++redirects) {
+    TransferResult result = RunTransfer(request, &s.response);
+    s.status = result.status;
+    if (result.headersRead && !result.overBound) {
+      s.complete = result.complete;
+      s.retryAfter = result.retryAfterSeconds;
+      s.error = result.error;
+      return true;
+    }
+    if (result.location.empty() || !result.error.empty()) return s.fail(result.error);
+    if (redirects == kMaxRedirects) return s.fail("too many redirects");
+    UrlParts next;
+    if (!SplitUrl(result.location, &next) || !IsWebScheme(next.scheme))
+      return s.fail("redirect refused: " + result.location);
+    // The redirected request: libcurl's own target and Host; a 303, and a
+    // 301 or 302 answering a POST, turn into a GET without a body.
+    const bool toGet =
+        (result.status == 303 && request.method != "HEAD") ||
+        ((result.status == 301 || result.status == 302) && SameNameNoCase(request.method, "POST"));
+    if (toGet) {
+      request.method = "GET";
+      request.body = {};
+    }
+    request.url = CurlUrl(next);
+    request.target.clear();
+    request.headerLines.clear();
+    for (const auto& [name, value] : s.headers.pairs()) {
+      if (toGet && (SameNameNoCase(name, "Content-Type") || SameNameNoCase(name, "Content-Length")))
+        continue;
+      if (!SameNameNoCase(name, "Host")) request.headerLines.push_back(name + ": " + value);
+    }
+    request.headerLines.push_back("Expect:");
+    if (!toGet && SameNameNoCase(request.method, "POST") && request.body.empty())
+      request.headerLines.push_back("Content-Length:");
+  }
+}
+
+std::string WebClient::responseText() const {
+  const std::string& r = impl_->response;
+  return r.substr(0, r.find('\0'));
+}
+
+std::string WebClient::responseBytes() const { return impl_->response; }
+long WebClient::lastStatus() const { return impl_->status; }
+bool WebClient::bodyComplete() const { return impl_->complete; }
+long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }
+std::string WebClient::lastError() const { return impl_->error; }
+void WebClient::setMaxBodyBytes(std::size_t bytes) { impl_->maxBodyBytes = bytes; }
+
+}  // namespace qz
