@@ -1,6 +1,12 @@
 // Login: the verification dialog, the digest and the login request.
+//
+// LoginCommand runs on the window thread and waits (nested) in the dialog;
+// a confirmed code starts LoginWorker on a detached thread, which reports
+// the outcome in status parts 0 and 1. The cookies of a successful login
+// reach every later request through the WebClient's shared store.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace qz {
@@ -10,7 +16,8 @@ namespace qz {
 class CaptchaDialogOps {
  public:
   virtual ~CaptchaDialogOps() = default;
-  /// Empties the code field; creates the dialog when it does not exist.
+  /// Empties the code field and the picture; creates the dialog when it does
+  /// not exist.
   virtual void prepare() = 0;
   /// Decodes image bytes into the picture; false leaves it empty.
   virtual bool pictureFromBytes(const std::string& bytes) = 0;
@@ -27,13 +34,24 @@ class CaptchaDialogOps {
   virtual void destroyPicture() = 0;
 };
 
+/// Installs the dialog the login uses; it must outlive every login thread.
 void InstallCaptchaDialog(CaptchaDialogOps* dialog);
 
-/// Click handler of button 1006.
+/// Click handler of button 1006. Checks the number and password fields,
+/// fetches the verification image and waits in the dialog. A second call
+/// while the dialog waits returns at once and does nothing.
 void LoginCommand();
-/// Click handler of button 1103 of the verification dialog.
+/// Click handler of button 1103 of the verification dialog: with a code of
+/// at least 4 bytes, starts one LoginWorker and ends the dialog; else nothing.
 void CaptchaConfirm();
-/// The login thread's body.
+/// The login thread's body: digest, login request, status parts 0 and 1.
 void LoginWorker();
+
+/// Blocks until every LoginWorker started so far has finished.
+void WaitForLoginWorkers();
+/// Number of LoginWorker threads started since the program began.
+std::uint64_t LoginWorkersStarted();
+/// True when the most recently finished LoginWorker set "已登录".
+bool LastLoginSucceeded();
 
 }  // namespace qz

@@ -1,0 +1,39 @@
+// Addresses of the verification-image and login requests; the answer test.
+#include "login/login_request.h"
+
+#include "text/code_page.h"
+#include "web/endpoints.h"
+
+namespace qz {
+
+std::string CaptchaImageUrl(const std::string& number) {
+  return "http://" + CaptchaHost() + "/getimage?aid=15000101&uin=" + number;
+}
+
+std::string LoginUrl(const std::string& number, const std::string& p, const std::string& code) {
+  // The login-success page, "http://HOST/qzone/v5/loginsucc.html?para=izone",
+  // with ":", "/", "?" and "=" percent-encoded around the host.
+  std::string successPage =
+      "http%3A%2F%2F" + StaticHost() + "%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone";
+  return "http://" + LoginHost() + "/login?u=" + number + "&p=" + p + "&verifycode=" + code +
+         "&=on&aid=15000101&u1=" + successPage +
+         "&ptredirect=1&h=1&from_ui=1&dumy=&fp=loginerroralert";
+}
+
+std::string LoginReferer() { return "http://" + MainSiteHost() + "/"; }
+
+size_t FindLocalText(const std::string& text, const std::string& needle) {
+  if (needle.empty()) return std::string::npos;
+  for (size_t i = 0; i + needle.size() <= text.size();) {
+    if (text.compare(i, needle.size(), needle) == 0) return i;
+    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
+  }
+  return std::string::npos;
+}
+
+bool LoginSucceeded(const std::string& body) {
+  static const std::string kSuccess = LocalText("登录成功");
+  return FindLocalText(Utf8ToGbkText(body), kSuccess) != std::string::npos;
+}
+
+}  // namespace qz

@@ -1,0 +1,26 @@
+// The two requests of a login attempt and the reading of its answer.
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+/// "http://" + CaptchaHost() + "/getimage?aid=15000101&uin=" + number.
+std::string CaptchaImageUrl(const std::string& number);
+
+/// The login address: LoginHost(), "/login?u=" number "&p=" p
+/// "&verifycode=" code and the fixed tail with the encoded login-success
+/// page on StaticHost(). Texts are joined as they are, unencoded.
+std::string LoginUrl(const std::string& number, const std::string& p, const std::string& code);
+
+/// The Referer of the login request: "http://" + MainSiteHost() + "/".
+std::string LoginReferer();
+
+/// Position of needle in text, searched from the first byte stepping over
+/// double-byte characters whole; npos when absent (or needle is empty).
+size_t FindLocalText(const std::string& text, const std::string& needle);
+
+/// True when the UTF-8 answer body, as GBK text, holds "登录成功".
+bool LoginSucceeded(const std::string& body);
+
+}  // namespace qz

@@ -1,6 +1,0 @@
-#include "login/login_controller.h"
-namespace qz {
-void LoginCommand() {}
-void CaptchaConfirm() {}
-void InstallCaptchaDialog(CaptchaDialogOps*) {}
-}
