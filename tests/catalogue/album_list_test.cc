@@ -1,0 +1,143 @@
+// Album list retrieval end to end: against the substitute service, and
+// against small servers that answer the route oddly.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "catalogue/album_list.h"
+#include "sim/sim_server.h"
+#include "tests/support/recording_front_end.h"
+#include "text/code_page.h"
+#include "web/endpoints.h"
+
+namespace qz {
+namespace {
+
+using testing::RecordingFrontEnd;
+
+void WaitForRetrieval() {
+  for (int i = 0; i < 10000 && AlbumListRunning(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_FALSE(AlbumListRunning());
+}
+
+class AlbumListAgainstSim : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SimOptions options;
+    options.corpus = SampleCorpus();
+    sim_ = std::make_unique<SimServer>(options);
+    ASSERT_TRUE(sim_->start());
+    SetServiceOverride(sim_->hostPort());
+  }
+  void TearDown() override { SetServiceOverride(""); }
+
+  std::unique_ptr<SimServer> sim_;
+  RecordingFrontEnd ui_;
+};
+
+TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
+  ui_.window.setEditText(kFriendNumberEdit, "10001");
+  ui_.table.appendRow("stale row");
+  AlbumListCommand();
+  WaitForRetrieval();
+
+  // Without a login the friends-only album is not listed.
+  std::vector<const SimAlbum*> expected;
+  for (const SimAlbum& album : SampleCorpus().accounts[0].albums)
+    if (album.priv != "4") expected.push_back(&album);
+  ASSERT_EQ(ui_.table.rowCount(), static_cast<int>(expected.size()));
+  for (size_t i = 0; i < expected.size(); ++i) {
+    int row = static_cast<int>(i);
+    EXPECT_EQ(ui_.table.cell(row, 0), expected[i]->name);
+    EXPECT_EQ(ui_.table.cell(row, 1), expected[i]->priv == "1"   ? "公开"
+                                      : expected[i]->priv == "2" ? "加密"
+                                                                 : "");
+    EXPECT_EQ(ui_.table.cell(row, 2), expected[i]->desc);
+    EXPECT_EQ(ui_.table.cell(row, 3), std::to_string(expected[i]->photos.size()));
+    EXPECT_EQ(ui_.table.cell(row, 4), expected[i]->id);
+  }
+  EXPECT_EQ(PhotoListBase(), "http://" + sim_->hostPort() + "/");
+  EXPECT_EQ(ui_.window.statusHistory(kStatusActivity),
+            (std::vector<std::string>{"正在获取QQ相册列表中,请稍等......",
+                                      "获取QQ相册完毕,等待操作......"}));
+
+  std::string albumList = "http://" + sim_->hostPort() + "/10001/16";
+  bool sawAlbumList = false;
+  for (const SimRequest& r : sim_->requests()) {
+    if (r.target == "/10001/16") {
+      sawAlbumList = true;
+      EXPECT_EQ(r.referer, albumList);
+    }
+  }
+  EXPECT_TRUE(sawAlbumList);
+  EXPECT_EQ(sim_->requests().front().target, "/GetRoute?UIN=10001");
+}
+
+TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
+  ui_.table.appendRow("kept");
+  AlbumListCommand();
+  EXPECT_FALSE(AlbumListRunning());
+  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
+  EXPECT_EQ(ui_.table.rowCount(), 1);
+  EXPECT_TRUE(sim_->requests().empty());
+}
+
+/// A route server whose answer the test chooses; counts route requests.
+class RouteServer {
+ public:
+  RouteServer(std::string answer, int delayMs) {
+    server_.Get("/GetRoute",
+                [this, answer, delayMs](const httplib::Request&, httplib::Response& res) {
+                  ++routes_;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                  res.set_content(answer, "text/plain");
+                });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.wait_until_ready();
+  }
+  ~RouteServer() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  int routes() const { return routes_; }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+  std::atomic<int> routes_{0};
+};
+
+TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
+  RecordingFrontEnd ui;
+  RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
+  SetServiceOverride(route.hostPort());
+  ui.window.setEditText(kFriendNumberEdit, "10001");
+  ui.table.appendRow("old");
+  AlbumListWorker();
+  SetServiceOverride("");
+  EXPECT_EQ(ui.table.rowCount(), 0);
+  EXPECT_EQ(PhotoListBase(), "http://x/");
+  EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
+}
+
+TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
+  RecordingFrontEnd ui;
+  RouteServer route("<p></p><nu></nu>", 300);
+  SetServiceOverride(route.hostPort());
+  ui.window.setEditText(kFriendNumberEdit, "10001");
+  AlbumListCommand();
+  AlbumListCommand();
+  WaitForRetrieval();
+  SetServiceOverride("");
+  EXPECT_EQ(route.routes(), 1);
+}
+
+}  // namespace
+}  // namespace qz

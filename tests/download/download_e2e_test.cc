@@ -1,0 +1,233 @@
+// The download command end to end against the substitute service: every
+// photo on disk byte for byte, names by the rules, album order, failures
+// counted and listed, the texts of the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+
+#include "catalogue/album_list.h"
+#include "download/download_command.h"
+#include "download/download_run.h"
+#include "download/photo_request.h"
+#include "download/task_queue.h"
+#include "pool/worker_pool.h"
+#include "sim/sim_server.h"
+#include "tests/support/recording_front_end.h"
+#include "tests/support/temp_dir.h"
+#include "text/code_page.h"
+#include "web/endpoints.h"
+
+namespace qz {
+namespace {
+
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::RecordingFrontEnd;
+using testing::TempDir;
+
+SimPhoto Photo(const std::string& title, const std::string& bytes) {
+  SimPhoto photo;
+  photo.title = title;
+  photo.bytes = std::make_shared<const std::string>(bytes);
+  return photo;
+}
+
+SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
+  SimAlbum album{"a1", name, "1", "", std::move(photos)};
+  return SimCorpus{{SimAccount{"10001", "pw", {album}}}};
+}
+
+class Download : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetRetryPolicy({2, 10, 50});
+    InstallDownloadHandlers();
+  }
+  void TearDown() override {
+    TaskPool().stop(0);
+    SetServiceOverride("");
+    SetRetryPolicy({});
+  }
+
+  /// Starts the service, lists the albums, selects rows and runs the command.
+  void Run(SimOptions options, std::initializer_list<int> rows, int mode = 0,
+           const std::string& threads = "20") {
+    sim_ = std::make_unique<SimServer>(std::move(options));
+    ASSERT_TRUE(sim_->start());
+    SetServiceOverride(sim_->hostPort());
+    ui_.window.setEditText(kFriendNumberEdit, "10001");
+    ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(save_.path()));
+    ui_.window.setEditText(kThreadCountEdit, threads);
+    ui_.window.setComboIndex(mode);
+    AlbumListWorker();
+    ui_.table.select(rows);
+    StartDownload();
+  }
+
+  /// The contents of every file of an album folder, sorted.
+  std::vector<std::string> Contents(const std::string& albumFolder) {
+    std::vector<std::string> contents;
+    std::string dir = save_.path() + "/10001/" + albumFolder;
+    for (const std::string& f : ListFiles(dir)) contents.push_back(ReadFile(dir + "/" + f));
+    std::sort(contents.begin(), contents.end());
+    return contents;
+  }
+
+  static std::vector<std::string> Expected(const SimAlbum& album) {
+    std::vector<std::string> bytes;
+    for (const SimPhoto& p : album.photos) bytes.push_back(SimPhotoBytes(p));
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+  }
+
+  RecordingFrontEnd ui_;
+  TempDir save_;
+  std::unique_ptr<SimServer> sim_;
+};
+
+TEST_F(Download, TitleNamesFollowTheRules) {
+  std::string longTitle;
+  for (int i = 0; i < 300; ++i) longTitle += "长";
+  SimOptions options;
+  options.corpus =
+      OneAlbum("x/y\\z", {Photo("T", "1"), Photo("T", "2"), Photo("a/b:c", "3"), Photo("", "4"),
+                          Photo("..", "5"), Photo("照片", "6"), Photo(longTitle, "7")});
+  Run(options, {0});
+
+  // One folder for the album, its separators made "_".
+  std::vector<std::string> files = ListFiles(save_.path() + "/10001/x_y_z");
+  ASSERT_EQ(files.size(), 7u);
+  std::string dir = save_.path() + "/10001/x_y_z/";
+  EXPECT_EQ(ReadFile(dir + "a_b_c.JPG"), "3");
+  EXPECT_EQ(ReadFile(dir + ".JPG"), "4");
+  EXPECT_EQ(ReadFile(dir + "_.JPG"), "5");
+  EXPECT_EQ(ReadFile(dir + "照片.JPG"), "6");
+  int titled = 0, suffixed = 0, longOnes = 0;
+  for (const std::string& f : files) {
+    if (f == "T.JPG") ++titled;
+    if (std::regex_match(f, std::regex("T_[0-9a-z]{5,8}\\.JPG"))) ++suffixed;
+    if (f.rfind("长长长", 0) == 0 && f.size() <= 255) ++longOnes;
+  }
+  EXPECT_EQ(titled, 1);
+  EXPECT_EQ(suffixed, 1);
+  EXPECT_EQ(longOnes, 1);
+  EXPECT_EQ(Contents("x_y_z"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
+  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|下载完毕!"});
+  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "7/7");
+}
+
+TEST_F(Download, EveryPhotoArrivesByteForByte) {
+  GenerateSpec spec;
+  spec.albums = 3;
+  spec.photosPerAlbum = 60;
+  spec.photoBytes = 20000;
+  spec.trickyTitles = true;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  SimCorpus corpus = options.corpus;
+  Run(options, {0, 1, 2});
+  for (int row = 0; row < 3; ++row) {
+    const SimAlbum& album = corpus.accounts[0].albums[row];
+    EXPECT_EQ(Contents(ui_.table.cell(row, 0)), Expected(album)) << album.id;
+  }
+  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
+}
+
+TEST_F(Download, RandomNamesAndAnUnknownMode) {
+  GenerateSpec spec;
+  spec.photosPerAlbum = 30;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  SimCorpus corpus = options.corpus;
+  Run(options, {0}, /*mode=*/1);
+  std::string folder = ui_.table.cell(0, 0);
+  for (const std::string& f : ListFiles(save_.path() + "/10001/" + folder))
+    EXPECT_TRUE(std::regex_match(f, std::regex("[0-9a-z]{5,8}\\.JPG"))) << f;
+  EXPECT_EQ(Contents(folder), Expected(corpus.accounts[0].albums[0]));
+
+  // A mode other than 0 and 1 writes nothing, but the run still counts.
+  TempDir other;
+  ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(other.path()));
+  ui_.window.setComboIndex(2);
+  StartDownload();
+  EXPECT_EQ(CurrentRun().PhotosDone.load(), 30);
+  EXPECT_TRUE(ListFiles(other.path()).empty());
+}
+
+TEST_F(Download, AlbumsAreExpandedFromTheBottomSelectedRowUp) {
+  GenerateSpec spec;
+  spec.albums = 8;
+  spec.photosPerAlbum = 2;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  Run(options, {2, 5, 7}, 0, "1");
+  std::vector<std::string> order;
+  for (const SimRequest& r : sim_->requests()) {
+    size_t at = r.target.find("albumid=");
+    if (r.target.find("cgi_view_album") != std::string::npos && at != std::string::npos)
+      order.push_back(r.target.substr(at + 8));
+  }
+  EXPECT_EQ(order, (std::vector<std::string>{ui_.table.cell(7, 4), ui_.table.cell(5, 4),
+                                             ui_.table.cell(2, 4)}));
+}
+
+TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
+  GenerateSpec spec;
+  spec.photosPerAlbum = 5;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  options.faults.missingPhotos = {options.corpus.accounts[0].albums[0].id + "/3"};
+  Run(options, {0});
+  std::string folder = ui_.table.cell(0, 0);
+  EXPECT_EQ(ListFiles(save_.path() + "/10001/" + folder).size(), 4u);
+  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 1);
+  EXPECT_EQ(CurrentRun().PhotosDone.load(), 5);
+  ASSERT_EQ(ui_.window.messages().size(), 1u);
+  std::string message = ui_.window.messages()[0];
+  EXPECT_EQ(message.rfind("信息|下载完毕!\n有 1 张相片下载失败.", 0), 0u) << message;
+  std::string list = ReadFile(save_.path() + "/10001/下载失败清单.txt");
+  EXPECT_NE(list.find("/3.jpg"), std::string::npos) << list;
+  EXPECT_NE(list.find("404"), std::string::npos) << list;
+}
+
+TEST_F(Download, RefusedConnectionsStillEndTheRun) {
+  GenerateSpec spec;
+  spec.photosPerAlbum = 3;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  options.photoBase = "http://127.0.0.1:1/";
+  Run(options, {0});
+  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 3);
+  EXPECT_TRUE(ListFiles(save_.path() + "/10001/" + ui_.table.cell(0, 0)).empty());
+  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
+  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "3/3");
+}
+
+TEST_F(Download, EmptyAlbumEndsTheRun) {
+  GenerateSpec spec;
+  spec.photosPerAlbum = 0;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  Run(options, {0});
+  std::vector<std::string> activity = ui_.window.statusHistory(kStatusActivity);
+  std::vector<std::string> tail(activity.end() - 4, activity.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"下载线程开始中,请等待下载完毕......",
+                                            "正在分析相片链接......", "分析相片链接完毕......",
+                                            "线程下载完毕......"}));
+  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|下载完毕!"});
+}
+
+TEST_F(Download, NothingSelectedShowsTheMessageOnly) {
+  SimOptions options;
+  options.corpus = GenerateCorpus(GenerateSpec{});
+  Run(options, {});
+  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请先选择要下载的相册在开始!"});
+  EXPECT_FALSE(TaskPool().running());
+}
+
+}  // namespace
+}  // namespace qz

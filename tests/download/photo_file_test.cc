@@ -1,0 +1,81 @@
+// Saving one photo: names by title or at random, never replacing a file,
+// nothing left under a temporary name, names fitted to the file system.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <regex>
+#include <set>
+
+#include "download/photo_file.h"
+#include "tests/support/temp_dir.h"
+#include "text/code_page.h"
+
+namespace qz {
+namespace {
+
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::TempDir;
+
+std::string Save(const std::string& dir, const std::string& title, const std::string& bytes,
+                 int mode) {
+  std::string name, error;
+  EXPECT_TRUE(SavePhotoFile(dir, title, bytes, mode, &name, &error)) << error;
+  return LocalToUtf8(name);
+}
+
+TEST(SavePhotoFile, TitleNamesAndCollisions) {
+  TempDir dir;
+  EXPECT_EQ(Save(dir.path(), "T", "one", kSaveByTitle), "T.JPG");
+  std::string second = Save(dir.path(), "T", "two", kSaveByTitle);
+  EXPECT_TRUE(std::regex_match(second, std::regex("T_[0-9a-z]{5,8}\\.JPG"))) << second;
+  EXPECT_EQ(ReadFile(dir.path() + "/T.JPG"), "one");  // not replaced
+  EXPECT_EQ(ReadFile(dir.path() + "/" + second), "two");
+  EXPECT_EQ(Save(dir.path(), "a/b:c", "x", kSaveByTitle), "a_b_c.JPG");
+  EXPECT_EQ(Save(dir.path(), "", "x", kSaveByTitle), ".JPG");
+  EXPECT_EQ(Save(dir.path(), "..", "x", kSaveByTitle), "_.JPG");
+  EXPECT_EQ(ListFiles(dir.path()).size(), 5u);  // no temporary file left
+}
+
+TEST(SavePhotoFile, RandomNamesNeverReplace) {
+  TempDir dir;
+  std::set<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    std::string name = Save(dir.path(), "ignored", std::to_string(i), kSaveByRandomName);
+    EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-z]{5,8}\\.JPG"))) << name;
+    names.insert(name);
+  }
+  EXPECT_EQ(names.size(), 200u);
+  EXPECT_EQ(ListFiles(dir.path()).size(), 200u);
+}
+
+TEST(SavePhotoFile, LongChineseTitleIsShortenedAtACharacter) {
+  TempDir dir;
+  std::string title;
+  for (int i = 0; i < 300; ++i) title += "照";
+  std::string name = Save(dir.path(), LocalText(title), "x", kSaveByTitle);
+  EXPECT_LE(name.size(), 255u);
+  ASSERT_GT(name.size(), 4u + 3u);
+  EXPECT_EQ(name.substr(name.size() - 4), ".JPG");
+  std::string stem = name.substr(0, name.size() - 4);
+  EXPECT_EQ(stem.size() % 3, 0u);  // whole UTF-8 characters of "照"
+  EXPECT_EQ(title.compare(0, stem.size(), stem), 0);
+}
+
+TEST(SavePhotoFile, MissingFolderFailsWithAReason) {
+  TempDir dir;
+  std::string name, error;
+  EXPECT_FALSE(SavePhotoFile(dir.path() + "/absent", "T", "x", kSaveByTitle, &name, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+TEST(SavePhotoFile, FolderOutsideGbkKeepsEveryCharacter) {
+  TempDir dir;
+  std::string folder = dir.path() + "/照片😀사진";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  EXPECT_EQ(Save(Utf8ToLocal(folder), LocalText("标题"), "bytes", kSaveByTitle), "标题.JPG");
+  EXPECT_EQ(ReadFile(folder + "/标题.JPG"), "bytes");
+}
+
+}  // namespace
+}  // namespace qz
