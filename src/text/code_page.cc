@@ -1,0 +1,209 @@
+// The code-page conversions. ASCII runs are copied directly (file names and
+// the service's lists are mostly ASCII); other runs go through iconv, and
+// whatever iconv refuses is replaced one character at a time.
+#include "text/code_page.h"
+
+#include <bit>
+
+#include "text/iconv_route.h"
+#include "text/unicode_units.h"
+
+namespace qz {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "UTF-16LE is the native layout");
+
+using Byte = unsigned char;
+
+Byte At(std::string_view s, size_t i) { return static_cast<Byte>(s[i]); }
+
+// Length of the ASCII run of s starting at i.
+size_t AsciiRun(std::string_view s, size_t i) {
+  size_t j = i;
+  while (j < s.size() && At(s, j) < 0x80) ++j;
+  return j - i;
+}
+
+// Bytes one GB18030 character takes at p (n bytes left): four when the
+// second byte is a digit, two after any other lead byte, else one.
+size_t Gb18030CharLength(const Byte* p, size_t n) {
+  if (p[0] < 0x81 || p[0] == 0xFF || n < 2) return 1;
+  if (p[1] >= 0x30 && p[1] <= 0x39) return n < 4 ? n : 4;
+  return 2;
+}
+
+// Length of the run of non-ASCII GB18030 characters of s starting at i.
+size_t Gb18030Run(std::string_view s, size_t i) {
+  size_t j = i;
+  while (j < s.size() && At(s, j) >= 0x80) {
+    j += Gb18030CharLength(reinterpret_cast<const Byte*>(s.data()) + j, s.size() - j);
+  }
+  return j - i;
+}
+
+bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+void AppendUnitLe(char32_t unit, std::string* out) {
+  out->push_back(static_cast<char>(unit & 0xFF));
+  out->push_back(static_cast<char>(unit >> 8));
+}
+
+char32_t UnitAt(const char* p) {
+  return static_cast<Byte>(p[0]) | (static_cast<char32_t>(static_cast<Byte>(p[1])) << 8);
+}
+
+// Converts one non-ASCII UTF-16LE run (even length) to CP936; each unit or
+// pair without a GBK form becomes "?".
+void WideRunToCp936(const char* p, size_t left, std::string* out) {
+  while (left > 0) {
+    if (ConvertRun(IconvRoute::kUtf16LeToCp936, &p, &left, out) == IconvStop::kDone) return;
+    out->push_back('?');
+    const bool pair = left >= 4 && IsHighSurrogate(UnitAt(p)) && IsLowSurrogate(UnitAt(p + 2));
+    const size_t skip = pair ? 4 : 2;
+    p += skip;
+    left -= skip < left ? skip : left;
+  }
+}
+
+// Converts one non-ASCII UTF-8 run to GB18030; each invalid sequence (or a
+// character GB18030 lacks) becomes "?".
+void Utf8RunToLocal(const char* p, size_t left, std::string* out) {
+  while (left > 0) {
+    if (ConvertRun(IconvRoute::kUtf8ToGb18030, &p, &left, out) == IconvStop::kDone) return;
+    out->push_back('?');
+    char32_t cp;
+    const size_t skip = DecodeUtf8Char(reinterpret_cast<const Byte*>(p), left, &cp);
+    p += skip;
+    left -= skip;
+  }
+}
+
+// Converts one non-ASCII GB18030 run to UTF-8. A lone 0x80 is the euro sign
+// of code page 936; any other undecodable byte becomes U+FFFD.
+void LocalRunToUtf8(const char* p, size_t left, std::string* out) {
+  while (left > 0) {
+    if (ConvertRun(IconvRoute::kGb18030ToUtf8, &p, &left, out) == IconvStop::kDone) return;
+    AppendUtf8(static_cast<Byte>(*p) == 0x80 ? 0x20AC : kReplacementChar, out);
+    ++p;
+    --left;
+  }
+}
+
+}  // namespace
+
+std::string Utf8ToWide(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size() * 2);
+  const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+  size_t left = utf8.size();
+  while (left > 0) {
+    char32_t cp;
+    const size_t used = DecodeUtf8Char(p, left, &cp);
+    p += used;
+    left -= used;
+    if (cp < 0x10000) {
+      AppendUnitLe(cp, &out);
+    } else {
+      AppendUnitLe(0xD800 | ((cp - 0x10000) >> 10), &out);
+      AppendUnitLe(0xDC00 | ((cp - 0x10000) & 0x3FF), &out);
+    }
+  }
+  return out;
+}
+
+std::string WideToGbkText(std::string_view utf16le) {
+  size_t units = utf16le.size() / 2;
+  for (size_t k = 0; k < units; ++k) {
+    if (utf16le[2 * k] == 0 && utf16le[2 * k + 1] == 0) {
+      units = k;
+      break;
+    }
+  }
+  const char* p = utf16le.data();
+  size_t left = units * 2;
+  std::string out;
+  out.reserve(left);
+  while (left > 0) {
+    if (p[1] == 0 && static_cast<Byte>(p[0]) < 0x80) {
+      out.push_back(p[0]);
+      p += 2;
+      left -= 2;
+      continue;
+    }
+    size_t run = 0;
+    while (run < left && !(p[run + 1] == 0 && static_cast<Byte>(p[run]) < 0x80)) run += 2;
+    WideRunToCp936(p, run, &out);
+    p += run;
+    left -= run;
+  }
+  return out;
+}
+
+std::string Utf8ToGbkText(std::string_view utf8) { return WideToGbkText(Utf8ToWide(utf8)); }
+
+std::string LocalToUtf8(std::string_view local) {
+  std::string out;
+  out.reserve(local.size() + local.size() / 2);
+  size_t i = 0;
+  while (i < local.size()) {
+    const size_t ascii = AsciiRun(local, i);
+    out.append(local.substr(i, ascii));
+    i += ascii;
+    const size_t run = Gb18030Run(local, i);
+    if (run > 0) LocalRunToUtf8(local.data() + i, run, &out);
+    i += run;
+  }
+  return out;
+}
+
+std::string Utf8ToLocal(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  size_t i = 0;
+  while (i < utf8.size()) {
+    const size_t ascii = AsciiRun(utf8, i);
+    out.append(utf8.substr(i, ascii));
+    i += ascii;
+    size_t j = i;
+    while (j < utf8.size() && At(utf8, j) >= 0x80) ++j;
+    if (j > i) Utf8RunToLocal(utf8.data() + i, j - i, &out);
+    i = j;
+  }
+  return out;
+}
+
+std::u16string LocalToUtf16(std::string_view local) {
+  const std::string utf8 = LocalToUtf8(local);
+  std::u16string out;
+  out.reserve(utf8.size());
+  const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+  size_t left = utf8.size();
+  while (left > 0) {
+    char32_t cp;
+    const size_t used = DecodeUtf8Char(p, left, &cp);
+    AppendUtf16(cp, &out);
+    p += used;
+    left -= used;
+  }
+  return out;
+}
+
+std::string Utf16ToLocal(std::u16string_view utf16) {
+  std::string utf8;
+  utf8.reserve(utf16.size() * 3);
+  for (size_t k = 0; k < utf16.size(); ++k) {
+    const char32_t u = utf16[k];
+    if (IsHighSurrogate(u) && k + 1 < utf16.size() && IsLowSurrogate(utf16[k + 1])) {
+      AppendUtf8(0x10000 + ((u - 0xD800) << 10) + (utf16[k + 1] - 0xDC00), &utf8);
+      ++k;
+    } else if (IsHighSurrogate(u) || IsLowSurrogate(u)) {
+      utf8.push_back('?');
+    } else {
+      AppendUtf8(u, &utf8);
+    }
+  }
+  return Utf8ToLocal(utf8);
+}
+
+}  // namespace qz
