@@ -1,0 +1,120 @@
+// qzalbum albums / download as a user runs them: exit codes, output, files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "sim/sim_server.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz {
+namespace {
+
+using testing::BackgroundProcess;
+using testing::BinaryPath;
+using testing::CommandResult;
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::TempDir;
+
+class Cli : public ::testing::Test {
+ protected:
+  void StartSim(std::vector<std::string> extra = {}) {
+    std::vector<std::string> argv = {BinaryPath("qzalbum-sim"), "--port", "0"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    sim_ = std::make_unique<BackgroundProcess>(argv);
+    ASSERT_FALSE(sim_->firstLine().empty());
+    service_ = "127.0.0.1:" + sim_->firstLine();
+  }
+  CommandResult Qzalbum(std::vector<std::string> args, std::vector<std::string> env = {},
+                        const std::string& input = "") {
+    args.insert(args.begin(), BinaryPath("qzalbum"));
+    args.push_back("--service");
+    args.push_back(service_);
+    return RunCommand(args, env, input);
+  }
+
+  std::unique_ptr<BackgroundProcess> sim_;
+  std::string service_;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+    lines.push_back(text.substr(start, end - start));
+  return lines;
+}
+
+TEST_F(Cli, AlbumsPrintsOneTabSeparatedLinePerAlbum) {
+  StartSim();
+  CommandResult r = Qzalbum({"albums", "10001"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> expected;
+  for (const SimAlbum& a : SampleCorpus().accounts[0].albums) {
+    if (a.priv == "4") continue;  // friends only: needs a login
+    std::string type = a.priv == "1" ? "公开" : a.priv == "2" ? "加密" : "";
+    expected.push_back(a.name + "\t" + type + "\t" + a.desc + "\t" +
+                       std::to_string(a.photos.size()) + "\t" + a.id);
+  }
+  EXPECT_EQ(Lines(r.out), expected);
+}
+
+TEST_F(Cli, DownloadAllSavesEveryPhoto) {
+  StartSim();
+  TempDir out;
+  CommandResult r = Qzalbum({"download", "10001", "--all", "--out", out.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> got, want;
+  for (const std::string& f : ListFiles(out.path() + "/10001"))
+    got.push_back(ReadFile(out.path() + "/10001/" + f));
+  for (const SimAlbum& a : SampleCorpus().accounts[0].albums)
+    if (a.priv != "4")
+      for (const SimPhoto& p : a.photos) want.push_back(SimPhotoBytes(p));
+  std::sort(got.begin(), got.end());
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(got, want);
+  EXPECT_NE(r.err.find("下载完毕!"), std::string::npos) << r.err;
+}
+
+TEST_F(Cli, UsageErrorsExitTwo) {
+  StartSim();
+  const std::vector<std::vector<std::string>> cases = {
+      {"download", "10001"},                              // no selection
+      {"download", "10001", "--all", "--album", "x"},     // both
+      {"albums"},                                         // no number
+      {"albums", "abc"},                                  // not a number
+      {"download", "10001", "--all", "--threads", "many"},
+      {"download", "10001", "--all", "--names", "odd"},
+      {"albums", "10001", "--bogus"},
+  };
+  for (const auto& args : cases) {
+    CommandResult r = Qzalbum(args);
+    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+  }
+}
+
+TEST_F(Cli, FailedPhotosExitOneAndAreListed) {
+  StartSim();
+  TempDir out;
+  std::string firstAlbum = SampleCorpus().accounts[0].albums[0].id;
+  sim_.reset();
+  StartSim({"--missing", firstAlbum + "/1"});
+  CommandResult r = Qzalbum({"download", "10001", "--album", firstAlbum, "--out", out.path()});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("有 1 张相片下载失败."), std::string::npos) << r.err;
+  EXPECT_FALSE(ReadFile(out.path() + "/10001/下载失败清单.txt").empty());
+}
+
+TEST_F(Cli, UnknownAlbumIdFails) {
+  StartSim();
+  TempDir out;
+  CommandResult r = Qzalbum({"download", "10001", "--album", "nope", "--out", out.path()});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("no album with id nope"), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace qz
