@@ -1,0 +1,181 @@
+// The corpora: the demo sample, generated ones, photo bytes and export.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "sim/jpeg_image.h"
+#include "sim/scene_drawing.h"
+#include "sim/seeded_random.h"
+#include "sim/sim_server.h"
+
+namespace qz {
+namespace {
+
+constexpr int kBaseVariants = 8;
+constexpr size_t kSegmentMax = 4 + 65533;  // marker, length, payload
+
+SimPhoto HeldPhoto(const char* title, uint64_t seed) {
+  SimPhoto photo;
+  photo.title = title;
+  auto bytes =
+      std::make_shared<const std::string>(sim::EncodeJpeg(sim::DrawScene(640, 480, seed), 85));
+  photo.size = bytes->size();
+  photo.bytes = std::move(bytes);
+  photo.seed = seed;
+  return photo;
+}
+
+SimAlbum SampleAlbum(const char* id, const char* name, const char* priv, const char* desc,
+                     std::initializer_list<const char*> titles, uint64_t seed) {
+  SimAlbum album{id, name, priv, desc, {}};
+  for (const char* title : titles) album.photos.push_back(HeldPhoto(title, seed++));
+  return album;
+}
+
+SimCorpus BuildSample() {
+  SimAccount account{"10001", "qzalbum", {}};
+  account.albums.push_back(SampleAlbum("s01", "旅行风景", "1", "去年夏天的旅行",
+                                       {"海边日落", "山间小路", "湖面倒影", "城市夜景", "海边日落"},
+                                       100));
+  account.albums.push_back(
+      SampleAlbum("s02", "美食记录", "1", "好吃的东西", {"早餐", "火锅", "生日蛋糕"}, 200));
+  account.albums.push_back(
+      SampleAlbum("s03", "家人朋友", "4", "只给好友看", {"全家福", "毕业合影", "朋友聚会"}, 300));
+  account.albums.push_back(
+      SampleAlbum("s04", "私密相册", "2", "需要密码", {"秘密一", "秘密二"}, 400));
+  return SimCorpus{{account}};
+}
+
+// Small viewable JPEGs that generated photos are padded from.
+const std::string& BaseJpeg(uint64_t variant) {
+  static const auto* bases = [] {
+    auto* list = new std::vector<std::string>;
+    for (int i = 0; i < kBaseVariants; ++i) {
+      list->push_back(sim::EncodeJpeg(sim::DrawScene(96, 64, 9000 + i), 70));
+    }
+    return list;
+  }();
+  return (*bases)[variant % kBaseVariants];
+}
+
+std::string TrickyTitle(int index) {
+  static const std::string kLong = [] {
+    std::string text;
+    for (int i = 0; i < 60; ++i) text += "长标题测试";  // 300 characters
+    return text;
+  }();
+  switch (index % 10) {
+    case 0:
+    case 1:
+      return "重复的标题";
+    case 2:
+      return "斜杠/分隔";
+    case 3:
+      return "冒号:时间 12:30";
+    case 4:
+      return "反斜杠\\路径";
+    case 5:
+      return "";
+    case 6:
+      return "..";
+    case 7:
+      return kLong;
+    case 8:
+      return "控制\x01字符\x1f和\x7f";
+    default:
+      return "普通照片 " + std::to_string(index);
+  }
+}
+
+// Appends n seeded bytes.
+void AppendSeeded(std::string* out, size_t n, sim::SeededRandom& random) {
+  while (n > 0) {
+    uint64_t word = random.next();
+    for (int i = 0; i < 8 && n > 0; ++i, --n, word >>= 8) *out += static_cast<char>(word & 0xFF);
+  }
+}
+
+// Comment segments (FF FE, length, payload) of pad bytes in all; pad >= 4.
+void AppendCommentPadding(std::string* out, size_t pad, sim::SeededRandom& random) {
+  while (pad > 0) {
+    size_t segment = std::min(pad, kSegmentMax);
+    if (pad - segment > 0 && pad - segment < 4) segment = pad - 4;
+    const size_t length = segment - 2;  // the length field counts itself
+    *out += '\xFF';
+    *out += '\xFE';
+    *out += static_cast<char>(length >> 8);
+    *out += static_cast<char>(length & 0xFF);
+    AppendSeeded(out, segment - 4, random);
+    pad -= segment;
+  }
+}
+
+bool MakeFolder(const std::string& path) {
+  return ::mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  return std::fclose(file) == 0 && written;
+}
+
+}  // namespace
+
+SimCorpus SampleCorpus() {
+  static const SimCorpus sample = BuildSample();
+  return sample;
+}
+
+SimCorpus GenerateCorpus(const GenerateSpec& spec) {
+  SimAccount account{spec.number, spec.password, {}};
+  for (int a = 1; a <= spec.albums; ++a) {
+    const std::string n = std::to_string(a);
+    SimAlbum album{"g" + n, "生成相册 " + n, "1", "自动生成的相册 " + n, {}};
+    album.photos.reserve(spec.photosPerAlbum);
+    for (int p = 1; p <= spec.photosPerAlbum; ++p) {
+      SimPhoto photo;
+      photo.title = spec.trickyTitles ? TrickyTitle(p - 1) : "照片 " + n + "-" + std::to_string(p);
+      photo.size = spec.photoBytes;
+      photo.seed = sim::Mix(spec.seed * 0x100000001ull + uint64_t(a) * 1000003u + p);
+      album.photos.push_back(std::move(photo));
+    }
+    account.albums.push_back(std::move(album));
+  }
+  return SimCorpus{{account}};
+}
+
+std::string SimPhotoBytes(const SimPhoto& photo) {
+  if (photo.bytes) return *photo.bytes;
+  sim::SeededRandom random(photo.seed);
+  const std::string& base = BaseJpeg(photo.seed);
+  std::string out;
+  out.reserve(photo.size);
+  if (photo.size < base.size() + 4) {
+    AppendSeeded(&out, photo.size, random);
+    return out;
+  }
+  out.append(base, 0, 2);  // SOI
+  AppendCommentPadding(&out, photo.size - base.size(), random);
+  out.append(base, 2);
+  return out;
+}
+
+bool ExportPhotos(const SimCorpus& corpus, const std::string& dir) {
+  if (!MakeFolder(dir)) return false;
+  for (const SimAccount& account : corpus.accounts) {
+    for (const SimAlbum& album : account.albums) {
+      const std::string folder = dir + "/" + album.id;
+      if (!MakeFolder(folder)) return false;
+      for (size_t i = 0; i < album.photos.size(); ++i) {
+        const std::string path = folder + "/" + std::to_string(i + 1) + ".jpg";
+        if (!WriteFile(path, SimPhotoBytes(album.photos[i]))) return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,27 @@
+// SimStats as text, for the binary's --stats report.
+#include "sim/sim_server.h"
+
+namespace qz {
+
+std::string SimStats::toText() const {
+  std::string text;
+  auto line = [&text](const std::string& name, uint64_t value) {
+    text += name + " " + std::to_string(value) + "\n";
+  };
+  line("captcha", captcha);
+  line("login", login);
+  line("login-ok", loginOk);
+  line("route", route);
+  line("albums", albums);
+  line("photos-list", photoList);
+  line("photo", photo);
+  line("not-found", notFound);
+  line("forbidden", forbidden);
+  line("missing", missing);
+  for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
+    line("fault " + FaultName(static_cast<SimFault>(f)), faults[f]);
+  }
+  return text;
+}
+
+}  // namespace qz
