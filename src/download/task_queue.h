@@ -15,13 +15,13 @@ class WorkerPool;
 class SectionLock;
 
 /// Keys and command values of a record (local code page).
-const std::string& TaskCommandKey();    // "任务命令"
-const std::string& AlbumIdKey();        // "相册ID"
-const std::string& PhotoTitleKey();     // "相片名称"
-const std::string& PhotoAddressKey();   // "相片地址"
-const std::string& SaveFolderKey();     // "保存目录"
-const std::string& AddAlbumCommand();   // "加入相册"
-const std::string& FetchPhotoCommand(); // "下载相片"
+const std::string& TaskCommandKey();     // "任务命令"
+const std::string& AlbumIdKey();         // "相册ID"
+const std::string& PhotoTitleKey();      // "相片名称"
+const std::string& PhotoAddressKey();    // "相片地址"
+const std::string& SaveFolderKey();      // "保存目录"
+const std::string& AddAlbumCommand();    // "加入相册"
+const std::string& FetchPhotoCommand();  // "下载相片"
 
 /// New records holding the only reference, members in their fixed order.
 json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFolder);
@@ -41,6 +41,8 @@ void SetTaskHandlers(TaskHandlers* handlers);
 
 /// The process-wide pool the tasks run on.
 WorkerPool& TaskPool();
+/// The lock that guards every access to the process-wide task queue.
+SectionLock& TaskQueueLock();
 
 /// Raises PendingTasks, appends record (taking the caller's reference) under
 /// TaskQueueLock, posts one wake-up to TaskPool().

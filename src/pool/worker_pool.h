@@ -5,6 +5,8 @@
 // waiting. Slots are tokens: at most threadCount jobs run at once.
 #pragma once
 
+#include <memory>
+#include <mutex>
 #include <optional>
 
 namespace qz {
@@ -17,6 +19,7 @@ using JobRoutine = int (*)(int slot, ThreadHandle thread, int param);
 class WorkerPool {
  public:
   WorkerPool();
+  /// Stops a running pool with a wait of 0 seconds.
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
@@ -32,12 +35,19 @@ class WorkerPool {
   void stop(std::optional<int> waitSeconds = {});
   /// Queues one parameter; false when the pool is not running.
   bool post(int param);
+  /// Slots free to take a parameter (0 when not running).
   int idleCount();
+  /// Parameters posted and not yet handed out (0 when not running).
   int pendingCount();
+  /// True between a successful start and the next stop.
   bool running() const;
+
  private:
   struct Run;
-  Run* run_ = nullptr;  // the current run's state; see worker_pool.cc
+  // The current run's state, shared with that run's threads so that a worker
+  // abandoned by stop only ever touches its own run. Null when stopped.
+  std::shared_ptr<Run> run_;  // guarded by mutex_
+  mutable std::mutex mutex_;
 };
 
 }  // namespace qz

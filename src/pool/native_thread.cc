@@ -1,0 +1,42 @@
+// StartNativeThread: pthread_create with a stack-size attribute.
+#include "pool/native_thread.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <memory>
+
+namespace qz {
+namespace {
+
+void* RunBody(void* arg) {
+  std::unique_ptr<std::function<void()>> body(static_cast<std::function<void()>*>(arg));
+  (*body)();
+  return nullptr;
+}
+
+size_t UsableStackSize(size_t requested) {
+  size_t minimum = PTHREAD_STACK_MIN;
+  if (requested < minimum) requested = minimum;
+  long page = sysconf(_SC_PAGESIZE);
+  size_t pageBytes = page > 0 ? static_cast<size_t>(page) : 4096;
+  return (requested + pageBytes - 1) / pageBytes * pageBytes;
+}
+
+}  // namespace
+
+bool StartNativeThread(std::function<void()> body, size_t stackBytes, pthread_t* out) {
+  pthread_attr_t attr;
+  if (pthread_attr_init(&attr) != 0) return false;
+  if (stackBytes > 0) pthread_attr_setstacksize(&attr, UsableStackSize(stackBytes));
+  auto* arg = new std::function<void()>(std::move(body));
+  int rc = pthread_create(out, &attr, &RunBody, arg);
+  pthread_attr_destroy(&attr);
+  if (rc != 0) {
+    delete arg;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,204 @@
+// Task records, QueueTask and DispatchTask over the process-wide pool.
+#include "download/task_queue.h"
+
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "download/download_run.h"
+#include "pool/worker_pool.h"
+#include "text/code_page.h"
+
+namespace qz {
+namespace {
+
+/// Records every call; like the real handlers it lowers PendingTasks.
+class RecordingHandlers final : public TaskHandlers {
+ public:
+  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
+    note("album|" + albumId + "|" + albumFolder);
+  }
+  void FetchPhoto(const std::string& title, const std::string& address,
+                  const std::string& albumFolder) override {
+    note("photo|" + title + "|" + address + "|" + albumFolder);
+  }
+  std::vector<std::string> calls() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return calls_;
+  }
+  /// Waits (bounded) until PendingTasks is back at 0.
+  bool waitDone() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    return done_.wait_for(lock, std::chrono::seconds(30),
+                          [] { return CurrentRun().PendingTasks.load() == 0; });
+  }
+
+ private:
+  void note(std::string call) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(std::move(call));
+    --CurrentRun().PendingTasks;
+    done_.notify_all();
+  }
+  std::mutex mutex_;
+  std::condition_variable done_;
+  std::vector<std::string> calls_;
+};
+
+class TaskQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CurrentRun().reset(0);
+    SetTaskHandlers(&handlers);
+  }
+  void TearDown() override {
+    TaskPool().stop();
+    while (QueuedTaskCount() > 0) DispatchTask();
+    SetTaskHandlers(nullptr);
+  }
+  RecordingHandlers handlers;
+};
+
+/// Members of a record as (key, value) pairs in their stored order.
+std::vector<std::pair<std::string, std::string>> Members(json_object* record) {
+  std::vector<std::pair<std::string, std::string>> members;
+  json_object_object_foreach(record, key, value) {
+    EXPECT_TRUE(json_object_is_type(value, json_type_string));
+    members.emplace_back(
+        key, std::string(json_object_get_string(value), json_object_get_string_len(value)));
+  }
+  return members;
+}
+
+TEST_F(TaskQueueTest, RecordsHoldTheirMembersInOrder) {
+  // The GBK bytes of the keys and commands, from Python's codecs.
+  EXPECT_EQ(TaskCommandKey(), "\xc8\xce\xce\xf1\xc3\xfc\xc1\xee");
+  EXPECT_EQ(AlbumIdKey(), "\xcf\xe0\xb2\xe1\x49\x44");
+  EXPECT_EQ(PhotoTitleKey(), "\xcf\xe0\xc6\xac\xc3\xfb\xb3\xc6");
+  EXPECT_EQ(PhotoAddressKey(), "\xcf\xe0\xc6\xac\xb5\xd8\xd6\xb7");
+  EXPECT_EQ(SaveFolderKey(), "\xb1\xa3\xb4\xe6\xc4\xbf\xc2\xbc");
+  EXPECT_EQ(AddAlbumCommand(), "\xbc\xd3\xc8\xeb\xcf\xe0\xb2\xe1");
+  EXPECT_EQ(FetchPhotoCommand(), "\xcf\xc2\xd4\xd8\xcf\xe0\xc6\xac");
+
+  json_object* album = NewAlbumTask("", "/tmp/q/a");
+  using Members_ = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(Members(album), (Members_{{TaskCommandKey(), AddAlbumCommand()},
+                                      {AlbumIdKey(), ""},  // empty id kept as ""
+                                      {SaveFolderKey(), "/tmp/q/a"}}));
+  json_object_put(album);
+
+  const std::string gbkTitle = "\xb1\x5c\xcc\xe2";  // a second byte 0x5C, kept as is
+  json_object* photo = NewPhotoTask(gbkTitle, "http://h/p.jpg", "/tmp/q/a");
+  EXPECT_EQ(Members(photo), (Members_{{TaskCommandKey(), FetchPhotoCommand()},
+                                      {PhotoTitleKey(), gbkTitle},
+                                      {PhotoAddressKey(), "http://h/p.jpg"},
+                                      {SaveFolderKey(), "/tmp/q/a"}}));
+  json_object_put(photo);
+}
+
+TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 1, 1));
+  QueueTask(NewAlbumTask("A", "fa"));
+  QueueTask(NewPhotoTask("B", "http://b", "fb"));
+  QueueTask(NewAlbumTask("C", "fc"));
+  ASSERT_TRUE(handlers.waitDone());
+  EXPECT_EQ(handlers.calls(),
+            (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc"}));
+  EXPECT_EQ(QueuedTaskCount(), 0);
+}
+
+TEST_F(TaskQueueTest, QueueTaskCountsBeforeItIsTaken) {
+  // The pool is not running: the record waits in the queue, already counted.
+  QueueTask(NewAlbumTask("1", "f"));
+  EXPECT_EQ(CurrentRun().PendingTasks.load(), 1);
+  EXPECT_EQ(QueuedTaskCount(), 1);
+  DispatchTask();
+  EXPECT_EQ(QueuedTaskCount(), 0);
+  EXPECT_EQ(handlers.calls(), std::vector<std::string>{"album|1|f"});
+  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
+}
+
+TEST_F(TaskQueueTest, WakeUpOnEmptyQueueDoesNothing) {
+  CurrentRun().PendingTasks = 3;
+  EXPECT_EQ(TaskJob(1, nullptr, 0), 0);
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 2, 2));
+  ASSERT_TRUE(TaskPool().post(0));
+  TaskPool().stop();  // the wake-up has run or been dropped; either way nothing
+  EXPECT_EQ(CurrentRun().PendingTasks.load(), 3);
+  EXPECT_TRUE(handlers.calls().empty());
+}
+
+TEST_F(TaskQueueTest, RecordsMatchingNoCommandAreDiscarded) {
+  auto withCommand = [](const std::string& command) {
+    json_object* record = NewAlbumTask("9", "f");
+    json_object_object_add(record, TaskCommandKey().c_str(),
+                           json_object_new_string_len(command.data(), command.size()));
+    return record;
+  };
+  json_object* noCommand = json_object_new_object();
+  json_object* numberCommand = json_object_new_object();
+  json_object_object_add(numberCommand, TaskCommandKey().c_str(), json_object_new_int(1));
+  json_object* records[] = {
+      withCommand(AddAlbumCommand() + " "),  // trailing blank
+      withCommand(" " + FetchPhotoCommand()),
+      withCommand(LocalText("加入相")),
+      withCommand(""),
+      noCommand,
+      numberCommand,
+  };
+  for (json_object* record : records) QueueTask(record);
+  for (size_t i = 0; i < std::size(records); ++i) DispatchTask();
+  EXPECT_EQ(QueuedTaskCount(), 0);
+  EXPECT_TRUE(handlers.calls().empty());
+  // Without handlers installed a valid record is taken and discarded too.
+  SetTaskHandlers(nullptr);
+  QueueTask(NewAlbumTask("1", "f"));
+  DispatchTask();
+  EXPECT_EQ(QueuedTaskCount(), 0);
+  EXPECT_TRUE(handlers.calls().empty());
+}
+
+TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
+  constexpr int kAlbums = 20;
+  constexpr int kPhotosEach = 250;
+  // Album handlers queue photo tasks from the workers, as the expansion does.
+  class Expanding final : public TaskHandlers {
+   public:
+    explicit Expanding(RecordingHandlers* sink) : sink_(sink) {}
+    void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
+      for (int i = 0; i < kPhotosEach; ++i) {
+        QueueTask(NewPhotoTask(albumId + "-" + std::to_string(i), "http://x", albumFolder));
+      }
+      sink_->ExpandAlbum(albumId, albumFolder);
+    }
+    void FetchPhoto(const std::string& title, const std::string& address,
+                    const std::string& albumFolder) override {
+      sink_->FetchPhoto(title, address, albumFolder);
+    }
+
+   private:
+    RecordingHandlers* sink_;
+  } expanding(&handlers);
+  SetTaskHandlers(&expanding);
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 20, 20));
+  for (int a = 0; a < kAlbums; ++a) QueueTask(NewAlbumTask(std::to_string(a), "f"));
+  ASSERT_TRUE(handlers.waitDone());
+  TaskPool().stop();  // every worker out of the handlers before they go
+  SetTaskHandlers(nullptr);
+  std::vector<std::string> calls = handlers.calls();
+  std::sort(calls.begin(), calls.end());
+  EXPECT_EQ(calls.size(), static_cast<size_t>(kAlbums * (kPhotosEach + 1)));
+  EXPECT_EQ(std::adjacent_find(calls.begin(), calls.end()), calls.end());  // none twice
+  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
+  EXPECT_EQ(QueuedTaskCount(), 0);
+}
+
+}  // namespace
+}  // namespace qz
