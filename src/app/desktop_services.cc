@@ -1,0 +1,52 @@
+// The Qt desktop services and the process-wide slot for a replacement.
+#include "app/desktop_services.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace qz {
+namespace {
+
+class QtDesktopServices final : public DesktopServices {
+ public:
+  void showMessage(const QString& text, const QString& title, MessageIcon icon) override {
+    QMessageBox box(icon == MessageIcon::kError ? QMessageBox::Critical : QMessageBox::NoIcon,
+                    title, text, QMessageBox::Ok);
+    box.exec();
+  }
+
+  bool askYesNo(const QString& text, const QString& title) override {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Yes | QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+  }
+
+  QString chooseFolder(QWidget* owner, const QString& prompt) override {
+    return QFileDialog::getExistingDirectory(owner, prompt, QString(), QFileDialog::ShowDirsOnly);
+  }
+
+  void openAddress(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }
+
+  void endProcess(int exitCode) override {
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
+  }
+};
+
+std::atomic<DesktopServices*> g_services{nullptr};
+
+}  // namespace
+
+void SetDesktopServices(DesktopServices* services) { g_services.store(services); }
+
+DesktopServices& Desktop() {
+  static QtDesktopServices qt;
+  DesktopServices* services = g_services.load();
+  return services != nullptr ? *services : qt;
+}
+
+}  // namespace qz

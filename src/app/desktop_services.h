@@ -1,0 +1,39 @@
+// The window's way to the desktop: message boxes, the yes/no question, the
+// folder picker, opening a web address and ending the process.
+//
+// One narrow seam so that tests can record and answer these calls: the Qt
+// implementation does the real thing; a test installs its own. Every call is
+// made on the window thread.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace qz {
+
+enum class MessageIcon { kNone, kError };
+
+class DesktopServices {
+ public:
+  virtual ~DesktopServices() = default;
+  /// A message box with one OK button and no owner; returns when dismissed.
+  virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
+  /// A question with Yes and No, no icon, no owner; true for Yes.
+  virtual bool askYesNo(const QString& text, const QString& title) = 0;
+  /// The folder picker over owner with a prompt, directories only; the full
+  /// path of the confirmed folder, or empty when cancelled.
+  virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
+  /// Hands an address to the user's default browser; the result is ignored.
+  virtual void openAddress(const QString& address) = 0;
+  /// Ends this process (its own id) with exitCode. The real one does not
+  /// return; a test's does.
+  virtual void endProcess(int exitCode) = 0;
+};
+
+/// Replaces the services; nullptr restores the Qt ones. Not owned.
+void SetDesktopServices(DesktopServices* services);
+/// The installed services (the Qt ones unless replaced).
+DesktopServices& Desktop();
+
+}  // namespace qz

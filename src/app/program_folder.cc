@@ -1,0 +1,25 @@
+// The program's own folder.
+#include "app/program_folder.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include "text/code_page.h"
+
+namespace qz {
+
+std::string FolderOfProgramPath(const std::string& path) {
+  const size_t last = path.rfind('/');
+  if (last == std::string::npos) return std::string();
+  if (last == 0) return "/";
+  return path.substr(0, last);
+}
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::string();
+  return Utf8ToLocal(FolderOfProgramPath(std::string(buffer, static_cast<size_t>(length))));
+}
+
+}  // namespace qz

@@ -1,0 +1,17 @@
+// The program's own folder: the default save folder.
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+/// The folder part of a program path (UTF-8 bytes): the text before the last
+/// "/", without a trailing separator. A program in the root folder gives "/"
+/// (kept readable rather than empty); a path without "/" gives "".
+std::string FolderOfProgramPath(const std::string& path);
+
+/// The folder of this program's file (from /proc/self/exe) in the local code
+/// page; empty when the path cannot be had.
+std::string ProgramFolder();
+
+}  // namespace qz

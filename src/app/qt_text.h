@@ -1,0 +1,14 @@
+// Texts across the window boundary: local code page bytes <-> QString.
+#pragma once
+
+#include <QString>
+#include <string>
+
+namespace qz {
+
+/// A core text (local code page) as a QString; no character is lost.
+QString ToQString(const std::string& local);
+/// A QString as a core text (local code page); no character is lost.
+std::string ToLocalText(const QString& text);
+
+}  // namespace qz

@@ -1,0 +1,33 @@
+// The program start of the window: the order of start-up and the modal loop.
+#include <QApplication>
+
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/runtime_error_box.h"
+#include "app/service_argument.h"
+#include "app/working_set.h"
+#include "download/download_command.h"
+#include "login/qt/install_captcha_dialog.h"
+#include "ui/front_end.h"
+
+namespace qz {
+
+int RunWindow(int argc, char** argv) {
+  ApplyServiceSetting(argc, argv);
+  QApplication application(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("qzalbum"));
+  QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
+  InstallDownloadHandlers();
+  InstallQtCaptchaDialog();
+
+  MainWindow window;
+  InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  InstallRuntimeErrorBox(&window);
+  TrimWorkingSet();
+  EnableDebugPrivilege();
+  window.show();
+  application.exec();  // ends only through the exit sequence
+  return 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,56 @@
+// The status bar.
+#include "app/status_line.h"
+
+#include <QLabel>
+#include <QProgressBar>
+
+namespace qz {
+
+StatusLine::StatusLine(QWidget* parent, int firstEdge, int secondEdge)
+    : QFrame(parent), firstEdge_(firstEdge), secondEdge_(secondEdge) {
+  for (QLabel*& label : parts_) {
+    label = new QLabel(this);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setTextFormat(Qt::PlainText);
+    label->setIndent(2);
+  }
+  bar_ = new QProgressBar(this);
+  bar_->setTextVisible(false);
+  bar_->hide();
+  layoutParts();
+}
+
+void StatusLine::setPart(int part, const QString& text) {
+  if (part >= 0 && part < 3) parts_[part]->setText(text);
+}
+
+QString StatusLine::part(int part) const {
+  return part >= 0 && part < 3 ? parts_[part]->text() : QString();
+}
+
+void StatusLine::setProgress(int done, int found) {
+  if (found <= 0) {
+    bar_->hide();
+    return;
+  }
+  bar_->setRange(0, found);
+  bar_->setValue(done < 0 ? 0 : (done > found ? found : done));
+  bar_->show();
+}
+
+void StatusLine::resizeEvent(QResizeEvent* event) {
+  QFrame::resizeEvent(event);
+  layoutParts();
+}
+
+void StatusLine::layoutParts() {
+  const int h = height(), w = width();
+  parts_[0]->setGeometry(0, 0, firstEdge_, h);
+  parts_[1]->setGeometry(firstEdge_, 0, secondEdge_ - firstEdge_, h);
+  parts_[2]->setGeometry(secondEdge_, 0, w - secondEdge_, h);
+  // The bar takes the right half of part 2; its text keeps the left half.
+  const int partWidth = w - secondEdge_;
+  bar_->setGeometry(secondEdge_ + partWidth / 2, 3, partWidth / 2 - 3, h - 6);
+}
+
+}  // namespace qz

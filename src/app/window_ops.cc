@@ -1,0 +1,121 @@
+// MainWindowOps over the Qt main window.
+#include "app/window_ops.h"
+
+#include <QComboBox>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QThread>
+#include <QTimer>
+#include <chrono>
+#include <thread>
+
+#include "app/desktop_services.h"
+#include "app/main_window.h"
+#include "app/on_window_thread.h"
+#include "app/qt_text.h"
+#include "app/status_line.h"
+
+namespace qz {
+namespace {
+constexpr int kBusyCheckMs = 3;
+}  // namespace
+
+QtMainWindowOps::QtMainWindowOps(MainWindow* window) : QObject(window), window_(window) {}
+
+bool QtMainWindowOps::onWindowThread() const { return QThread::currentThread() == thread(); }
+
+std::string QtMainWindowOps::editText(int id) {
+  const QString text = CallOnWindowThread(this, [this, id] {
+    QLineEdit* edit = window_->edit(id);
+    return edit != nullptr ? edit->text() : QString();
+  });
+  return ToLocalText(text);
+}
+
+void QtMainWindowOps::setEditText(int id, const std::string& text) {
+  const QString shown = ToQString(text);
+  CallOnWindowThread(this, [this, id, &shown] {
+    if (QLineEdit* edit = window_->edit(id)) edit->setText(shown);
+  });
+}
+
+void QtMainWindowOps::setStatus(int part, const std::string& text) {
+  if (part < 0 || part > 2) return;
+  if (onWindowThread()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pendingStatus_[part].reset();  // this newer text wins over a queued one
+    }
+    window_->statusLine()->setPart(part, ToQString(text));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  pendingStatus_[part] = text;
+  postFlushLocked();
+}
+
+void QtMainWindowOps::setProgress(int done, int found) {
+  if (onWindowThread()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pendingProgress_.reset();
+    }
+    window_->statusLine()->setProgress(done, found);
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  pendingProgress_ = std::make_pair(done, found);
+  postFlushLocked();
+}
+
+void QtMainWindowOps::postFlushLocked() {
+  if (flushPosted_) return;
+  flushPosted_ = true;
+  QMetaObject::invokeMethod(
+      this, [this] { flushPending(); }, Qt::QueuedConnection);
+}
+
+void QtMainWindowOps::flushPending() {
+  std::optional<std::string> status[3];
+  std::optional<std::pair<int, int>> progress;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (int part = 0; part < 3; ++part) status[part].swap(pendingStatus_[part]);
+    progress.swap(pendingProgress_);
+    flushPosted_ = false;
+  }
+  StatusLine* line = window_->statusLine();
+  for (int part = 0; part < 3; ++part) {
+    if (status[part]) line->setPart(part, ToQString(*status[part]));
+  }
+  if (progress) line->setProgress(progress->first, progress->second);
+}
+
+int QtMainWindowOps::comboIndex() {
+  return CallOnWindowThread(this, [this] { return window_->saveModeCombo()->currentIndex(); });
+}
+
+void QtMainWindowOps::showMessage(const std::string& text, const std::string& title) {
+  const QString shownText = ToQString(text), shownTitle = ToQString(title);
+  CallOnWindowThread(this, [&shownText, &shownTitle] {
+    Desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
+  });
+}
+
+void QtMainWindowOps::runEventsWhile(const std::function<bool()>& busy) {
+  if (!busy()) return;
+  if (!onWindowThread()) {
+    while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(kBusyCheckMs));
+    return;
+  }
+  QEventLoop loop;
+  QTimer timer;
+  timer.setInterval(kBusyCheckMs);
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    if (!busy()) loop.quit();
+  });
+  timer.start();
+  loop.exec();
+}
+
+}  // namespace qz

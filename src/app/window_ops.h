@@ -1,0 +1,50 @@
+// MainWindowOps over the Qt main window: the core's view of the window.
+//
+// Edit texts, the combo index and message boxes are carried out on the window
+// thread, the caller waiting. Status texts and progress never make the caller
+// wait: the latest value per part is kept under a lock and one queued update
+// is posted when none is pending, so workers writing thousands of texts per
+// second are not paced by the window.
+#pragma once
+
+#include <QObject>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "ui/front_end.h"
+
+namespace qz {
+
+class MainWindow;
+
+class QtMainWindowOps final : public QObject, public MainWindowOps {
+ public:
+  /// Lives on window's thread, as its child.
+  explicit QtMainWindowOps(MainWindow* window);
+  std::string editText(int id) override;
+  void setEditText(int id, const std::string& text) override;
+  void setStatus(int part, const std::string& text) override;
+  void setProgress(int done, int found) override;
+  int comboIndex() override;
+  void showMessage(const std::string& text, const std::string& title) override;
+  /// On the window thread: a nested event loop that checks busy() every few
+  /// ms. On another thread: sleeps in short steps until busy() is false.
+  void runEventsWhile(const std::function<bool()>& busy) override;
+
+ private:
+  bool onWindowThread() const;
+  /// Posts one flushPending() unless one is pending. Call with mutex_ held.
+  void postFlushLocked();
+  /// Shows the latest pending status texts and progress (window thread).
+  void flushPending();
+
+  MainWindow* window_;
+  std::mutex mutex_;
+  std::optional<std::string> pendingStatus_[3];         // guarded by mutex_
+  std::optional<std::pair<int, int>> pendingProgress_;  // guarded by mutex_
+  bool flushPosted_ = false;                            // guarded by mutex_
+};
+
+}  // namespace qz

@@ -1,0 +1,28 @@
+// Working-set trimming over glibc's malloc_trim.
+#include "app/working_set.h"
+
+#include <malloc.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+namespace qz {
+
+void TrimWorkingSet() { malloc_trim(0); }
+
+void TrimLoop() {
+  for (;;) {
+    TrimWorkingSet();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+}
+
+void StartTrimmingThread() {
+  static std::once_flag started;
+  std::call_once(started, [] { std::thread(TrimLoop).detach(); });
+}
+
+bool EnableDebugPrivilege() { return false; }
+
+}  // namespace qz

@@ -1,0 +1,82 @@
+// Start-up helpers: the program folder, the --service setting, the dialog
+// units and the privilege that is never touched.
+#include <QtTest>
+#include <string>
+#include <vector>
+
+#include "app/dialog_units.h"
+#include "app/program_folder.h"
+#include "app/service_argument.h"
+#include "app/working_set.h"
+
+namespace qz {
+namespace {
+
+class StartSettingsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void folderOfProgramPath_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("usual") << "/usr/bin/qzalbum"
+                           << "/usr/bin";
+    QTest::newRow("root folder stays readable") << "/qzalbum"
+                                                << "/";
+    QTest::newRow("non-ASCII folder") << "/home/u/照片😀/qzalbum"
+                                      << "/home/u/照片😀";
+    QTest::newRow("no separator") << "qzalbum"
+                                  << "";
+    QTest::newRow("path not had") << ""
+                                  << "";
+  }
+  void folderOfProgramPath() {
+    QFETCH(QString, path);
+    QFETCH(QString, folder);
+    QCOMPARE(QString::fromStdString(FolderOfProgramPath(path.toStdString())), folder);
+  }
+
+  void programFolderHasNoTrailingSeparator() {
+    const std::string folder = ProgramFolder();
+    QVERIFY(!folder.empty());
+    QVERIFY(folder == "/" || folder.back() != '/');
+  }
+
+  void serviceArgument_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("absent") << QStringList{"qzalbum"} << "";
+    QTest::newRow("separate value")
+        << QStringList{"qzalbum", "--service", "127.0.0.1:8080"} << "127.0.0.1:8080";
+    QTest::newRow("joined value") << QStringList{"qzalbum", "--service=localhost"} << "localhost";
+    QTest::newRow("last wins") << QStringList{"qzalbum", "--service=a", "--service", "b:1"}
+                               << "b:1";
+    QTest::newRow("missing value") << QStringList{"qzalbum", "--service"} << "";
+    QTest::newRow("other flag") << QStringList{"qzalbum", "--services=x"} << "";
+  }
+  void serviceArgument() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, value);
+    std::vector<std::string> storage;
+    for (const QString& arg : args) storage.push_back(arg.toStdString());
+    std::vector<char*> argv;
+    for (std::string& arg : storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    QCOMPARE(QString::fromStdString(ServiceArgument(int(storage.size()), argv.data())), value);
+  }
+
+  void dialogUnitsScaleWithDpi() {
+    QCOMPARE(DialogUnits(96).sizeToPixels(337, 217), QSize(506, 353));
+    QCOMPARE(DialogUnits(0).toPixels(39, 15, 84, 15), QRect(59, 24, 126, 25));
+    QCOMPARE(DialogUnits(192).toPixels(39, 15, 84, 15), QRect(117, 49, 252, 49));
+    QCOMPARE(DialogUnits(144).pixels(400), 600);
+  }
+
+  void debugPrivilegeIsNotTouched() { QVERIFY(!EnableDebugPrivilege()); }
+};
+
+}  // namespace
+}  // namespace qz
+
+QTEST_APPLESS_MAIN(qz::StartSettingsTest)
+#include "start_settings_test.moc"
