@@ -1,0 +1,43 @@
+// A cpp-httplib server on 127.0.0.1 and a free port, run on its own thread
+// for the life of the object.
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+#include <thread>
+
+namespace qz::test {
+
+class HttpTestServer {
+ public:
+  /// Binds; register routes on server() before calling start().
+  HttpTestServer() {
+    // Idle kept-alive connections would hold stop() for the full time-out.
+    server_.set_keep_alive_timeout(0);
+    port_ = server_.bind_to_any_port("127.0.0.1");
+  }
+  ~HttpTestServer() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  HttpTestServer(const HttpTestServer&) = delete;
+  HttpTestServer& operator=(const HttpTestServer&) = delete;
+
+  httplib::Server& server() { return server_; }
+  /// Starts serving and waits until the server answers.
+  void start() {
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::yield();
+  }
+  int port() const { return port_; }
+  /// "http://127.0.0.1:PORT".
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+}  // namespace qz::test
