@@ -341,6 +341,12 @@ bool SimServer::start() {
   server.set_keep_alive_max_count(1000000);
   server.set_keep_alive_timeout(10);
   server.set_tcp_nodelay(true);
+  // The library's default adds SO_REUSEPORT, which lets a second server
+  // share a taken port and split its connections; keep only SO_REUSEADDR.
+  server.set_socket_options([](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   server.set_pre_routing_handler([&impl](const httplib::Request& req, httplib::Response& res) {
     impl.route(req, res);
     return httplib::Server::HandlerResponse::Handled;
