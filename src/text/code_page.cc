@@ -5,6 +5,7 @@
 
 #include <bit>
 
+#include "text/gb18030_pairs.h"
 #include "text/iconv_route.h"
 #include "text/unicode_units.h"
 
@@ -79,12 +80,28 @@ void Utf8RunToLocal(const char* p, size_t left, std::string* out) {
   }
 }
 
-// Converts one non-ASCII GB18030 run to UTF-8. A lone 0x80 is the euro sign
-// of code page 936; any other undecodable byte becomes U+FFFD.
+// Converts one non-ASCII GB18030 run to UTF-8: two-byte characters through
+// the table, the rest through iconv. A lone 0x80 is the euro sign of code
+// page 936; any other undecodable byte becomes U+FFFD.
 void LocalRunToUtf8(const char* p, size_t left, std::string* out) {
   while (left > 0) {
-    if (ConvertRun(IconvRoute::kGb18030ToUtf8, &p, &left, out) == IconvStop::kDone) return;
-    AppendUtf8(static_cast<Byte>(*p) == 0x80 ? 0x20AC : kReplacementChar, out);
+    const Byte* b = reinterpret_cast<const Byte*>(p);
+    const char16_t pair = left >= 2 ? Gb18030PairToUnicode(b[0], b[1]) : 0;
+    if (pair != 0) {
+      AppendUtf8(pair, out);
+      p += 2;
+      left -= 2;
+      continue;
+    }
+    const size_t length = Gb18030CharLength(b, left);
+    const char* in = p;
+    size_t rest = length;
+    if (ConvertRun(IconvRoute::kGb18030ToUtf8, &in, &rest, out) == IconvStop::kDone) {
+      p += length;
+      left -= length;
+      continue;
+    }
+    AppendUtf8(b[0] == 0x80 ? 0x20AC : kReplacementChar, out);
     ++p;
     --left;
   }

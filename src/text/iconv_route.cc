@@ -50,7 +50,7 @@ iconv_t DescriptorFor(IconvRoute route) {
 IconvStop ConvertRun(IconvRoute route, const char** in, size_t* left, std::string* out) {
   iconv_t cd = DescriptorFor(route);
   if (cd == reinterpret_cast<iconv_t>(-1)) return IconvStop::kInvalid;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  // The three routes are stateless: no shift state to reset between runs.
   const size_t growth = kRoutes[static_cast<size_t>(route)].maxGrowth;
   while (*left > 0) {
     const size_t used = out->size();

@@ -23,7 +23,7 @@ enum class IconvStop {
 
 /// Converts the `*left` bytes at `*in` along route, appending to out. Stops
 /// at the first character it cannot convert; *in and *left then point at it.
-/// The route's shift state is reset first.
+/// The routes are stateless encodings, so runs need no reset between them.
 IconvStop ConvertRun(IconvRoute route, const char** in, size_t* left, std::string* out);
 
 }  // namespace qz
