@@ -4,8 +4,14 @@
 // a key and a block pointer that only tags it. Each posted packet is taken by
 // exactly one waiting thread, oldest first. Once closed, waits fail and posts
 // are dropped. Safe to use from any number of threads.
+//
+// A wait first spins for a few tens of microseconds before it sleeps: in the
+// pool, hand-outs and returned slots follow each other closely, and a sleep
+// and wake-up per packet would cost far more than the work in between.
 #pragma once
 
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -35,11 +41,21 @@ class CompletionQueue {
   void close();
 
  private:
+  /// Reserves one queued packet for this thread; false when none is free.
+  bool tryClaim();
+  /// Spins on tryClaim until it succeeds (true) or until passes (false).
+  bool spinToClaim(std::chrono::steady_clock::time_point until);
+  /// With mutex_ held and a claim made: takes the oldest packet; false when
+  /// the queue was closed.
+  bool takeClaimed(CompletionPacket* out);
+
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<CompletionPacket> packets_;  // guarded by mutex_
   int waiters_ = 0;                       // guarded by mutex_
   bool closed_ = false;                   // guarded by mutex_
+  // Packets queued and not yet claimed by a waiter; huge once closed.
+  std::atomic<int> unclaimed_{0};
 };
 
 }  // namespace qz

@@ -1,6 +1,11 @@
 // WorkerPool: a dispatcher thread pairs idle slots with posted parameters and
 // hands each pair to whichever worker waits on the run's WorkQueue.
 //
+// A worker that finishes a job keeps its slot for the next pending parameter
+// if there is one, so a busy pool needs the dispatcher only to wake idle
+// slots. Either way the oldest parameter goes first and at most threadCount
+// jobs run at once.
+//
 // Every start builds a fresh Run, owned jointly by the pool and by the run's
 // threads. stop detaches the pool from its Run first, so a worker abandoned
 // in a long job finishes against its own, finished run and never reaches the
@@ -92,6 +97,7 @@ struct WorkerPool::Run {
   void dispatcherLoop();
   void handOutAll();
   void workerLoop(WorkerThread* self);
+  bool serveSlot(WorkerThread* self, WorkerRecord& record);
   bool enterJob(WorkerThread* self);
   void leaveJob(WorkerThread* self);
   void workerEnded(WorkerThread* self);
@@ -117,7 +123,8 @@ void WorkerPool::Run::dispatcherLoop() {
 }
 
 // Hands out every pair of an idle slot and a pending parameter, oldest
-// parameter first. Only this thread pops either list while the run lasts.
+// parameter first. Only this thread pops IdleWorkers; a worker that has just
+// finished may take from PendingParams too, so a count may have shrunk.
 void WorkerPool::Run::handOutAll() {
   for (;;) {
     int pairs = std::min(idleWorkers.count(), pendingParams.count());
@@ -127,7 +134,10 @@ void WorkerPool::Run::handOutAll() {
       int32_t slot = 0;
       int32_t param = 0;
       idleWorkers.popFront(&slot);
-      pendingParams.popFront(&param);
+      if (!pendingParams.popFront(&param)) {  // a worker that kept its slot took it
+        idleWorkers.pushFront(slot);
+        break;
+      }
       WorkerRecord& record = workers[slot - 1];
       record.param = param;
       workQueue.post({kHandOutBytes, static_cast<uintptr_t>(slot), &record.block});
@@ -141,14 +151,27 @@ void WorkerPool::Run::workerLoop(WorkerThread* self) {
     if (!workQueue.wait(&packet) || packet.bytes == kExitBytes) break;
     if (packet.key < 1 || packet.key > workers.size()) continue;
     if (!enterJob(self)) break;
-    WorkerRecord& record = workers[packet.key - 1];
-    record.job(record.slot, record.thread, record.param);
-    leaveJob(self);
-    if (!running.load()) break;  // the slot is not returned after stop
+    if (!serveSlot(self, workers[packet.key - 1])) break;
     idleWorkers.pushBack(static_cast<int32_t>(packet.key));
     signal();
   }
   workerEnded(self);
+}
+
+// Runs the slot's job, then keeps the slot for the oldest pending parameter
+// while there is one: the hand-out the dispatcher would make, without the
+// round trip through it. False when the run stopped (the slot is not
+// returned then).
+bool WorkerPool::Run::serveSlot(WorkerThread* self, WorkerRecord& record) {
+  for (;;) {
+    record.job(record.slot, record.thread, record.param);
+    leaveJob(self);
+    if (!running.load()) return false;
+    int32_t next = 0;
+    if (!pendingParams.popFront(&next)) return true;
+    if (!enterJob(self)) return false;
+    record.param = next;
+  }
 }
 
 bool WorkerPool::Run::enterJob(WorkerThread* self) {
