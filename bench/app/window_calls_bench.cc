@@ -1,0 +1,63 @@
+// How fast other threads reach the window: status writes (which must never
+// wait for the window thread), edit reads (a round trip to it) and table rows.
+//
+// The window thread runs its event loop on the main thread, as in the
+// program; the benchmarks run on a thread of their own.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <string>
+#include <thread>
+
+#include "app/main_window.h"
+#include "ui/front_end.h"
+
+namespace qz {
+namespace {
+
+void BM_SetStatus(benchmark::State& state) {
+  const std::string text = "download [ photo ] done......";
+  for (auto _ : state) Window().setStatus(1, text);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetStatus)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_EditTextRoundTrip(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(Window().editText(kFriendNumberEdit));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_EditTextRoundTrip)->Threads(1)->Threads(8)->UseRealTime();
+
+void BM_FillAlbumRow(benchmark::State& state) {
+  Table().removeAllRows();
+  for (auto _ : state) {
+    const int row = Table().appendRow("album");
+    for (int column = 0; column < 5; ++column) Table().setCell(row, column, "cell");
+  }
+  state.SetItemsProcessed(state.iterations());
+  Table().removeAllRows();
+}
+BENCHMARK(BM_FillAlbumRow)->Iterations(2000)->UseRealTime();
+
+}  // namespace
+}  // namespace qz
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  qz::MainWindow window(96.0);
+  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  window.edit(qz::kFriendNumberEdit)->setText(QStringLiteral("10001"));
+  std::thread runner([] {
+    benchmark::RunSpecifiedBenchmarks();
+    QMetaObject::invokeMethod(
+        qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
+  });
+  application.exec();
+  runner.join();
+  benchmark::Shutdown();
+  return 0;
+}
