@@ -64,8 +64,9 @@ bool Publish(int fd, const std::string& tempPath, const std::string& finalPath) 
 std::string CandidateName(const std::string& stem, int saveMode, int draw) {
   static const std::string kSuffix = ".JPG";
   if (saveMode == kSaveByRandomName) return MakeRandomName() + kSuffix;
-  if (draw == 0) return FitFileName(stem, kSuffix);
-  return FitFileName(stem, "_" + MakeRandomName() + kSuffix);
+  if (draw == 0) return FitFileName(stem, kSuffix) + kSuffix;
+  std::string suffix = "_" + MakeRandomName() + kSuffix;
+  return FitFileName(stem, suffix) + suffix;
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
 
   // Without a login the friends-only album is not listed.
   std::vector<const SimAlbum*> expected;
-  for (const SimAlbum& album : SampleCorpus().accounts[0].albums)
+  const SimCorpus corpus = SampleCorpus();
+  for (const SimAlbum& album : corpus.accounts[0].albums)
     if (album.priv != "4") expected.push_back(&album);
   ASSERT_EQ(ui_.table.rowCount(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
@@ -98,7 +99,7 @@ class RouteServer {
                 });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~RouteServer() {
     server_.stop();

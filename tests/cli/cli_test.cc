@@ -52,7 +52,8 @@ TEST_F(Cli, AlbumsPrintsOneTabSeparatedLinePerAlbum) {
   CommandResult r = Qzalbum({"albums", "10001"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> expected;
-  for (const SimAlbum& a : SampleCorpus().accounts[0].albums) {
+  const SimCorpus corpus = SampleCorpus();
+  for (const SimAlbum& a : corpus.accounts[0].albums) {
     if (a.priv == "4") continue;  // friends only: needs a login
     std::string type = a.priv == "1" ? "公开" : a.priv == "2" ? "加密" : "";
     expected.push_back(a.name + "\t" + type + "\t" + a.desc + "\t" +
@@ -67,9 +68,10 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   CommandResult r = Qzalbum({"download", "10001", "--all", "--out", out.path()});
   ASSERT_EQ(r.exitCode, 0) << r.err;
   std::vector<std::string> got, want;
+  const SimCorpus corpus = SampleCorpus();
   for (const std::string& f : ListFiles(out.path() + "/10001"))
     got.push_back(ReadFile(out.path() + "/10001/" + f));
-  for (const SimAlbum& a : SampleCorpus().accounts[0].albums)
+  for (const SimAlbum& a : corpus.accounts[0].albums)
     if (a.priv != "4")
       for (const SimPhoto& p : a.photos) want.push_back(SimPhotoBytes(p));
   std::sort(got.begin(), got.end());
@@ -81,10 +83,10 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
 TEST_F(Cli, UsageErrorsExitTwo) {
   StartSim();
   const std::vector<std::vector<std::string>> cases = {
-      {"download", "10001"},                              // no selection
-      {"download", "10001", "--all", "--album", "x"},     // both
-      {"albums"},                                         // no number
-      {"albums", "abc"},                                  // not a number
+      {"download", "10001"},                           // no selection
+      {"download", "10001", "--all", "--album", "x"},  // both
+      {"albums"},                                      // no number
+      {"albums", "abc"},                               // not a number
       {"download", "10001", "--all", "--threads", "many"},
       {"download", "10001", "--all", "--names", "odd"},
       {"albums", "10001", "--bogus"},

@@ -66,20 +66,26 @@ class Download : public ::testing::Test {
     StartDownload();
   }
 
-  /// The contents of every file of an album folder, sorted.
+  /// Size and hash of every file of an album folder, sorted.
   std::vector<std::string> Contents(const std::string& albumFolder) {
     std::vector<std::string> contents;
     std::string dir = save_.path() + "/10001/" + albumFolder;
-    for (const std::string& f : ListFiles(dir)) contents.push_back(ReadFile(dir + "/" + f));
+    for (const std::string& f : ListFiles(dir)) contents.push_back(Digest(ReadFile(dir + "/" + f)));
     std::sort(contents.begin(), contents.end());
     return contents;
   }
 
   static std::vector<std::string> Expected(const SimAlbum& album) {
     std::vector<std::string> bytes;
-    for (const SimPhoto& p : album.photos) bytes.push_back(SimPhotoBytes(p));
+    for (const SimPhoto& p : album.photos) bytes.push_back(Digest(SimPhotoBytes(p)));
     std::sort(bytes.begin(), bytes.end());
     return bytes;
+  }
+
+  /// Short readable stand-in for a file's bytes in comparisons.
+  static std::string Digest(const std::string& bytes) {
+    if (bytes.size() <= 8) return bytes;
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
   }
 
   RecordingFrontEnd ui_;
