@@ -97,7 +97,12 @@ bool ThreadCountBecomes(int expected) {
 
 class WorkerPoolTest : public ::testing::Test {
  protected:
-  void SetUp() override { probe = &state; }
+  void SetUp() override {
+    probe = &state;
+    // Sanitizers start a helper thread with the first thread made; make one
+    // now so that thread counts taken in the tests stay fixed.
+    std::thread([] {}).join();
+  }
   void TearDown() override {
     release(1000);
     pool.stop();
