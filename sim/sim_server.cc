@@ -7,6 +7,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -76,6 +78,7 @@ struct SimServer::Impl {
   httplib::Server server;
   std::thread thread;
   bool started = false;
+  int listener = -1;  // the listening socket, while the server runs
   int port = 0;
   std::string host;
   std::unordered_map<std::string, const SimAccount*> accounts;
@@ -343,9 +346,10 @@ bool SimServer::start() {
   server.set_tcp_nodelay(true);
   // The library's default adds SO_REUSEPORT, which lets a second server
   // share a taken port and split its connections; keep only SO_REUSEADDR.
-  server.set_socket_options([](int sock) {
+  server.set_socket_options([&impl](int sock) {
     int yes = 1;
     setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    impl.listener = sock;
   });
   server.set_pre_routing_handler([&impl](const httplib::Request& req, httplib::Response& res) {
     impl.route(req, res);
@@ -355,6 +359,9 @@ bool SimServer::start() {
                    : server.bind_to_port("127.0.0.1", impl.opt.port) ? impl.opt.port
                                                                      : -1;
   if (port <= 0) return false;
+  // The library listens with a backlog of 5: twenty clients connecting at
+  // once would wait a second for SYN retransmits. Listening again raises it.
+  if (impl.listener >= 0) ::listen(impl.listener, 1024);
   impl.port = port;
   impl.prepare();
   impl.started = true;
