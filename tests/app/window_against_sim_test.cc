@@ -38,7 +38,9 @@ class WindowAgainstSimTest : public QObject {
 
   void cleanupTestCase() {
     window_.reset();
-    sim_.terminate();
+    // The sim's orderly stop waits out the keep-alive connections this
+    // process still holds; its shutdown is not under test here.
+    sim_.kill();
     sim_.waitForFinished(5000);
   }
 
