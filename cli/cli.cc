@@ -160,6 +160,9 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
+  std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
+               run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
+               run.PhotosRetried.load(), run.AlbumsFailed.load());
   return run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
 }
 
