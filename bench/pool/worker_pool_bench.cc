@@ -45,5 +45,27 @@ void BM_HandOuts(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOuts)->Arg(1)->Arg(8)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
 
+// One parameter at a time, each waited for: every hand-out goes through the
+// dispatcher, none is taken over by a worker that has just finished. The
+// poster spins, so the figure is the pool's own latency.
+void BM_SingleHandOut(benchmark::State& state) {
+  WorkerPool pool;
+  int workers = static_cast<int>(state.range(0));
+  if (!pool.start(&NoOpJob, workers, workers)) {
+    state.SkipWithError("pool did not start");
+    return;
+  }
+  for (auto _ : state) {
+    jobsLeft = 1;
+    pool.post(0);
+    while (jobsLeft.load() != 0) {
+      // spin: a sleep here would measure the benchmark's own wake-up
+    }
+  }
+  pool.stop();
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SingleHandOut)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace qz

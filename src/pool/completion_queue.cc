@@ -1,6 +1,7 @@
 // CompletionQueue: a mutex, a condition variable and a FIFO of packets.
 #include "pool/completion_queue.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -21,6 +22,23 @@ void CpuRelax() {
   std::this_thread::yield();
 #endif
 }
+
+/// At most this many threads spin on one queue; more would only take
+/// processors from the threads that do the work.
+int SpinnerLimit() {
+  static const int limit = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) / 4);
+  return limit;
+}
+
+/// A place among a queue's spinners, given back when it goes out of scope.
+struct SpinnerSeat {
+  explicit SpinnerSeat(std::atomic<int>& spinners) : spinners(spinners) {
+    taken = spinners.fetch_add(1, std::memory_order_relaxed) < SpinnerLimit();
+  }
+  ~SpinnerSeat() { spinners.fetch_sub(1, std::memory_order_relaxed); }
+  std::atomic<int>& spinners;
+  bool taken = false;
+};
 
 }  // namespace
 
@@ -70,7 +88,8 @@ bool CompletionQueue::wait(CompletionPacket* out, std::optional<int> timeoutMs) 
   // Spin while the budget lasts; only the one thread that claims a packet
   // goes for the lock, so spinners do not pile up on it.
   if (!timeoutMs || *timeoutMs > 0) {
-    if (spinToClaim(std::chrono::steady_clock::now() + kSpinLimit)) {
+    SpinnerSeat seat(spinners_);
+    if (seat.taken && spinToClaim(std::chrono::steady_clock::now() + kSpinLimit)) {
       std::lock_guard<std::mutex> lock(mutex_);
       return takeClaimed(out);
     }

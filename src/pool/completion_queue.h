@@ -5,9 +5,10 @@
 // exactly one waiting thread, oldest first. Once closed, waits fail and posts
 // are dropped. Safe to use from any number of threads.
 //
-// A wait first spins for a few tens of microseconds before it sleeps: in the
-// pool, hand-outs and returned slots follow each other closely, and a sleep
-// and wake-up per packet would cost far more than the work in between.
+// A wait first spins (a few threads at a time) for a few tens of
+// microseconds before it sleeps: in the pool, hand-outs and returned slots
+// follow each other closely, and a sleep and wake-up per packet would cost
+// far more than the work in between.
 #pragma once
 
 #include <atomic>
@@ -55,7 +56,8 @@ class CompletionQueue {
   int waiters_ = 0;                       // guarded by mutex_
   bool closed_ = false;                   // guarded by mutex_
   // Packets queued and not yet claimed by a waiter; huge once closed.
-  std::atomic<int> unclaimed_{0};
+  alignas(64) std::atomic<int> unclaimed_{0};  // own cache line: spinners read it
+  std::atomic<int> spinners_{0};               // threads spinning in wait
 };
 
 }  // namespace qz
