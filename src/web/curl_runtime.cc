@@ -46,10 +46,18 @@ ThreadHandles& Handles() {
   return handles;
 }
 
+// The shared jar, with the cookie engine started by an empty cookie file.
 void Attach(CURL* easy) {
   curl_easy_setopt(easy, CURLOPT_SHARE, SharedCurlState());
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+}
+
+// Back to defaults. The cookie file list is dropped first: libcurl 7.88's
+// reset forgets it without freeing it.
+void Reset(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_COOKIEFILE, static_cast<char*>(nullptr));
+  curl_easy_reset(easy);
 }
 
 }  // namespace
@@ -76,7 +84,7 @@ CURL* AcquireEasy() {
   if (!handles.idle.empty()) {
     easy = handles.idle.back();
     handles.idle.pop_back();
-    curl_easy_reset(easy);
+    Reset(easy);
   } else {
     SharedCurlState();
     easy = curl_easy_init();

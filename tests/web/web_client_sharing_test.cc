@@ -71,6 +71,12 @@ TEST(WebClientSharingTest, CookieSetOnOneThreadTravelsFromAnother) {
     seen = client.responseText();
   }).join();
   EXPECT_NE(seen.find("qz_cross=ab12"), std::string::npos) << seen;
+
+  // And on this thread, whose libcurl handles earlier tests reused.
+  WebClient client;
+  ASSERT_TRUE(client.open("GET", http.base() + "/echo"));
+  ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
+  EXPECT_NE(client.responseText().find("qz_cross=ab12"), std::string::npos);
 }
 
 TEST(WebClientSharingTest, SequentialClientsReuseConnections) {
