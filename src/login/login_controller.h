@@ -47,7 +47,8 @@ void CaptchaConfirm();
 /// The login thread's body: digest, login request, status parts 0 and 1.
 void LoginWorker();
 
-/// Blocks until every LoginWorker started so far has finished.
+/// Blocks until every LoginWorker started so far has finished. Not on the
+/// window thread of a dialog whose codeText() is served by that thread.
 void WaitForLoginWorkers();
 /// Number of LoginWorker threads started since the program began.
 std::uint64_t LoginWorkersStarted();

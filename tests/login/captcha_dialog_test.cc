@@ -1,0 +1,191 @@
+// The Qt verification dialog, offscreen: layout, the 4-byte rule, a second
+// attempt, a failed image request, and the code read from the login thread.
+#include <QApplication>
+#include <QBuffer>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+#include <algorithm>
+#include <functional>
+
+#include "login/login_controller.h"
+#include "login/qt/captcha_dialog.h"
+#include "login/qt/qt_captcha_dialog_ops.h"
+#include "tests/login/recording_window.h"
+#include "tests/login/stub_service.h"
+#include "text/code_page.h"
+#include "web/endpoints.h"
+
+namespace qz {
+namespace {
+
+std::string Png(int width, int height, QColor color) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(color);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return bytes.toStdString();
+}
+
+}  // namespace
+
+class CaptchaDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  /// Runs LoginCommand; user() runs inside the dialog's wait. A check that
+  /// fails inside user() returns early: the wait is then ended here.
+  void loginWith(std::function<void()> user) {
+    window_.clearRecords();
+    bool left = false;
+    QTimer::singleShot(0, this, [this, user, &left] {
+      user();
+      left = ops_.dialog() != nullptr && ops_.dialog()->isVisible();
+      if (left) ops_.end(0);
+    });
+    LoginCommand();
+    QVERIFY2(!left, "the dialog was still waiting after the user's turn");
+  }
+  void type(const QString& code) {
+    QLineEdit* edit = ops_.dialog()->codeEdit();
+    edit->clear();
+    bool ascii = std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+      QTest::keyClicks(edit, code);
+    } else {
+      edit->insert(code);  // as an input method would; key clicks are ASCII only
+    }
+  }
+  void press() { QTest::mouseClick(ops_.dialog()->confirmButton(), Qt::LeftButton); }
+  std::string lastStatus(int part) {
+    auto texts = window_.statusTexts(part);
+    return texts.empty() ? std::string() : texts.back();
+  }
+  void waitForWorker() {
+    // The worker reads the code through the window thread: keep it serving.
+    QTRY_COMPARE(lastStatus(kStatusActivity), LocalText("登录操作已经完毕......"));
+    WaitForLoginWorkers();
+  }
+
+  testing::RecordingWindow window_;
+  testing::StubService service_;
+  QtCaptchaDialogOps ops_;
+
+ private slots:
+  void initTestCase() {
+    SetServiceOverride(service_.hostPort());
+    InstallCaptchaDialog(&ops_);
+    window_.setEditText(kLoginNumberEdit, "10001");
+    window_.setEditText(kPasswordEdit, "secret");
+    service_.setLoginAnswer("登录成功");
+  }
+
+  void cleanupTestCase() {
+    WaitForLoginWorkers();
+    InstallCaptchaDialog(nullptr);
+  }
+
+  void layoutOfTheWindow() {
+    service_.setImage(Png(130, 53, Qt::red));
+    bool checked = false;
+    loginWith([&] {
+      CaptchaDialog* d = ops_.dialog();
+      QVERIFY(d->isVisible());
+      QCOMPARE(d->windowTitle(), QString::fromUtf8("登录验证"));
+      QCOMPARE(d->size(), QSize(141, 94));
+      QVERIFY(!(d->windowFlags() & Qt::WindowCloseButtonHint));
+      QVERIFY(!(d->windowFlags() & Qt::WindowSystemMenuHint));
+      QVERIFY(d->parentWidget() == nullptr);
+      QVERIFY(QApplication::activeModalWidget() == nullptr);  // other windows stay usable
+      QCOMPARE(d->codeEdit()->geometry(), QRect(5, 63, 72, 24));
+      QCOMPARE(d->codeEdit()->alignment() & Qt::AlignHCenter, Qt::AlignHCenter);
+      QCOMPARE(d->confirmButton()->text(), QString::fromUtf8("确 定"));
+      QCOMPARE(d->confirmButton()->geometry(), QRect(77, 63, 59, 24));
+      QVERIFY(d->confirmButton()->isDefault());
+      QVERIFY(d->picture() != nullptr);
+      QCOMPARE(d->picture()->geometry(), QRect(5, 5, 130, 54));
+      QCOMPARE(d->picture()->pixmap().size(), QSize(130, 53));
+      QCOMPARE(d->picture()->pixmap().toImage().pixelColor(0, 0), QColor(Qt::red));
+      // Neither Escape nor a close request ends it.
+      QTest::keyClick(d, Qt::Key_Escape);
+      d->close();
+      QVERIFY(d->isVisible());
+      type("abcd");
+      QTest::keyClick(d->codeEdit(), Qt::Key_Return);  // Enter presses the default button
+      checked = true;
+    });
+    QVERIFY(checked);
+    QVERIFY(!ops_.dialog()->isVisible());
+    waitForWorker();
+  }
+
+  void fourBytesCloseItAndStartOneWorker() {
+    service_.setImage(Png(60, 30, Qt::green));
+    std::uint64_t before = LoginWorkersStarted();
+    loginWith([&] {
+      type("abc");
+      press();
+      QVERIFY(ops_.dialog()->isVisible());
+      QCOMPARE(LoginWorkersStarted(), before);
+      type(QString::fromUtf8("验证"));  // 4 bytes in the local code page
+      press();
+    });
+    QVERIFY(!ops_.dialog()->isVisible());
+    QVERIFY(ops_.dialog()->picture() == nullptr);
+    QCOMPARE(LoginWorkersStarted(), before + 1);
+    waitForWorker();
+    QCOMPARE(lastStatus(kStatusLogin), LocalText("已登录"));
+    auto seen = service_.seen();
+    QVERIFY(seen.back().target.find("&verifycode=" + LocalText("验证") + "&") != std::string::npos);
+  }
+
+  void secondAttemptShowsAnEmptyFieldAndTheNewImage() {
+    CaptchaDialog* first = ops_.dialog();
+    service_.setImage(Png(100, 40, Qt::blue));
+    loginWith([&] {
+      QCOMPARE(ops_.dialog(), first);  // hidden before, not destroyed
+      QCOMPARE(ops_.dialog()->codeEdit()->text(), QString());
+      QCOMPARE(ops_.dialog()->picture()->pixmap().size(), QSize(100, 40));
+      QCOMPARE(ops_.dialog()->picture()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+      type("wxyz");
+      press();
+    });
+    waitForWorker();
+  }
+
+  void undecodableOrMissingImageLeavesTheAreaEmpty() {
+    service_.setImage("not an image");
+    loginWith([&] {
+      QVERIFY(ops_.dialog()->isVisible());
+      QVERIFY(ops_.dialog()->picture()->pixmap().isNull());
+      type("abcd");
+      press();
+    });
+    waitForWorker();
+    service_.stop();  // the image request now fails
+    loginWith([&] {
+      QVERIFY(ops_.dialog()->isVisible());
+      QVERIFY(ops_.dialog()->picture()->pixmap().isNull());
+      type("abcd");
+      press();
+    });
+    waitForWorker();
+    QCOMPARE(lastStatus(kStatusLogin), LocalText("失败"));
+  }
+};
+
+}  // namespace qz
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  qz::CaptchaDialogTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "captcha_dialog_test.moc"
