@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "tests/login/recording_window.h"
+#include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
@@ -15,46 +14,8 @@ namespace qz {
 namespace {
 
 using testing::RecordingWindow;
+using testing::ScriptedDialog;
 using testing::StubService;
-
-// A dialog whose run() plays the user: it calls onRun, which types codes
-// and confirms them.
-class ScriptedDialog final : public CaptchaDialogOps {
- public:
-  void prepare() override {
-    ++prepared;
-    code.clear();
-  }
-  bool pictureFromBytes(const std::string& bytes) override {
-    pictures.push_back(bytes);
-    return !bytes.empty();
-  }
-  void showPicture() override { ++shown; }
-  int run() override {
-    ++runs;
-    ended = false;
-    if (onRun) onRun();
-    return ended ? endValue : 0;
-  }
-  void end(int value) override {
-    ended = true;
-    endValue = value;
-  }
-  std::string codeText() override { return code; }
-  void destroyPicture() override { ++destroyed; }
-
-  /// Types code and presses the button.
-  void confirm(const std::string& typed) {
-    code = typed;
-    CaptchaConfirm();
-  }
-
-  std::function<void()> onRun;
-  std::string code;
-  std::vector<std::string> pictures;
-  int prepared = 0, shown = 0, runs = 0, destroyed = 0, endValue = 0;
-  bool ended = false;
-};
 
 class LoginControllerTest : public ::testing::Test {
  protected:
