@@ -3,9 +3,11 @@
 #include "facilities/script_host.h"
 
 #include <duktape.h>
-#include <malloc.h>
 #include <string.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -48,13 +50,29 @@ void Wipe(S& s) {
 }
 
 // The heap's allocator wipes every block it gives back, so passwords that
-// passed through the engine do not outlive the heap in freed memory.
-void* HeapAlloc(void*, duk_size_t size) { return std::malloc(size); }
+// passed through the engine do not outlive the heap in freed memory. Each
+// block carries its size in a header aligned like any allocation.
+constexpr size_t kHeader = alignof(std::max_align_t);
+
+void* HeapAlloc(void*, duk_size_t size) {
+  if (size > SIZE_MAX - kHeader) return nullptr;
+  auto* block = static_cast<unsigned char*>(std::malloc(kHeader + size));
+  if (block == nullptr) return nullptr;
+  memcpy(block, &size, sizeof size);
+  return block + kHeader;
+}
+
+size_t BlockSize(void* ptr) {
+  size_t size;
+  memcpy(&size, static_cast<unsigned char*>(ptr) - kHeader, sizeof size);
+  return size;
+}
 
 void HeapFree(void*, void* ptr) {
   if (ptr == nullptr) return;
-  explicit_bzero(ptr, malloc_usable_size(ptr));
-  std::free(ptr);
+  unsigned char* block = static_cast<unsigned char*>(ptr) - kHeader;
+  explicit_bzero(block, kHeader + BlockSize(ptr));
+  std::free(block);
 }
 
 void* HeapRealloc(void* udata, void* ptr, duk_size_t size) {
@@ -63,11 +81,9 @@ void* HeapRealloc(void* udata, void* ptr, duk_size_t size) {
     HeapFree(udata, ptr);
     return nullptr;
   }
-  size_t old = malloc_usable_size(ptr);
-  if (size <= old) return ptr;
-  void* fresh = std::malloc(size);
-  if (fresh == nullptr) return nullptr;
-  memcpy(fresh, ptr, old);
+  void* fresh = HeapAlloc(udata, size);
+  if (fresh == nullptr) return nullptr;  // the old block stays valid
+  memcpy(fresh, ptr, std::min(size, BlockSize(ptr)));
   HeapFree(udata, ptr);
   return fresh;
 }
