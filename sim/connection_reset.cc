@@ -25,7 +25,31 @@ bool IsConnection(int fd, int localPort, int remotePort) {
   return PortOf(remote) == remotePort;
 }
 
+int LocalPort(int fd) {
+  sockaddr_in local{};
+  socklen_t size = sizeof local;
+  if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &size) != 0) return -1;
+  return local.sin_family == AF_INET ? PortOf(local) : -1;
+}
+
+bool IsConnected(int fd) {
+  sockaddr_in remote{};
+  socklen_t size = sizeof remote;
+  return getpeername(fd, reinterpret_cast<sockaddr*>(&remote), &size) == 0;
+}
+
 }  // namespace
+
+void ShutdownConnections(int localPort) {
+  DIR* dir = opendir("/proc/self/fd");
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    const int fd = std::atoi(entry->d_name);
+    if (entry->d_name[0] < '0' || entry->d_name[0] > '9' || fd == dirfd(dir)) continue;
+    if (LocalPort(fd) == localPort && IsConnected(fd)) shutdown(fd, SHUT_RDWR);
+  }
+  closedir(dir);
+}
 
 bool ResetConnection(int localPort, int remotePort) {
   DIR* dir = opendir("/proc/self/fd");

@@ -8,4 +8,9 @@ namespace qz::sim {
 /// aborts the connection with a reset. False when no such socket is found.
 bool ResetConnection(int localPort, int remotePort);
 
+/// Shuts down every accepted connection on localPort (the descriptors stay
+/// open for their owners), so that threads waiting on idle keep-alive
+/// connections end at once.
+void ShutdownConnections(int localPort);
+
 }  // namespace qz::sim

@@ -386,6 +386,9 @@ void SimServer::stop() {
   }
   impl.stopSignal.notify_all();
   impl.server.stop();
+  // Idle keep-alive connections would otherwise hold the pool's threads
+  // until their time-out.
+  sim::ShutdownConnections(impl.port);
   impl.thread.join();
 }
 

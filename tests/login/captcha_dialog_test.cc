@@ -42,6 +42,7 @@ class CaptchaDialogTest : public QObject {
   /// fails inside user() returns early: the wait is then ended here.
   void loginWith(std::function<void()> user) {
     window_.clearRecords();
+    workersAtStart_ = LoginWorkersStarted();
     bool left = false;
     QTimer::singleShot(0, this, [this, user, &left] {
       user();
@@ -67,10 +68,17 @@ class CaptchaDialogTest : public QObject {
     return texts.empty() ? std::string() : texts.back();
   }
   void waitForWorker() {
-    // The worker reads the code through the window thread: keep it serving.
-    QTRY_COMPARE(lastStatus(kStatusActivity), LocalText("登录操作已经完毕......"));
+    // The worker reads the code through the window thread: keep it serving
+    // until every worker of this attempt has written its closing text.
+    auto closed = [this] {
+      auto texts = window_.statusTexts(kStatusActivity);
+      return static_cast<std::uint64_t>(
+          std::count(texts.begin(), texts.end(), LocalText("登录操作已经完毕......")));
+    };
+    QTRY_COMPARE(closed(), LoginWorkersStarted() - workersAtStart_);
     WaitForLoginWorkers();
   }
+  std::uint64_t workersAtStart_ = LoginWorkersStarted();
 
   testing::RecordingWindow window_;
   testing::StubService service_;
