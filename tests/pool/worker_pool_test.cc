@@ -87,9 +87,11 @@ int CountThreads() {
 
 /// Polls (bounded) until the process has `expected` threads; a thread that
 /// was joined may still be listed for a moment.
+/// True once no more than `expected` threads remain: none was left behind.
+/// (A thread of the test set-up may still be ending when `expected` is read.)
 bool ThreadCountBecomes(int expected) {
   for (int i = 0; i < 20000; ++i) {
-    if (CountThreads() == expected) return true;
+    if (CountThreads() <= expected) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return false;
