@@ -71,8 +71,9 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   const SimCorpus corpus = SampleCorpus();
   for (const std::string& f : ListFiles(out.path() + "/10001"))
     got.push_back(ReadFile(out.path() + "/10001/" + f));
+  // Friends-only albums need a login; encrypted ones list no photos.
   for (const SimAlbum& a : corpus.accounts[0].albums)
-    if (a.priv != "4")
+    if (a.priv == "1")
       for (const SimPhoto& p : a.photos) want.push_back(SimPhotoBytes(p));
   std::sort(got.begin(), got.end());
   std::sort(want.begin(), want.end());
