@@ -179,3 +179,28 @@ bool ExportPhotos(const SimCorpus& corpus, const std::string& dir) {
 }
 
 }  // namespace qz
+
+namespace qz {
+
+bool UrlListCorpus(const std::string& path, SimCorpus* corpus) {
+  std::FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return false;
+  SimAlbum album{"b1", "bench", "1", "", {}};
+  char line[4096];
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string url(line);
+    while (!url.empty() && (url.back() == '\n' || url.back() == '\r')) url.pop_back();
+    if (url.empty()) continue;
+    std::string name = url.substr(url.find_last_of('/') + 1);
+    SimPhoto photo;
+    photo.title = name.substr(0, name.find_last_of('.'));
+    photo.address = url;
+    album.photos.push_back(std::move(photo));
+  }
+  std::fclose(file);
+  SimAccount account{"10001", "qzalbum", {std::move(album)}};
+  corpus->accounts = {std::move(account)};
+  return true;
+}
+
+}  // namespace qz

@@ -18,17 +18,20 @@ const char kUsage[] =
     "usage: qzalbum-sim [--port N] [--generate ALBUMS,PHOTOS,BYTES] [--tricky]\n"
     "                   [--seed N] [--photo-base URL] [--photo-list-host HOST]\n"
     "                   [--fault KIND:FAULT=PCT]... [--slow-ms N] [--missing ALBUM/N]...\n"
-    "                   [--captcha CODE] [--export DIR] [--stats]\n"
+    "                   [--captcha CODE] [--export DIR] [--url-list FILE] [--stats]\n"
     "  KIND  route | albums | photos-list | photo | all\n"
     "  FAULT 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
     "        redirect-same | redirect-file | redirect-dead\n"
-    "Without --generate it serves the sample account 10001 (password qzalbum).\n";
+    "Without --generate it serves the sample account 10001 (password qzalbum).\n"
+    "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
+    "elsewhere; titles are the file names without their extension.\n";
 
 struct Flags {
   qz::SimOptions options;
   bool generate = false, stats = false;
   qz::GenerateSpec spec;
   std::string exportDir;
+  std::string urlList;
 };
 
 bool ParseNumber(const char* text, uint64_t* value) {
@@ -69,6 +72,7 @@ bool ParseFlag(int argc, char** argv, int* i, Flags* flags) {
   if (flag == "--photo-list-host") return options.photoListHost = value, true;
   if (flag == "--captcha") return options.fixedCaptcha = value, true;
   if (flag == "--export") return flags->exportDir = value, true;
+  if (flag == "--url-list") return flags->urlList = value, true;
   if (flag == "--missing") return options.faults.missingPhotos.push_back(value), true;
   if (flag == "--fault") return qz::ParseFault(value, &options.faults);
   return false;
@@ -107,7 +111,14 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  flags.options.corpus = flags.generate ? qz::GenerateCorpus(flags.spec) : qz::SampleCorpus();
+  if (!flags.urlList.empty()) {
+    if (!qz::UrlListCorpus(flags.urlList, &flags.options.corpus)) {
+      std::fprintf(stderr, "qzalbum-sim: cannot read %s\n", flags.urlList.c_str());
+      return 1;
+    }
+  } else {
+    flags.options.corpus = flags.generate ? qz::GenerateCorpus(flags.spec) : qz::SampleCorpus();
+  }
   if (!flags.exportDir.empty()) {
     if (qz::ExportPhotos(flags.options.corpus, flags.exportDir)) return 0;
     std::fprintf(stderr, "qzalbum-sim: cannot write %s\n", flags.exportDir.c_str());

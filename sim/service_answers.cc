@@ -54,7 +54,10 @@ std::string PhotoListAnswer(const SimAlbum* album, const std::string& photoBase)
   body.reserve(album->photos.size() * (300 + photoBase.size()));
   body += Element("albumid", album->id) + Element("picnum", std::to_string(album->photos.size()));
   for (size_t i = 0; i < album->photos.size(); ++i) {
-    const std::string address = photoBase + album->id + "/" + std::to_string(i + 1) + ".jpg";
+    const SimPhoto& photo = album->photos[i];
+    const std::string address = !photo.address.empty()
+                                    ? photo.address
+                                    : photoBase + album->id + "/" + std::to_string(i + 1) + ".jpg";
     body += "<pic>\n" + Element("modifytime", ModifyTime(i)) + Element("pictype", "1") +
             Cdata("name", album->photos[i].title) + Cdata("desc", "") + Element("origin", "1") +
             Cdata("origin_url", address) + Element("width", "640") + "</pic>\n";

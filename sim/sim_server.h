@@ -27,6 +27,9 @@ struct SimPhoto {
   std::shared_ptr<const std::string> bytes;  ///< held bytes; null: generated
   uint64_t size = 0;                         ///< generated size in bytes
   uint64_t seed = 0;                         ///< generated content seed
+  /// Address named by the photo list; empty: photoBase + "<albumId>/<n>.jpg".
+  /// Photos with an address of their own are served by someone else.
+  std::string address;
 };
 
 /// One album. Ids are unique within a corpus (they name photo paths).
@@ -70,6 +73,12 @@ struct GenerateSpec {
 /// spec.photosPerAlbum generated photos each. Photos are not held: their
 /// bytes are made on demand, so large corpora cost little memory.
 SimCorpus GenerateCorpus(const GenerateSpec& spec);
+
+/// One public album "b1" whose photos are the addresses listed in a file,
+/// one a line, titled by the file name without its extension: a stock
+/// server serves the photos, the substitute only their list. False when the
+/// file cannot be read.
+bool UrlListCorpus(const std::string& path, SimCorpus* corpus);
 
 /// The exact bytes served for a photo. A generated photo larger than the
 /// small picture it is made from (about 2 KiB) is a viewable JPEG padded to

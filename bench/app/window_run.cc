@@ -1,0 +1,91 @@
+// One download through the window, as a command: lists the albums of
+// 10001, selects them all and presses the download button, on the offscreen
+// platform. The download benchmark runs it beside the headless front end.
+//
+// usage: qzalbum-window-run --service HOST:PORT --out DIR [--threads N]
+#include <QApplication>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+#include "app/desktop_services.h"
+#include "app/main_window.h"
+#include "app/status_line.h"
+#include "download/download_command.h"
+#include "download/download_run.h"
+#include "download/task_queue.h"
+#include "pool/worker_pool.h"
+#include "ui/front_end.h"
+#include "web/endpoints.h"
+
+namespace qz {
+namespace {
+
+// Answers the completion message box without showing it.
+class SilentDesktop final : public DesktopServices {
+ public:
+  void showMessage(const QString&, const QString&, MessageIcon) override {}
+  bool askYesNo(const QString&, const QString&) override { return false; }
+  QString chooseFolder(QWidget*, const QString&) override { return QString(); }
+  void openAddress(const QString&) override {}
+  void endProcess(int) override {}
+};
+
+void WaitFor(const std::function<bool()>& done) {
+  QEventLoop loop;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+    if (done()) loop.quit();
+  });
+  timer.start(2);
+  if (!done()) loop.exec();
+}
+
+}  // namespace
+}  // namespace qz
+
+int main(int argc, char** argv) {
+  const char* service = nullptr;
+  const char* out = nullptr;
+  const char* threads = "20";
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--service") == 0) service = argv[i + 1];
+    if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    if (std::strcmp(argv[i], "--threads") == 0) threads = argv[i + 1];
+  }
+  if (service == nullptr || out == nullptr) {
+    std::fprintf(stderr, "usage: qzalbum-window-run --service HOST:PORT --out DIR [--threads N]\n");
+    return 2;
+  }
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication application(qtArgc, argv);
+  qz::SilentDesktop desktop;
+  qz::SetDesktopServices(&desktop);
+  qz::SetServiceOverride(service);
+  qz::InstallDownloadHandlers();
+  qz::MainWindow window;
+  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  window.show();
+
+  window.edit(qz::kFriendNumberEdit)->setText("10001");
+  window.edit(qz::kSaveFolderEdit)->setText(QString::fromLocal8Bit(out));
+  window.edit(qz::kThreadCountEdit)->setText(QString::fromLatin1(threads));
+  qobject_cast<QPushButton*>(window.control(1011))->click();
+  qz::WaitFor(
+      [&] { return window.statusLine()->part(1).startsWith(QStringLiteral("获取QQ相册完毕")); });
+  window.albumTable()->selectAll();
+  qobject_cast<QPushButton*>(window.control(1018))->click();  // returns after the run
+
+  qz::TaskPool().stop(0);
+  const qz::DownloadRun& run = qz::CurrentRun();
+  std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.PhotosFound.load(),
+               run.PhotosDone.load(), run.PhotosFailed.load());
+  qz::SetDesktopServices(nullptr);
+  return run.PhotosFailed.load() == 0 && run.PhotosFound.load() > 0 ? 0 : 1;
+}

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Our end-to-end download time against the ceilings and the peers of
+# baseline.sh, on the same photo files served by the same private nginx:
+# 2000 x 100 KiB and 5000 x 8 KiB at 20 connections, headless and through
+# the window (offscreen). Prints baseline.sh's tables, then our ratios to
+# wget2 --no-xattr and to the cp ceiling of the same pass, and our peak RSS.
+#
+# Env: REPS (3), CORPORA ("2000:100 5000:8"), PEERS (the peer rows of the
+# headless pass), BUILD (build).
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+BUILD=${BUILD:-$ROOT/build}
+REPS=${REPS:-3}
+CORPORA=${CORPORA:-"2000:100 5000:8"}
+PEERS=${PEERS:-"cp curl-null wget2 wget2-noxattr aria2c curl-par"}
+
+"$ROOT/scripts/install-deps" --bench
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DQZ_BUILD_BENCH=ON > /dev/null
+cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null
+
+export QZ_BIN=$BUILD/bin
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+
+seconds() { awk -v t="$1" '$1 == t { print $4 }' "$2"; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+
+pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools
+  QZ_MODE=$3 QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS RAW_MB=0 \
+    TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
+    bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1"
+}
+
+summary=()
+for corpus in $CORPORA; do
+  count=${corpus%:*} kib=${corpus#*:}
+  echo "### $count x $kib KiB, headless"
+  pass "$count" "$kib" headless qzalbum "$PEERS" || true
+  echo "### $count x $kib KiB, window (offscreen)"
+  pass "$count" "$kib" window qzalbum-window "cp wget2-noxattr" || true
+  for mode in headless window; do
+    row=qzalbum; [[ $mode == window ]] && row=qzalbum-window
+    f=$OUT/pass.$mode.$count
+    ours=$(seconds "$row" "$f")
+    rss=$(sort -n "$OUT/rss.$mode.$count" 2>/dev/null | tail -1)
+    summary+=("$(printf '%-6s %-8s %-9s %8s %10s %8s %10s' "$count" "${kib}KiB" "$mode" "$ours" \
+      "$(ratio "$ours" "$(seconds wget2-noxattr "$f")")" "$(ratio "$ours" "$(seconds cp "$f")")" \
+      "$(( ${rss:-0} / 1024 ))")")
+  done
+done
+echo
+printf '%-6s %-8s %-9s %8s %10s %8s %10s\n' photos size mode seconds /wget2-nx /cp "peakMiB"
+printf '%s\n' "${summary[@]}"
