@@ -81,6 +81,22 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   EXPECT_NE(r.err.find("下载完毕!"), std::string::npos) << r.err;
 }
 
+TEST_F(Cli, LoginUnlocksTheFriendsOnlyAlbum) {
+  StartSim({"--captcha", "AB12"});
+  CommandResult r =
+      Qzalbum({"albums", "10001", "--login", "10001"}, {"QZALBUM_PASSWORD=qzalbum"}, "ab12\n");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.find("已登录"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("\t好友\t"), std::string::npos) << r.out;
+  EXPECT_EQ(r.err.find("qzalbum\n"), std::string::npos);  // the password is never echoed
+
+  CommandResult wrong =
+      Qzalbum({"albums", "10001", "--login", "10001"}, {"QZALBUM_PASSWORD=wrong"}, "AB12\n");
+  EXPECT_EQ(wrong.exitCode, 0) << wrong.err;
+  EXPECT_NE(wrong.err.find("失败"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.out.find("\t好友\t"), std::string::npos) << wrong.out;
+}
+
 TEST_F(Cli, UsageErrorsExitTwo) {
   StartSim();
   const std::vector<std::vector<std::string>> cases = {

@@ -237,3 +237,50 @@ TEST_F(Download, NothingSelectedShowsTheMessageOnly) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// Every kind of fault on a share of the photo and photo-list answers: each
+// photo ends up saved byte for byte or listed as failed, and nothing else
+// is left in the album folder.
+TEST_F(Download, FaultyAnswersLoseNothingSilently) {
+  SetRetryPolicy({4, 5, 20});
+  GenerateSpec spec;
+  spec.photosPerAlbum = 150;
+  spec.photoBytes = 6000;
+  SimOptions options;
+  options.corpus = GenerateCorpus(spec);
+  options.faults.slowMs = 20;
+  for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
+    options.faults.set(SimKind::kPhoto, static_cast<SimFault>(f), 3);
+    options.faults.set(SimKind::kPhotoList, static_cast<SimFault>(f), 3);
+  }
+  SimCorpus corpus = options.corpus;
+  Run(options, {0});
+
+  const SimAlbum& album = corpus.accounts[0].albums[0];
+  std::string folder = save_.path() + "/10001/" + ui_.table.cell(0, 0);
+  std::map<std::string, int> saved;  // digest -> files
+  for (const std::string& f : ListFiles(folder)) {
+    EXPECT_EQ(f.substr(f.size() - 4), ".JPG") << f;  // no temporary or partial file
+    ++saved[Digest(ReadFile(folder + "/" + f))];
+  }
+  std::string listed = ReadFile(save_.path() + "/10001/下载失败清单.txt");
+  int lost = 0;
+  for (size_t i = 0; i < album.photos.size(); ++i) {
+    std::string digest = Digest(SimPhotoBytes(album.photos[i]));
+    if (saved[digest] == 1) continue;
+    EXPECT_EQ(saved[digest], 0) << "photo " << i + 1 << " saved twice";
+    ++lost;
+    EXPECT_NE(listed.find("/" + album.id + "/" + std::to_string(i + 1) + ".jpg"), std::string::npos)
+        << "photo " << i + 1 << " lost without a listing";
+  }
+  EXPECT_EQ(lost, CurrentRun().PhotosFailed.load());
+  EXPECT_EQ(CurrentRun().PhotosDone.load(), 150);
+  EXPECT_GT(CurrentRun().PhotosRetried.load(), 0);
+  EXPECT_GT(sim_->stats().faults[static_cast<int>(SimFault::kResetMid)], 0u);
+}
+
+}  // namespace
+}  // namespace qz

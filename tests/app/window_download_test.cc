@@ -1,0 +1,124 @@
+// A download through the window against an in-process qzalbum-sim: rows 2,
+// 5 and 7 selected, one worker, every photo byte for byte in its album
+// folder, albums expanded from the bottom selected row up, progress shown.
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+#include "app/main_window.h"
+#include "app/status_line.h"
+#include "download/download_command.h"
+#include "download/task_queue.h"
+#include "fake_desktop.h"
+#include "pool/worker_pool.h"
+#include "sim/sim_server.h"
+#include "ui/front_end.h"
+#include "web/endpoints.h"
+
+namespace qz {
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class WindowDownloadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    GenerateSpec spec;
+    spec.albums = 8;
+    spec.photosPerAlbum = 3;
+    spec.photoBytes = 5000;
+    SimOptions options;
+    options.corpus = GenerateCorpus(spec);
+    corpus_ = options.corpus;
+    sim_ = std::make_unique<SimServer>(options);
+    QVERIFY(sim_->start());
+    SetServiceOverride(sim_->hostPort());
+    InstallDownloadHandlers();
+    window_ = std::make_unique<MainWindow>(96.0);
+    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
+    window_->show();
+  }
+
+  void cleanupTestCase() {
+    TaskPool().stop(0);
+    window_.reset();
+    sim_->stop();
+    SetServiceOverride("");
+  }
+
+  void selectedRowsDownloadBottomUp() {
+    window_->edit(1010)->setText(QStringLiteral("10001"));
+    click(1011);
+    QTableWidget* table = window_->albumTable();
+    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
+    QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
+
+    QTemporaryDir out;
+    window_->edit(1014)->setText(out.path());
+    window_->edit(1021)->setText(QStringLiteral("1"));
+    for (int row : {5, 2, 7})
+      table->selectionModel()->select(table->model()->index(row, 0),
+                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    testing::FakeDesktop desktop;
+    click(1018);  // returns when the run has ended
+
+    QCOMPARE(int(desktop.messages.size()), 1);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("9/9"));
+    QTRY_COMPARE(window_->statusLine()->progressBar()->value(),
+                 window_->statusLine()->progressBar()->maximum());
+
+    std::vector<std::string> order;
+    for (const SimRequest& r : sim_->requests()) {
+      size_t at = r.target.find("albumid=");
+      if (at != std::string::npos) order.push_back(r.target.substr(at + 8));
+    }
+    std::vector<std::string> expected;
+    for (int row : {7, 5, 2}) expected.push_back(table->item(row, 4)->text().toStdString());
+    QCOMPARE(order, expected);
+
+    for (int row : {2, 5, 7}) {
+      const SimAlbum& album = corpus_.accounts[0].albums[row];
+      QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
+      QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+      QCOMPARE(files.size(), int(album.photos.size()));
+      std::vector<QByteArray> got, want;
+      for (const QString& f : files) got.push_back(FileBytes(dir.filePath(f)));
+      for (const SimPhoto& p : album.photos) {
+        std::string bytes = SimPhotoBytes(p);
+        want.emplace_back(bytes.data(), int(bytes.size()));
+      }
+      std::sort(got.begin(), got.end());
+      std::sort(want.begin(), want.end());
+      QVERIFY2(got == want, qPrintable(dir.path()));
+    }
+    QVERIFY(!QDir(out.path() + "/10001/" + table->item(0, 0)->text()).exists());
+  }
+
+ private:
+  void click(int id) {
+    QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(id)), Qt::LeftButton);
+  }
+
+  SimCorpus corpus_;
+  std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<MainWindow> window_;
+};
+
+}  // namespace
+}  // namespace qz
+
+QTEST_MAIN(qz::WindowDownloadTest)
+#include "window_download_test.moc"
