@@ -1,0 +1,92 @@
+// BadInputRun: listing, downloading, and the walk of the save folder.
+#include "tests/badinput/badinput_run.h"
+
+#include <filesystem>
+
+#include "catalogue/album_list.h"
+#include "download/download_command.h"
+#include "download/photo_request.h"
+#include "download/task_queue.h"
+#include "pool/worker_pool.h"
+#include "text/code_page.h"
+#include "web/endpoints.h"
+
+namespace qz::testing {
+namespace fs = std::filesystem;
+
+void BadInputRun::SetUp() {
+  SetRetryPolicy({2, 10, 50});
+  InstallDownloadHandlers();
+}
+
+void BadInputRun::TearDown() {
+  TaskPool().stop(0);
+  SetServiceOverride("");
+  SetRetryPolicy({});
+}
+
+void BadInputRun::ListAlbums(const std::string& hostPort) {
+  SetServiceOverride(hostPort);
+  ui_.window.setEditText(kFriendNumberEdit, "10001");
+  AlbumListWorker();
+}
+
+void BadInputRun::Download(std::vector<int> rows, const std::string& saveFolder) {
+  if (rows.empty()) {
+    for (int row = 0; row < ui_.table.rowCount(); ++row) rows.push_back(row);
+  }
+  ui_.window.setEditText(kSaveFolderEdit,
+                         Utf8ToLocal(saveFolder.empty() ? SaveFolder() : saveFolder));
+  ui_.window.setEditText(kThreadCountEdit, "8");
+  ui_.window.setComboIndex(0);
+  for (int row : rows) ui_.table.select({row});
+  StartDownload();
+}
+
+void BadInputRun::ExpectCalmEnd() {
+  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
+  std::vector<std::string> messages = ui_.window.messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("信息|下载完毕!", 0), 0u) << messages[0];
+}
+
+std::string BadInputRun::Message() {
+  std::vector<std::string> messages = ui_.window.messages();
+  return messages.empty() ? std::string() : messages.back();
+}
+
+std::vector<std::string> BadInputRun::StrayFiles() {
+  const fs::path root = SaveFolder();
+  const fs::path account = root / "10001";
+  std::vector<std::string> stray;
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(save_.path())) {
+    const fs::path p = e.path();
+    if (e.is_directory() && !e.is_symlink()) {
+      // Folders only on the way down to save/10001 and directly below it.
+      bool onTheWay = p == root.parent_path() || p == root || p == account;
+      if (!onTheWay && p.parent_path() != account) {
+        stray.push_back(fs::relative(p, root).string() + "/");
+      }
+      continue;
+    }
+    const bool listFile = p == account / "下载失败清单.txt";
+    const bool photo = p.parent_path().parent_path() == account && p.extension() == ".JPG" &&
+                       e.is_regular_file() && !e.is_symlink();
+    if (!listFile && !photo) stray.push_back(fs::relative(p, root).string());
+  }
+  return stray;
+}
+
+std::vector<std::string> BadInputRun::SavedPhotos() {
+  std::vector<std::string> photos;
+  for (const std::string& f : ListFiles(SaveFolder())) {
+    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".JPG") == 0) photos.push_back(f);
+  }
+  return photos;
+}
+
+std::string BadInputRun::FailureList() {
+  return ReadFile(SaveFolder() + "/10001/下载失败清单.txt");
+}
+
+}  // namespace qz::testing

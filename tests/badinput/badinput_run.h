@@ -1,0 +1,47 @@
+// The common frame of the bad-input tests: list albums from some service,
+// download rows into a fresh save folder, and check that the run ended
+// calmly and wrote nothing outside its album folders.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/recording_front_end.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz::testing {
+
+class BadInputRun : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Sends the service requests to hostPort and lists the albums of 10001.
+  void ListAlbums(const std::string& hostPort);
+  /// Downloads the given rows (all rows when empty) into saveFolder (UTF-8;
+  /// SaveFolder() when empty).
+  void Download(std::vector<int> rows = {}, const std::string& saveFolder = "");
+
+  /// The run ended with "线程下载完毕......" and one "下载完毕!" message.
+  void ExpectCalmEnd();
+  /// The message of the run (UTF-8, "title|text"); empty when none.
+  std::string Message();
+
+  /// The save folder: two levels below the temporary folder, so that a name
+  /// climbing out of it would still land where StrayFiles looks.
+  std::string SaveFolder() const { return save_.path() + "/d1/d2"; }
+  /// Files and folders under the temporary folder other than save/10001/<folder>/<name>.JPG
+  /// and save/10001/下载失败清单.txt (paths relative to SaveFolder()).
+  std::vector<std::string> StrayFiles();
+  /// The .JPG files saved, relative to SaveFolder().
+  std::vector<std::string> SavedPhotos();
+  /// The failure list's text (UTF-8); empty when none was written.
+  std::string FailureList();
+
+  RecordingFrontEnd ui_;
+  TempDir save_;
+};
+
+}  // namespace qz::testing

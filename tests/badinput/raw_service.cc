@@ -1,0 +1,68 @@
+// RawService: cpp-httplib on loopback with the answers a test writes.
+#include "tests/badinput/raw_service.h"
+
+#include <chrono>
+
+namespace qz::testing {
+
+RawService::RawService() {
+  server_.set_keep_alive_max_count(1);
+  server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
+}
+
+RawService::~RawService() {
+  server_.stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+void RawService::onGet(const std::string& pattern, httplib::Server::Handler handler) {
+  server_.Get(pattern, std::move(handler));
+}
+
+void RawService::serveBytes(const std::string& path, const std::string& body) {
+  onGet(path, [body](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "text/xml");
+  });
+}
+
+void RawService::serveSelfRoute() {
+  onGet("/GetRoute", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content("<data><p>" + hostPort() + "</p><nu>" + hostPort() + "</nu></data>",
+                    "text/xml");
+  });
+}
+
+bool RawService::bind() {
+  if (port_ <= 0) port_ = server_.bind_to_any_port("127.0.0.1");
+  return port_ > 0;
+}
+
+bool RawService::start() {
+  if (!bind()) return false;
+  thread_ = std::thread([this] { server_.listen_after_bind(); });
+  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return true;
+}
+
+std::string RawAlbumList(const std::vector<std::pair<std::string, std::string>>& albums) {
+  std::string body = "<data>\n";
+  for (const auto& [name, id] : albums) {
+    body += "<album><name><![CDATA[" + name +
+            " ]]></name><priv>1</priv><desc><![CDATA[ ]]></desc>"
+            "<total>1</total><id>" +
+            id + "</id></album>\n";
+  }
+  return body + "</data>\n";
+}
+
+std::string RawPhotoList(const std::vector<std::pair<std::string, std::string>>& photos) {
+  std::string body = "<data>\n";
+  for (const auto& [title, address] : photos) {
+    body += "<pic><modifytime>2012-01-01</modifytime><name><![CDATA[" + title +
+            " ]]></name><origin>1</origin><origin_url><![CDATA[" + address +
+            " ]]></origin_url></pic>\n";
+  }
+  return body + "</data>\n";
+}
+
+}  // namespace qz::testing

@@ -1,0 +1,48 @@
+// A hand-written photo service for bad-input tests: every answer is bytes
+// the test chose (raw GBK lists, odd route hosts, endless photo bodies), on
+// 127.0.0.1 at a free port. Requests not given a handler get 404.
+#pragma once
+
+#include <httplib.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace qz::testing {
+
+class RawService {
+ public:
+  RawService();
+  ~RawService();  ///< stops
+  RawService(const RawService&) = delete;
+  RawService& operator=(const RawService&) = delete;
+
+  /// Serves GET requests whose path matches pattern (an httplib regex).
+  void onGet(const std::string& pattern, httplib::Server::Handler handler);
+  /// Serves body as-is for a path, with the content type of the lists.
+  void serveBytes(const std::string& path, const std::string& body);
+  /// Route answer naming this server as both album-list and photo-list host.
+  void serveSelfRoute();
+  /// Binds 127.0.0.1 on a free port, so that port() is known before the
+  /// handlers are set; false on failure.
+  bool bind();
+  /// Serves on a thread of its own (binding first when needed); false when
+  /// no port could be bound. Set every handler before.
+  bool start();
+  int port() const { return port_; }
+  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+/// An album list with one album per (name, id) pair, raw bytes, priv "1".
+std::string RawAlbumList(const std::vector<std::pair<std::string, std::string>>& albums);
+/// A photo list with one photo per (title, address) pair, raw bytes.
+std::string RawPhotoList(const std::vector<std::pair<std::string, std::string>>& photos);
+
+}  // namespace qz::testing
