@@ -37,6 +37,16 @@ const char* ImageExtension(const std::string& bytes) {
   return ".img";
 }
 
+// Whether bytes can be a picture: a known signature, and for a JPEG its
+// end marker near the end (a cut-off download has none).
+bool LooksLikePicture(const std::string& bytes) {
+  const std::string ext = ImageExtension(bytes);
+  if (ext == ".img") return false;
+  if (ext != ".jpg") return true;
+  size_t from = bytes.size() > 32 ? bytes.size() - 32 : 3;
+  return bytes.find("\xFF\xD9", from) != std::string::npos;
+}
+
 bool WriteFile(const std::string& path, const std::string& bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
@@ -79,6 +89,10 @@ bool HeadlessCaptchaDialog::pictureFromBytes(const std::string& bytes) {
   removePicture();
   if (bytes.empty()) {
     std::fprintf(out_, "No verification image was received.\n");
+    return false;
+  }
+  if (!LooksLikePicture(bytes)) {
+    std::fprintf(out_, "The verification image is damaged or not a picture.\n");
     return false;
   }
   const char* tmp = std::getenv("TMPDIR");

@@ -22,8 +22,9 @@ class HeadlessCaptchaDialog final : public CaptchaDialogOps {
   ~HeadlessCaptchaDialog() override;
 
   void prepare() override;
-  /// Writes non-empty bytes to the image file and prints its path; false
-  /// for empty bytes or when the file cannot be written.
+  /// Writes the bytes of a picture (JPEG, PNG, GIF, BMP by signature) to
+  /// the image file and prints its path; false for empty or foreign bytes, a
+  /// JPEG cut off before its end marker, or when the file cannot be written.
   bool pictureFromBytes(const std::string& bytes) override;
   void showPicture() override;
   /// Reads lines until a code of at least 4 bytes is confirmed (shorter

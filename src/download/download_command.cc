@@ -75,7 +75,10 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
   AlbumTableOps& table = Table();
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     std::string name = table.cellText(*row, 0);
-    std::string albumFolder = SaveFolder() + "/" + FriendNumber() + "/" + SafeNamePart(name);
+    // A name too long for one folder name is shortened, not left to fail
+    // every photo of the album.
+    std::string albumFolder =
+        SaveFolder() + "/" + FriendNumber() + "/" + FitFileName(SafeNamePart(name), "");
     MakeDirectoryPath(albumFolder);
     QueueTask(NewAlbumTask(table.cellText(*row, 4), albumFolder));
   }

@@ -190,11 +190,13 @@ int PatternMatcher::execute(const std::string& subject) {
   set->groupCount = s.compiled->groupCount;
   const size_t pairs = static_cast<size_t>(set->groupCount) + 1;
   size_t found = 0;
-  const bool ok = ForEachMatch(*s.compiled, set->subject, [&](const size_t* offsets) {
+  // When the engine gives up (its match limit, on a subject built to make it
+  // backtrack), the matches found before that point are real: keep them,
+  // rather than lose every entry of a list to a malformed tail.
+  ForEachMatch(*s.compiled, set->subject, [&](const size_t* offsets) {
     set->offsets.insert(set->offsets.end(), offsets, offsets + 2 * pairs);
     ++found;
   });
-  if (!ok) return 0;
   s.matches = std::move(set);
   s.count = static_cast<int>(found);
   return s.count;
