@@ -9,11 +9,12 @@ set -euo pipefail
 BIN=${QZ_BIN:?}
 MODE=${QZ_MODE:-headless}
 work=$(mktemp -d "$(dirname "$DEST")/qz.XXXXXX")  # the same file system, outside $DEST
+mkfifo "$work/sim.port"
 "$BIN/qzalbum-sim" --port 0 --url-list "$URLS" > "$work/sim.port" &
 sim=$!
 trap 'kill $sim 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 500); do [[ -s $work/sim.port ]] && break; sleep 0.01; done
-service=127.0.0.1:$(head -1 "$work/sim.port")
+read -r -t 10 port < "$work/sim.port"
+service=127.0.0.1:$port
 
 if [[ $MODE == window ]]; then
   cmd=("$BIN/qzalbum-window-run" --service "$service" --out "$work/out" --threads "$PAR")

@@ -82,6 +82,9 @@ bool SavePhotoFile(const std::string& folder, const std::string& title, std::str
   }
   bool ok = WriteAll(fd, bytes);
   if (!ok) *error = ErrnoText("write failed");
+  // Start writing the photo to disk now, without waiting: the one sync at
+  // the end of the run then finds little left to do.
+  if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; ok && draw < kMaxNameDraws; ++draw) {

@@ -34,7 +34,7 @@ bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long*
   }
   bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   out->status = client.lastStatus();
-  out->body = client.responseBytes();
+  out->body = client.takeResponseBytes();
   if (!sent) {
     out->reason = client.lastError().empty() ? "request failed" : client.lastError();
     return true;

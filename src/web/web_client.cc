@@ -204,6 +204,12 @@ std::string WebClient::responseText() const {
 }
 
 std::string WebClient::responseBytes() const { return impl_->response; }
+
+std::string WebClient::takeResponseBytes() {
+  std::string body;
+  body.swap(impl_->response);
+  return body;
+}
 long WebClient::lastStatus() const { return impl_->status; }
 bool WebClient::bodyComplete() const { return impl_->complete; }
 long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }

@@ -35,6 +35,9 @@ class WebClient {
   std::string responseText() const;
   /// The response body as bytes.
   std::string responseBytes() const;
+  /// The response body, moved out instead of copied; the response is empty
+  /// afterwards (for callers that take a large body once).
+  std::string takeResponseBytes();
 
   // Beyond the basic contract, for callers that must judge an answer.
   /// HTTP status of the last response of send, 0 when none was read.
