@@ -15,8 +15,6 @@ long long NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
-constexpr size_t kCellLimit = 259;
-
 }  // namespace
 
 HeadlessWindow::HeadlessWindow() : terminal_(::isatty(STDERR_FILENO) == 1) {}
@@ -90,47 +88,6 @@ void HeadlessWindow::printProgress(int done, int found, bool final) {
 
 void HeadlessWindow::runEventsWhile(const std::function<bool()>& busy) {
   while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
-
-void HeadlessTable::removeAllRows() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  rows_.clear();
-  selected_.clear();
-}
-
-int HeadlessTable::appendRow(const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  rows_.push_back({text, "", "", "", ""});
-  return static_cast<int>(rows_.size()) - 1;
-}
-
-void HeadlessTable::setCell(int row, int column, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column > 4) return;
-  rows_[row][column] = text;
-}
-
-std::vector<int> HeadlessTable::selectedRows() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return std::vector<int>(selected_.begin(), selected_.end());
-}
-
-std::string HeadlessTable::cellText(int row, int column) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column > 4) return "";
-  return rows_[row][column].substr(0, kCellLimit);
-}
-
-int HeadlessTable::itemData(int /*row*/) { return 0; }
-
-int HeadlessTable::rowCount() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(rows_.size());
-}
-
-void HeadlessTable::select(int row) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (row >= 0 && row < static_cast<int>(rows_.size())) selected_.insert(row);
 }
 
 }  // namespace qz

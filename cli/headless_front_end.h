@@ -4,15 +4,13 @@
 // and progress go to stderr (a bar when stderr is a terminal).
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <map>
 #include <mutex>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "ui/front_end.h"
+#include "ui/memory_album_table.h"
 
 namespace qz {
 
@@ -48,22 +46,7 @@ class HeadlessWindow final : public MainWindowOps {
   bool barOpen_ = false;
 };
 
-class HeadlessTable final : public AlbumTableOps {
- public:
-  void removeAllRows() override;
-  int appendRow(const std::string& text) override;
-  void setCell(int row, int column, const std::string& text) override;
-  std::vector<int> selectedRows() override;
-  std::string cellText(int row, int column) override;
-  int itemData(int row) override;
-
-  int rowCount();
-  void select(int row);
-
- private:
-  std::mutex mutex_;
-  std::vector<std::array<std::string, 5>> rows_;
-  std::set<int> selected_;
-};
+/// The command line keeps its album table in memory.
+using HeadlessTable = MemoryAlbumTable;
 
 }  // namespace qz

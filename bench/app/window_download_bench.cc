@@ -19,22 +19,13 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "bench/app/silent_desktop.h"
 #include "download/download_command.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 
 namespace qz {
 namespace {
-
-// Answers the completion message box without showing it.
-class SilentDesktop final : public DesktopServices {
- public:
-  void showMessage(const QString&, const QString&, MessageIcon) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  QString chooseFolder(QWidget*, const QString&) override { return QString(); }
-  void openAddress(const QString&) override {}
-  void endProcess(int) override {}
-};
 
 struct Corpus {
   const char* name;

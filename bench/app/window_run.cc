@@ -16,6 +16,7 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
+#include "bench/app/silent_desktop.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
@@ -25,16 +26,6 @@
 
 namespace qz {
 namespace {
-
-// Answers the completion message box without showing it.
-class SilentDesktop final : public DesktopServices {
- public:
-  void showMessage(const QString&, const QString&, MessageIcon) override {}
-  bool askYesNo(const QString&, const QString&) override { return false; }
-  QString chooseFolder(QWidget*, const QString&) override { return QString(); }
-  void openAddress(const QString&) override {}
-  void endProcess(int) override {}
-};
 
 void WaitFor(const std::function<bool()>& done) {
   QEventLoop loop;

@@ -59,47 +59,6 @@ std::vector<std::string> RecordingWindow::messages() {
   return messages_;
 }
 
-void RecordingTable::removeAllRows() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  rows_.clear();
-  selected_.clear();
-}
-
-int RecordingTable::appendRow(const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  rows_.push_back({text, "", "", "", ""});
-  return static_cast<int>(rows_.size()) - 1;
-}
-
-void RecordingTable::setCell(int row, int column, const std::string& text) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (row >= 0 && row < static_cast<int>(rows_.size()) && column >= 0 && column < 5)
-    rows_[row][column] = text;
-}
-
-std::vector<int> RecordingTable::selectedRows() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return {selected_.begin(), selected_.end()};
-}
-
-std::string RecordingTable::cellText(int row, int column) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (row < 0 || row >= static_cast<int>(rows_.size()) || column < 0 || column >= 5) return "";
-  return rows_[row][column].substr(0, 259);
-}
-
-int RecordingTable::itemData(int) { return 0; }
-
-int RecordingTable::rowCount() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(rows_.size());
-}
-
-void RecordingTable::select(std::initializer_list<int> rows) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  selected_.insert(rows.begin(), rows.end());
-}
-
 std::string RecordingTable::cell(int row, int column) { return LocalToUtf8(cellText(row, column)); }
 
 }  // namespace qz::testing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ui/front_end.h"
+#include "ui/memory_album_table.h"
 
 namespace qz::testing {
 
@@ -38,24 +39,14 @@ class RecordingWindow final : public MainWindowOps {
   int combo_ = 0;
 };
 
-class RecordingTable final : public AlbumTableOps {
+class RecordingTable final : public MemoryAlbumTable {
  public:
-  void removeAllRows() override;
-  int appendRow(const std::string& text) override;
-  void setCell(int row, int column, const std::string& text) override;
-  std::vector<int> selectedRows() override;
-  std::string cellText(int row, int column) override;
-  int itemData(int row) override;
-
-  int rowCount();
-  void select(std::initializer_list<int> rows);
+  using MemoryAlbumTable::select;
+  void select(std::initializer_list<int> rows) {
+    for (int row : rows) MemoryAlbumTable::select(row);
+  }
   /// A cell in UTF-8.
   std::string cell(int row, int column);
-
- private:
-  std::mutex mutex_;
-  std::vector<std::array<std::string, 5>> rows_;
-  std::set<int> selected_;
 };
 
 /// A recording window and table installed as the front end for one test.

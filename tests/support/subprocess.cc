@@ -1,14 +1,14 @@
 #include "tests/support/subprocess.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -23,8 +23,7 @@ std::vector<char*> CStrings(std::vector<std::string>& items) {
 }
 
 /// Forks and execs argv with stdin/stdout/stderr on the given descriptors.
-pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int in, int out,
-            int err) {
+pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int in, int out, int err) {
   std::vector<std::string> fullEnv;
   for (char** e = environ; *e != nullptr; ++e) fullEnv.emplace_back(*e);
   fullEnv.insert(fullEnv.end(), env.begin(), env.end());
@@ -49,9 +48,8 @@ std::string BinaryPath(const std::string& name) {
   return std::string(dir != nullptr ? dir : "build/bin") + "/" + name;
 }
 
-CommandResult RunCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env, const std::string& input,
-                         int timeoutSeconds) {
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                         const std::string& input, int timeoutSeconds) {
   CommandResult result;
   int inPipe[2], outPipe[2], errPipe[2];
   if (::pipe2(inPipe, O_CLOEXEC) != 0 || ::pipe2(outPipe, O_CLOEXEC) != 0 ||

@@ -2,8 +2,8 @@
 // server kept running until the object goes.
 #pragma once
 
-#include <string>
 #include <sys/types.h>
+#include <string>
 #include <vector>
 
 namespace qz::testing {
@@ -16,8 +16,8 @@ struct CommandResult {
 /// Runs argv with extra environment entries ("NAME=value") and stdin text;
 /// kills it after timeoutSeconds.
 CommandResult RunCommand(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& env = {},
-                         const std::string& input = "", int timeoutSeconds = 120);
+                         const std::vector<std::string>& env = {}, const std::string& input = "",
+                         int timeoutSeconds = 120);
 
 /// A background process whose first stdout line is read at start (a port).
 class BackgroundProcess {
