@@ -1,7 +1,9 @@
 // Fuzz target of the code-page conversions. The input is read as each kind
 // of text in turn: arbitrary bytes must convert without fault into
 // well-formed results, valid UTF-8 must survive the trip through the local
-// code page exactly, and the UTF-8 to UTF-16 step must agree with glibc.
+// code page exactly (every character glibc's GB18030 can encode; the others
+// become "?"), and the UTF-8 to UTF-16 step must agree with glibc. The input
+// is also read as a list of scalar values, to reach every plane.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,8 +36,35 @@ void CheckAsUtf8(std::string_view bytes) {
   Require(qz::fuzz::IconvAll("UTF-8", "UTF-16LE", bytes, &reference) && wide == reference,
           "Utf8ToWide of valid UTF-8 agrees with iconv");
   const std::string local = qz::Utf8ToLocal(bytes);
+  std::string gb18030;
+  if (!qz::fuzz::IconvAll("UTF-8", "GB18030", bytes, &gb18030)) return;  // "?" stands in
   Require(qz::LocalToUtf8(local) == bytes, "valid UTF-8 survives the local code page");
   Require(qz::LocalToUtf16(local) == AsUnits(reference), "LocalToUtf16 gives the same units");
+}
+
+/// Valid UTF-8 made of the input: every three bytes name one scalar value
+/// of the whole range, so that all planes are reached, not only ASCII.
+std::string ScalarValues(std::string_view bytes) {
+  std::string utf8;
+  for (size_t k = 0; k + 3 <= bytes.size(); k += 3) {
+    char32_t cp =
+        (static_cast<unsigned char>(bytes[k]) << 16 |
+         static_cast<unsigned char>(bytes[k + 1]) << 8 | static_cast<unsigned char>(bytes[k + 2])) %
+        0x110000;
+    if (cp >= 0xD800 && cp <= 0xDFFF) cp -= 0x800;
+    if (cp < 0x80) {
+      utf8 += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      utf8 += {static_cast<char>(0xC0 | cp >> 6), static_cast<char>(0x80 | (cp & 0x3F))};
+    } else if (cp < 0x10000) {
+      utf8 += {static_cast<char>(0xE0 | cp >> 12), static_cast<char>(0x80 | (cp >> 6 & 0x3F)),
+               static_cast<char>(0x80 | (cp & 0x3F))};
+    } else {
+      utf8 += {static_cast<char>(0xF0 | cp >> 18), static_cast<char>(0x80 | (cp >> 12 & 0x3F)),
+               static_cast<char>(0x80 | (cp >> 6 & 0x3F)), static_cast<char>(0x80 | (cp & 0x3F))};
+    }
+  }
+  return utf8;
 }
 
 void CheckAsLocal(std::string_view bytes) {
@@ -59,6 +88,9 @@ void CheckAsUtf16(std::string_view bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckAsUtf8(bytes);
+  const std::string scalars = ScalarValues(bytes);
+  qz::fuzz::Require(qz::fuzz::IsValidUtf8(scalars), "the scalar values form valid UTF-8");
+  CheckAsUtf8(scalars);
   CheckAsLocal(bytes);
   CheckAsUtf16(bytes);
   return 0;

@@ -65,13 +65,15 @@ size_t CountLazyPairs(std::string_view utf8, std::string_view open, std::string_
   size_t at = FindCaseless(utf8, open, 0);
   while (at != std::string_view::npos) {
     const size_t body = at + open.size();
-    const size_t end = FindCaseless(utf8, close, body);
-    const size_t lineEnd = utf8.find('\n', body);
-    if (end != std::string_view::npos && (lineEnd == std::string_view::npos || end < lineEnd)) {
+    size_t lineEnd = utf8.find('\n', body);
+    if (lineEnd == std::string_view::npos) lineEnd = utf8.size();
+    const size_t end = FindCaseless(utf8.substr(0, lineEnd), close, body);
+    if (end != std::string_view::npos) {
       ++count;
       at = FindCaseless(utf8, open, end + close.size());
     } else {
-      at = FindCaseless(utf8, open, at + 1);
+      // Every later open of this line meets no close on it either.
+      at = FindCaseless(utf8, open, lineEnd + 1);
     }
   }
   return count;
