@@ -3,19 +3,27 @@
 # from its nginx ($URLS, one address a line) into $DEST, with qzalbum-sim
 # serving only the route, the album list and the photo list.
 #
-# Env from baseline.sh: URLS DEST PAR. Ours: QZ_BIN (the build's bin/),
-# QZ_MODE headless|window, QZ_RSS_LOG (a file that gets our peak RSS in KiB).
+# The service is started by the first (warm-up) run and kept for the timed
+# ones, as nginx is for the peers; run.sh stops it. Env from baseline.sh:
+# URLS DEST PAR. Ours: QZ_BIN (the build's bin/), QZ_MODE headless|window,
+# QZ_STATE (a folder for the service's port and pid), QZ_RSS_LOG (a file
+# that gets our peak RSS in KiB).
 set -euo pipefail
 BIN=${QZ_BIN:?}
 MODE=${QZ_MODE:-headless}
-work=$(mktemp -d "$(dirname "$DEST")/qz.XXXXXX")  # the same file system, outside $DEST
-mkfifo "$work/sim.port"
-"$BIN/qzalbum-sim" --port 0 --url-list "$URLS" > "$work/sim.port" &
-sim=$!
-trap 'kill $sim 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 10 port < "$work/sim.port"
-service=127.0.0.1:$port
+STATE=${QZ_STATE:?}
+mkdir -p "$STATE"
+if [[ ! -s $STATE/port ]] || ! kill -0 "$(cat "$STATE/pid")" 2>/dev/null; then
+  rm -f "$STATE/fifo" && mkfifo "$STATE/fifo"
+  setsid "$BIN/qzalbum-sim" --port 0 --url-list "$URLS" > "$STATE/fifo" 2> /dev/null &
+  echo $! > "$STATE/pid"
+  read -r -t 10 port < "$STATE/fifo"
+  echo "$port" > "$STATE/port"
+fi
+service=127.0.0.1:$(cat "$STATE/port")
 
+work=$(mktemp -d "$(dirname "$DEST")/qz.XXXXXX")  # the same file system, outside $DEST
+trap 'rm -rf "$work"' EXIT
 if [[ $MODE == window ]]; then
   cmd=("$BIN/qzalbum-window-run" --service "$service" --out "$work/out" --threads "$PAR")
 else

@@ -20,15 +20,19 @@ cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/nu
 
 export QZ_BIN=$BUILD/bin
 OUT=$(mktemp -d)
-trap 'rm -rf "$OUT"' EXIT
+stop_services() { for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null; done; rm -rf "$OUT"; }
+trap stop_services EXIT
 
 seconds() { awk -v t="$1" '$1 == t { print $4 }' "$2"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
 
 pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools
-  QZ_MODE=$3 QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS RAW_MB=0 \
-    TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
-    bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1"
+  local state=$OUT/state.$3.$1 rc=0
+  QZ_MODE=$3 QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS \
+    RAW_MB=0 TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
+    bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1" || rc=1
+  [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null
+  return $rc
 }
 
 summary=()
