@@ -6,7 +6,7 @@
 # The service is started by the first (warm-up) run and kept for the timed
 # ones, as nginx is for the peers; run.sh stops it. Env from baseline.sh:
 # URLS DEST PAR. Ours: QZ_BIN (the build's bin/), QZ_MODE headless|window,
-# QZ_STATE (a folder for the service's port and pid), QZ_RSS_LOG (a file
+# QZ_STATE (a folder for the service's port and pid, and our own times), QZ_RSS_LOG (a file
 # that gets our peak RSS in KiB).
 set -euo pipefail
 BIN=${QZ_BIN:?}
@@ -29,8 +29,11 @@ if [[ $MODE == window ]]; then
 else
   cmd=("$BIN/qzalbum" download 10001 --all --out "$work/out" --threads "$PAR" --service "$service")
 fi
+start=$(date +%s.%N)
 /usr/bin/time -f %M -a -o "${QZ_RSS_LOG:-/dev/null}" "${cmd[@]}" 2> "$work/err" ||
   { cat "$work/err" >&2; exit 1; }
+# Our own clock, without the renames below that only the harness needs.
+awk -v a="$start" -v b="$(date +%s.%N)" 'BEGIN { printf "%.3f\n", b - a }' >> "$STATE/times"
 
 # baseline.sh compares $DEST with its corpus by name (p0000.jpg): move the
 # photos there (renames on one file system).

@@ -4,6 +4,9 @@
 # 2000 x 100 KiB and 5000 x 8 KiB at 20 connections, headless and through
 # the window (offscreen). Prints baseline.sh's tables, then our ratios to
 # wget2 --no-xattr and to the cp ceiling of the same pass, and our peak RSS.
+# Our row in baseline.sh's table includes moving the files to the names its
+# check compares (p0000.JPG to p0000.jpg); the "own" columns time our
+# command alone.
 #
 # Env: REPS (3), CORPORA ("2000:100 5000:8"), PEERS (the peer rows of the
 # headless pass), BUILD (build).
@@ -20,7 +23,11 @@ cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/nu
 
 export QZ_BIN=$BUILD/bin
 OUT=$(mktemp -d)
-stop_services() { for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null; done; rm -rf "$OUT"; }
+stop_services() {
+  for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null; done
+  rm -rf "$OUT"
+  return 0
+}
 trap stop_services EXIT
 
 seconds() { awk -v t="$1" '$1 == t { print $4 }' "$2"; }
@@ -46,12 +53,19 @@ for corpus in $CORPORA; do
     row=qzalbum; [[ $mode == window ]] && row=qzalbum-window
     f=$OUT/pass.$mode.$count
     ours=$(seconds "$row" "$f")
+    # The median of our own clock over the timed runs (the first is the warm-up).
+    own=$(tail -n +2 "$OUT/state.$mode.$count/times" 2>/dev/null | sort -g |
+          awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
     rss=$(sort -n "$OUT/rss.$mode.$count" 2>/dev/null | tail -1)
-    summary+=("$(printf '%-6s %-8s %-9s %8s %10s %8s %10s' "$count" "${kib}KiB" "$mode" "$ours" \
-      "$(ratio "$ours" "$(seconds wget2-noxattr "$f")")" "$(ratio "$ours" "$(seconds cp "$f")")" \
-      "$(( ${rss:-0} / 1024 ))")")
+    wget=$(seconds wget2-noxattr "$f") cp=$(seconds cp "$f")
+    summary+=("$(printf '%-6s %-8s %-9s %8s %10s %8s %8s %10s %8s %10s' "$count" "${kib}KiB" \
+      "$mode" "$ours" "$(ratio "$ours" "$wget")" "$(ratio "$ours" "$cp")" "$own" \
+      "$(ratio "$own" "$wget")" "$(ratio "$own" "$cp")" "$(( ${rss:-0} / 1024 ))")")
   done
 done
 echo
-printf '%-6s %-8s %-9s %8s %10s %8s %10s\n' photos size mode seconds /wget2-nx /cp "peakMiB"
+echo "row: the time baseline.sh measured (our command plus the renames its check needs);"
+echo "own: our command alone (album list, photo lists, photos, the final sync)."
+printf '%-6s %-8s %-9s %8s %10s %8s %8s %10s %8s %10s\n' photos size mode row /wget2-nx /cp \
+  own /wget2-nx /cp "peakMiB"
 printf '%s\n' "${summary[@]}"
