@@ -24,7 +24,7 @@ cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/nu
 export QZ_BIN=$BUILD/bin
 OUT=$(mktemp -d)
 stop_services() {
-  for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null; done
+  for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null || true; done
   rm -rf "$OUT"
   return 0
 }
@@ -38,7 +38,7 @@ pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools
   QZ_MODE=$3 QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS \
     RAW_MB=0 TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
     bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1" || rc=1
-  [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null
+  [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null || true
   return $rc
 }
 
