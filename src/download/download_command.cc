@@ -12,6 +12,7 @@
 #include "download/failure_list.h"
 #include "download/folders.h"
 #include "download/photo_fetch.h"
+#include "download/progress.h"
 #include "download/safe_name.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
@@ -112,6 +113,7 @@ void StartDownload() {
 
   DownloadRun& run = CurrentRun();
   run.reset(0);
+  ResetProgress();
   std::string accountFolder = SaveFolder() + "/" + FriendNumber();
   MakeDirectoryPath(accountFolder);
   run.SaveMode = Window().comboIndex();
