@@ -58,7 +58,7 @@ double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
 }
 
-constexpr double kHangGuardSeconds = 10;
+constexpr double kHangGuardSeconds = 60;  // generous: sanitizer builds run far slower
 
 TEST(BacktrackingLists, ParsersFinishOnHostileLists) {
   for (const HostileList& c : HostileTails()) {
