@@ -129,17 +129,17 @@ SimCorpus SampleCorpus() {
   return sample;
 }
 
-SimCorpus GenerateCorpus(const GenerateSpec& spec) {
-  SimAccount account{spec.number, spec.password, {}};
-  for (int a = 1; a <= spec.albums; ++a) {
+SimCorpus GenerateCorpus(const GenerateSpec& want) {
+  SimAccount account{want.number, want.password, {}};
+  for (int a = 1; a <= want.albums; ++a) {
     const std::string n = std::to_string(a);
     SimAlbum album{"g" + n, "生成相册 " + n, "1", "自动生成的相册 " + n, {}};
-    album.photos.reserve(spec.photosPerAlbum);
-    for (int p = 1; p <= spec.photosPerAlbum; ++p) {
+    album.photos.reserve(want.photosPerAlbum);
+    for (int p = 1; p <= want.photosPerAlbum; ++p) {
       SimPhoto photo;
-      photo.title = spec.trickyTitles ? TrickyTitle(p - 1) : "照片 " + n + "-" + std::to_string(p);
-      photo.size = spec.photoBytes;
-      photo.seed = sim::Mix(spec.seed * 0x100000001ull + uint64_t(a) * 1000003u + p);
+      photo.title = want.trickyTitles ? TrickyTitle(p - 1) : "照片 " + n + "-" + std::to_string(p);
+      photo.size = want.photoBytes;
+      photo.seed = sim::Mix(want.seed * 0x100000001ull + uint64_t(a) * 1000003u + p);
       album.photos.push_back(std::move(photo));
     }
     account.albums.push_back(std::move(album));

@@ -33,7 +33,7 @@ bool ParseKind(const std::string& text, int* first, int* last) {
 
 std::string FaultName(SimFault fault) { return kFaultNames[static_cast<int>(fault)]; }
 
-bool ParseFault(const std::string& text, FaultSpec* spec) {
+bool ParseFault(const std::string& text, FaultSpec* faults) {
   const size_t colon = text.find(':'), equals = text.find('=');
   if (colon == std::string::npos || equals == std::string::npos || equals < colon) return false;
   int first = 0, last = 0;
@@ -45,7 +45,7 @@ bool ParseFault(const std::string& text, FaultSpec* spec) {
   if (value.empty() || *end != '\0' || pct < 0 || pct > 100) return false;
   for (int f = 0; f < kFaults; ++f) {
     if (name != kFaultNames[f]) continue;
-    for (int k = first; k <= last; ++k) spec->percent[k][f] = pct;
+    for (int k = first; k <= last; ++k) faults->percent[k][f] = pct;
     return true;
   }
   return false;
@@ -53,9 +53,9 @@ bool ParseFault(const std::string& text, FaultSpec* spec) {
 
 namespace sim {
 
-FaultPlan::FaultPlan(const FaultSpec& spec, uint64_t seed) : spec_(spec), seed_(seed) {
+FaultPlan::FaultPlan(const FaultSpec& faults, uint64_t seed) : faults_(faults), seed_(seed) {
   for (int k = 0; k < static_cast<int>(SimKind::kCount); ++k) {
-    for (double pct : spec_.percent[k]) any_[k] = any_[k] || pct > 0;
+    for (double pct : faults_.percent[k]) any_[k] = any_[k] || pct > 0;
   }
 }
 
@@ -71,7 +71,7 @@ std::optional<SimFault> FaultPlan::draw(SimKind kind, const std::string& key) {
   const double roll = double(h >> 11) * (100.0 / 9007199254740992.0);  // [0, 100)
   double bound = 0;
   for (int f = 0; f < kFaults; ++f) {
-    bound += spec_.percent[k][f];
+    bound += faults_.percent[k][f];
     if (roll < bound) return static_cast<SimFault>(f);
   }
   return std::nullopt;

@@ -14,14 +14,14 @@ namespace qz::sim {
 
 class FaultPlan {
  public:
-  FaultPlan(const FaultSpec& spec, uint64_t seed);
+  FaultPlan(const FaultSpec& faults, uint64_t seed);
 
   /// The fault for this request of kind on key (its path with query), or
   /// none. Thread-safe.
   std::optional<SimFault> draw(SimKind kind, const std::string& key);
 
  private:
-  FaultSpec spec_;
+  FaultSpec faults_;
   uint64_t seed_;
   bool any_[static_cast<int>(SimKind::kCount)] = {};
   std::mutex mutex_;

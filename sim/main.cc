@@ -29,7 +29,7 @@ const char kUsage[] =
 struct Flags {
   qz::SimOptions options;
   bool generate = false, stats = false;
-  qz::GenerateSpec spec;
+  qz::GenerateSpec want;
   std::string exportDir;
   std::string urlList;
 };
@@ -40,22 +40,22 @@ bool ParseNumber(const char* text, uint64_t* value) {
   return *text != '\0' && *end == '\0';
 }
 
-bool ParseGenerate(const std::string& text, qz::GenerateSpec* spec) {
+bool ParseGenerate(const std::string& text, qz::GenerateSpec* want) {
   unsigned long long albums = 0, photos = 0, bytes = 0;
   char tail = 0;
   if (std::sscanf(text.c_str(), "%llu,%llu,%llu%c", &albums, &photos, &bytes, &tail) != 3) {
     return false;
   }
-  spec->albums = int(albums);
-  spec->photosPerAlbum = int(photos);
-  spec->photoBytes = bytes;
+  want->albums = int(albums);
+  want->photosPerAlbum = int(photos);
+  want->photoBytes = bytes;
   return albums > 0 && albums < 100000 && photos < 10000000;
 }
 
 // Reads one flag at argv[*i] (and its value); false on a usage error.
 bool ParseFlag(int argc, char** argv, int* i, Flags* flags) {
   const std::string flag = argv[*i];
-  if (flag == "--tricky") return flags->spec.trickyTitles = true;
+  if (flag == "--tricky") return flags->want.trickyTitles = true;
   if (flag == "--stats") return flags->stats = true;
   if (*i + 1 >= argc) return false;
   const char* value = argv[++*i];
@@ -64,10 +64,10 @@ bool ParseFlag(int argc, char** argv, int* i, Flags* flags) {
   if (flag == "--port")
     return ParseNumber(value, &number) && number < 65536 && (options.port = int(number), true);
   if (flag == "--seed")
-    return ParseNumber(value, &options.seed) && (flags->spec.seed = options.seed, true);
+    return ParseNumber(value, &options.seed) && (flags->want.seed = options.seed, true);
   if (flag == "--slow-ms")
     return ParseNumber(value, &number) && (options.faults.slowMs = int(number), true);
-  if (flag == "--generate") return flags->generate = ParseGenerate(value, &flags->spec);
+  if (flag == "--generate") return flags->generate = ParseGenerate(value, &flags->want);
   if (flag == "--photo-base") return options.photoBase = value, true;
   if (flag == "--photo-list-host") return options.photoListHost = value, true;
   if (flag == "--captcha") return options.fixedCaptcha = value, true;
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   } else {
-    flags.options.corpus = flags.generate ? qz::GenerateCorpus(flags.spec) : qz::SampleCorpus();
+    flags.options.corpus = flags.generate ? qz::GenerateCorpus(flags.want) : qz::SampleCorpus();
   }
   if (!flags.exportDir.empty()) {
     if (qz::ExportPhotos(flags.options.corpus, flags.exportDir)) return 0;

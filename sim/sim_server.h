@@ -69,10 +69,10 @@ struct GenerateSpec {
   std::string password = "qzalbum";
 };
 
-/// One account with spec.albums public albums (ids "g1", "g2", ...) of
-/// spec.photosPerAlbum generated photos each. Photos are not held: their
+/// One account with want.albums public albums (ids "g1", "g2", ...) of
+/// want.photosPerAlbum generated photos each. Photos are not held: their
 /// bytes are made on demand, so large corpora cost little memory.
-SimCorpus GenerateCorpus(const GenerateSpec& spec);
+SimCorpus GenerateCorpus(const GenerateSpec& want);
 
 /// One public album "b1" whose photos are the addresses listed in a file,
 /// one a line, titled by the file name without its extension: a stock
@@ -125,8 +125,8 @@ struct FaultSpec {
 
 /// Parses "KIND:FAULT=PCT" (KIND route|albums|photos-list|photo|all; FAULT
 /// 500|503|429|reset-before|reset-mid|short|slow|redirect-same|
-/// redirect-file|redirect-dead) into spec; false on a malformed text.
-bool ParseFault(const std::string& text, FaultSpec* spec);
+/// redirect-file|redirect-dead) into faults; false on a malformed text.
+bool ParseFault(const std::string& text, FaultSpec* faults);
 
 struct SimOptions {
   SimCorpus corpus;

@@ -13,12 +13,12 @@ namespace qz {
 namespace {
 
 SimOptions Generated(int photos, uint64_t bytes) {
-  GenerateSpec spec;
-  spec.albums = 1;
-  spec.photosPerAlbum = photos;
-  spec.photoBytes = bytes;
+  GenerateSpec want;
+  want.albums = 1;
+  want.photosPerAlbum = photos;
+  want.photoBytes = bytes;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   options.recordRequests = false;
   return options;
 }

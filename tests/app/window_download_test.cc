@@ -35,12 +35,12 @@ class WindowDownloadTest : public QObject {
 
  private slots:
   void initTestCase() {
-    GenerateSpec spec;
-    spec.albums = 8;
-    spec.photosPerAlbum = 3;
-    spec.photoBytes = 5000;
+    GenerateSpec want;
+    want.albums = 8;
+    want.photosPerAlbum = 3;
+    want.photoBytes = 5000;
     SimOptions options;
-    options.corpus = GenerateCorpus(spec);
+    options.corpus = GenerateCorpus(want);
     corpus_ = options.corpus;
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());

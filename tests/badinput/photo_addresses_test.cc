@@ -74,10 +74,10 @@ TEST_F(PhotoAddresses, ForeignSchemesAndRedirectsFailAndAreListed) {
 TEST_F(PhotoAddresses, EveryPhotoRedirectedAwayFails) {
   for (SimFault fault : {SimFault::kRedirectFile, SimFault::kRedirectDead}) {
     SCOPED_TRACE(FaultName(fault));
-    GenerateSpec spec;
-    spec.photosPerAlbum = 6;
+    GenerateSpec want;
+    want.photosPerAlbum = 6;
     SimOptions options;
-    options.corpus = GenerateCorpus(spec);
+    options.corpus = GenerateCorpus(want);
     options.faults.set(SimKind::kPhoto, fault, 100);
     SimServer sim(options);
     ASSERT_TRUE(sim.start());

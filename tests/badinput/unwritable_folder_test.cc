@@ -21,11 +21,11 @@ TEST_F(UnwritableFolder, EveryPhotoFailsAndTheMessageSaysSo) {
   std::fputs("not a folder", f);
   std::fclose(f);
 
-  GenerateSpec spec;
-  spec.albums = 2;
-  spec.photosPerAlbum = 4;
+  GenerateSpec want;
+  want.albums = 2;
+  want.photosPerAlbum = 4;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   SimServer sim(options);
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());

@@ -126,13 +126,13 @@ TEST_F(Download, TitleNamesFollowTheRules) {
 }
 
 TEST_F(Download, EveryPhotoArrivesByteForByte) {
-  GenerateSpec spec;
-  spec.albums = 3;
-  spec.photosPerAlbum = 60;
-  spec.photoBytes = 20000;
-  spec.trickyTitles = true;
+  GenerateSpec want;
+  want.albums = 3;
+  want.photosPerAlbum = 60;
+  want.photoBytes = 20000;
+  want.trickyTitles = true;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   SimCorpus corpus = options.corpus;
   Run(options, {0, 1, 2});
   for (int row = 0; row < 3; ++row) {
@@ -144,10 +144,10 @@ TEST_F(Download, EveryPhotoArrivesByteForByte) {
 }
 
 TEST_F(Download, RandomNamesAndAnUnknownMode) {
-  GenerateSpec spec;
-  spec.photosPerAlbum = 30;
+  GenerateSpec want;
+  want.photosPerAlbum = 30;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   SimCorpus corpus = options.corpus;
   Run(options, {0}, /*mode=*/1);
   std::string folder = ui_.table.cell(0, 0);
@@ -165,11 +165,11 @@ TEST_F(Download, RandomNamesAndAnUnknownMode) {
 }
 
 TEST_F(Download, AlbumsAreExpandedFromTheBottomSelectedRowUp) {
-  GenerateSpec spec;
-  spec.albums = 8;
-  spec.photosPerAlbum = 2;
+  GenerateSpec want;
+  want.albums = 8;
+  want.photosPerAlbum = 2;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   Run(options, {2, 5, 7}, 0, "1");
   std::vector<std::string> order;
   for (const SimRequest& r : sim_->requests()) {
@@ -182,10 +182,10 @@ TEST_F(Download, AlbumsAreExpandedFromTheBottomSelectedRowUp) {
 }
 
 TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
-  GenerateSpec spec;
-  spec.photosPerAlbum = 5;
+  GenerateSpec want;
+  want.photosPerAlbum = 5;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   options.faults.missingPhotos = {options.corpus.accounts[0].albums[0].id + "/3"};
   Run(options, {0});
   std::string folder = ui_.table.cell(0, 0);
@@ -201,10 +201,10 @@ TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
 }
 
 TEST_F(Download, RefusedConnectionsStillEndTheRun) {
-  GenerateSpec spec;
-  spec.photosPerAlbum = 3;
+  GenerateSpec want;
+  want.photosPerAlbum = 3;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   options.photoBase = "http://127.0.0.1:1/";
   Run(options, {0});
   EXPECT_EQ(CurrentRun().PhotosFailed.load(), 3);
@@ -214,10 +214,10 @@ TEST_F(Download, RefusedConnectionsStillEndTheRun) {
 }
 
 TEST_F(Download, EmptyAlbumEndsTheRun) {
-  GenerateSpec spec;
-  spec.photosPerAlbum = 0;
+  GenerateSpec want;
+  want.photosPerAlbum = 0;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   Run(options, {0});
   std::vector<std::string> activity = ui_.window.statusHistory(kStatusActivity);
   std::vector<std::string> tail(activity.end() - 4, activity.end());
@@ -246,11 +246,11 @@ namespace {
 // is left in the album folder.
 TEST_F(Download, FaultyAnswersLoseNothingSilently) {
   SetRetryPolicy({4, 5, 20});
-  GenerateSpec spec;
-  spec.photosPerAlbum = 150;
-  spec.photoBytes = 6000;
+  GenerateSpec want;
+  want.photosPerAlbum = 150;
+  want.photoBytes = 6000;
   SimOptions options;
-  options.corpus = GenerateCorpus(spec);
+  options.corpus = GenerateCorpus(want);
   options.faults.slowMs = 20;
   for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
     options.faults.set(SimKind::kPhoto, static_cast<SimFault>(f), 3);

@@ -117,12 +117,12 @@ TEST(SimBinary, ExportWritesTheGeneratedPhotos) {
   Child child;
   ASSERT_TRUE(child.spawn({"--generate", "2,3,9000", "--seed", "5", "--export", dir}));
   EXPECT_EQ(child.wait(), 0);
-  GenerateSpec spec;
-  spec.albums = 2;
-  spec.photosPerAlbum = 3;
-  spec.photoBytes = 9000;
-  spec.seed = 5;
-  const SimCorpus corpus = GenerateCorpus(spec);
+  GenerateSpec want;
+  want.albums = 2;
+  want.photosPerAlbum = 3;
+  want.photoBytes = 9000;
+  want.seed = 5;
+  const SimCorpus corpus = GenerateCorpus(want);
   for (const SimAlbum& album : corpus.accounts[0].albums) {
     for (size_t i = 0; i < album.photos.size(); ++i) {
       const std::string path =

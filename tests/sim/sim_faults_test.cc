@@ -48,12 +48,12 @@ TEST(ParseFault, Table) {
       {"photo=500:1", false, 0, SimFault::kStatus500, 0},
   };
   for (const auto& c : kCases) {
-    FaultSpec spec;
-    ASSERT_EQ(ParseFault(c.text, &spec), c.ok) << c.text;
+    FaultSpec want;
+    ASSERT_EQ(ParseFault(c.text, &want), c.ok) << c.text;
     if (!c.ok) continue;
     for (int k = 0; k < int(SimKind::kCount); ++k) {
       const bool chosen = c.kind == -1 || c.kind == k;
-      EXPECT_EQ(spec.percent[k][int(c.fault)], chosen ? c.pct : 0) << c.text << " kind " << k;
+      EXPECT_EQ(want.percent[k][int(c.fault)], chosen ? c.pct : 0) << c.text << " kind " << k;
     }
   }
 }

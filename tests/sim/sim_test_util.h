@@ -97,12 +97,12 @@ inline std::unique_ptr<SimServer> StartServer(SimOptions options) {
 
 /// A small generated corpus: albums x photos of the given size.
 inline SimCorpus SmallCorpus(int albums, int photos, uint64_t bytes, bool tricky = false) {
-  GenerateSpec spec;
-  spec.albums = albums;
-  spec.photosPerAlbum = photos;
-  spec.photoBytes = bytes;
-  spec.trickyTitles = tricky;
-  return GenerateCorpus(spec);
+  GenerateSpec want;
+  want.albums = albums;
+  want.photosPerAlbum = photos;
+  want.photoBytes = bytes;
+  want.trickyTitles = tricky;
+  return GenerateCorpus(want);
 }
 
 }  // namespace qz::simtest
