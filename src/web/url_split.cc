@@ -1,6 +1,8 @@
 // Splitting an absolute URL into scheme, host, port and request target.
 #include "web/url_split.h"
 
+#include "web/header_list.h"
+
 #include <cctype>
 
 namespace qz {
@@ -19,19 +21,9 @@ bool HasControlByte(std::string_view url) {
   return false;
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
-
 uint16_t DefaultPort(std::string_view scheme) {
-  if (EqualsNoCase(scheme, "http")) return 80;
-  if (EqualsNoCase(scheme, "https")) return 443;
+  if (SameNameNoCase(scheme, "http")) return 80;
+  if (SameNameNoCase(scheme, "https")) return 443;
   return 0;
 }
 
@@ -51,7 +43,7 @@ bool ParsePort(std::string_view text, uint16_t* port) {
 }  // namespace
 
 bool IsWebScheme(std::string_view scheme) {
-  return EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https");
+  return SameNameNoCase(scheme, "http") || SameNameNoCase(scheme, "https");
 }
 
 std::string RequestTarget(std::string_view url) {
