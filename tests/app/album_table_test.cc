@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "fake_desktop.h"
+#include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 
@@ -29,9 +30,7 @@ class AlbumTableTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(96.0);
-    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
-    window_->show();
+    window_ = testing::ShownMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }

@@ -10,6 +10,7 @@
 #include "app/maker_site.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
+#include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/runtime_error.h"
@@ -22,9 +23,7 @@ class ExitAndChooserTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(96.0);
-    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
-    window_->show();
+    window_ = testing::ShownMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }

@@ -18,6 +18,7 @@
 #include "download/download_command.h"
 #include "fake_desktop.h"
 #include "login/login_controller.h"
+#include "shown_window.h"
 #include "ui/front_end.h"
 
 namespace qz {
@@ -28,9 +29,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    window_ = std::make_unique<MainWindow>(96.0);
-    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
-    window_->show();
+    window_ = testing::ShownMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }

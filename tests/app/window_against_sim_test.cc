@@ -12,6 +12,7 @@
 #include "app/status_line.h"
 #include "download/download_command.h"
 #include "fake_desktop.h"
+#include "shown_window.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 
@@ -31,9 +32,7 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(port.toInt() > 0);
     SetServiceOverride("127.0.0.1:" + port.toStdString());
     InstallDownloadHandlers();
-    window_ = std::make_unique<MainWindow>(96.0);
-    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
-    window_->show();
+    window_ = testing::ShownMainWindow();
   }
 
   void cleanupTestCase() {

@@ -18,6 +18,7 @@
 #include "download/task_queue.h"
 #include "fake_desktop.h"
 #include "pool/worker_pool.h"
+#include "shown_window.h"
 #include "sim/sim_server.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
@@ -46,9 +47,7 @@ class WindowDownloadTest : public QObject {
     QVERIFY(sim_->start());
     SetServiceOverride(sim_->hostPort());
     InstallDownloadHandlers();
-    window_ = std::make_unique<MainWindow>(96.0);
-    InstallFrontEnd(&window_->windowOps(), &window_->tableOps());
-    window_->show();
+    window_ = testing::ShownMainWindow();
   }
 
   void cleanupTestCase() {
