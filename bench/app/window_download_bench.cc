@@ -19,7 +19,7 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "bench/app/silent_desktop.h"
+#include "bench/app/bench_window.h"
 #include "download/download_command.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
@@ -39,16 +39,6 @@ int StartSim(QProcess* sim, const Corpus& corpus) {
   sim->start(BinDir() + "/qzalbum-sim", {"--port", "0", "--generate", corpus.generate});
   if (!sim->waitForStarted(10000) || !sim->waitForReadyRead(10000)) return 0;
   return sim->readLine().trimmed().toInt();
-}
-
-void WaitFor(const std::function<bool()>& done) {
-  QEventLoop loop;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  timer.start(5);
-  if (!done()) loop.exec();
 }
 
 void ListAndSelectAll(MainWindow& window) {

@@ -16,29 +16,13 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "bench/app/silent_desktop.h"
+#include "bench/app/bench_window.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
-
-namespace qz {
-namespace {
-
-void WaitFor(const std::function<bool()>& done) {
-  QEventLoop loop;
-  QTimer timer;
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    if (done()) loop.quit();
-  });
-  timer.start(2);
-  if (!done()) loop.exec();
-}
-
-}  // namespace
-}  // namespace qz
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
