@@ -2,8 +2,6 @@
 // the download command over the same engine as the window.
 #include "cli/cli.h"
 
-#include <limits.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,6 +10,7 @@
 
 #include "catalogue/album_list.h"
 #include "cli/cli_login.h"
+#include "cli/console.h"
 #include "cli/headless_front_end.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
@@ -104,11 +103,6 @@ int ParseOptions(int argc, char** argv, Options* options) {
   if (options->command == "download" && options->all == !options->albums.empty())
     return UsageError("download needs --all or --album ID (not both)");
   return -1;
-}
-
-std::string CurrentFolder() {
-  char buffer[PATH_MAX];
-  return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }
 
 void PrintAlbums(HeadlessTable& table) {

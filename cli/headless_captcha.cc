@@ -1,12 +1,10 @@
 // The command line's verification dialog, password prompt and login run.
 #include "cli/headless_captcha.h"
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <string.h>
-#include <termios.h>
-#include <unistd.h>
+#include <cstdlib>
 
+#include "cli/console.h"
+#include "facilities/erase_secret.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -15,7 +13,7 @@ namespace {
 constexpr size_t kShortestCode = 4;
 
 void Wipe(std::string& s) {
-  explicit_bzero(s.data(), s.size());
+  EraseSecret(s.data(), s.size());
   s.clear();
 }
 
@@ -47,22 +45,6 @@ bool LooksLikePicture(const std::string& bytes) {
   return bytes.find("\xFF\xD9", from) != std::string::npos;
 }
 
-bool WriteFile(const std::string& path, const std::string& bytes) {
-  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) break;
-    done += static_cast<size_t>(n);
-  }
-  bool ok = ::close(fd) == 0 && done == bytes.size();
-  if (!ok) ::unlink(path.c_str());
-  return ok;
-}
-
-bool Usable(std::FILE* f) { return f != nullptr && ::fcntl(::fileno(f), F_GETFL) != -1; }
-
 }  // namespace
 
 HeadlessCaptchaDialog::HeadlessCaptchaDialog(std::FILE* in, std::FILE* out) : in_(in), out_(out) {}
@@ -74,8 +56,8 @@ HeadlessCaptchaDialog::~HeadlessCaptchaDialog() {
 
 std::FILE* HeadlessCaptchaDialog::input() {
   if (in_ != nullptr) return in_;
-  if (Usable(stdin)) return stdin;
-  if (tty_ == nullptr) tty_ = std::fopen("/dev/tty", "re");
+  if (StreamUsable(stdin)) return stdin;
+  if (tty_ == nullptr) tty_ = OpenTerminalForReading();
   return tty_;
 }
 
@@ -95,12 +77,11 @@ bool HeadlessCaptchaDialog::pictureFromBytes(const std::string& bytes) {
     std::fprintf(out_, "The verification image is damaged or not a picture.\n");
     return false;
   }
-  const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qzalbum-XXXXXX";
-  if (::mkdtemp(dir.data()) == nullptr) return false;
+  std::string dir = MakePrivateFolder();
+  if (dir.empty()) return false;
   std::string path = dir + "/captcha" + ImageExtension(bytes);
-  if (!WriteFile(path, bytes)) {
-    ::rmdir(dir.c_str());
+  if (!WriteNewPrivateFile(path, bytes)) {
+    RemoveFolder(dir);
     return false;
   }
   pictureDir_ = dir;
@@ -147,31 +128,16 @@ std::string HeadlessCaptchaDialog::codeText() {
 void HeadlessCaptchaDialog::destroyPicture() { removePicture(); }
 
 void HeadlessCaptchaDialog::removePicture() {
-  if (!picturePath_.empty()) ::unlink(picturePath_.c_str());
-  if (!pictureDir_.empty()) ::rmdir(pictureDir_.c_str());
+  if (!picturePath_.empty()) RemoveFile(picturePath_);
+  if (!pictureDir_.empty()) RemoveFolder(pictureDir_);
   picturePath_.clear();
   pictureDir_.clear();
 }
 
 std::string ReadPassword() {
   if (const char* env = std::getenv("QZALBUM_PASSWORD")) return Utf8ToLocal(env);
-  std::FILE* tty = std::fopen("/dev/tty", "r+e");
-  if (tty == nullptr) return {};
-  int fd = ::fileno(tty);
-  std::fprintf(tty, "Password: ");
-  std::fflush(tty);
-  termios saved{};
-  bool quiet = ::tcgetattr(fd, &saved) == 0;
-  if (quiet) {
-    termios silent = saved;
-    silent.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-    silent.c_lflag |= ECHONL;
-    quiet = ::tcsetattr(fd, TCSAFLUSH, &silent) == 0;
-  }
   std::string line;
-  if (quiet) ReadLine(tty, &line);  // never read a password that would echo
-  if (quiet) ::tcsetattr(fd, TCSAFLUSH, &saved);
-  std::fclose(tty);
+  ReadHiddenLine("Password: ", &line);
   std::string password = Utf8ToLocal(line);
   Wipe(line);
   return password;

@@ -1,10 +1,10 @@
 #include "cli/headless_front_end.h"
 
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
+#include "cli/console.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -17,7 +17,7 @@ long long NowMs() {
 
 }  // namespace
 
-HeadlessWindow::HeadlessWindow() : terminal_(::isatty(STDERR_FILENO) == 1) {}
+HeadlessWindow::HeadlessWindow() : terminal_(StderrIsTerminal()) {}
 
 std::string HeadlessWindow::editText(int id) {
   std::lock_guard<std::mutex> lock(mutex_);

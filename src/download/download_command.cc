@@ -2,14 +2,13 @@
 // the window stays responsive until every task of the run has finished.
 #include "download/download_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <atomic>
 #include <vector>
 
 #include "download/album_expansion.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
+#include "download/file_system.h"
 #include "download/folders.h"
 #include "download/photo_fetch.h"
 #include "download/progress.h"
@@ -45,12 +44,7 @@ std::string SaveFolder() { return Window().editText(kSaveFolderEdit); }
 std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 
 /// Makes the saved photos durable with one sync of their file system.
-void SyncFolder(const std::string& folder) {
-  int fd = ::open(ToFileSystemPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::syncfs(fd);
-  ::close(fd);
-}
+void SyncFolder(const std::string& folder) { FlushFilesBelow(ToFileSystemPath(folder)); }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
 std::string CompletionText(const std::string& accountFolder, bool poolStarted) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "download/file_system.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
 
@@ -27,7 +28,7 @@ std::string FailureListName() {
 std::string WriteFailureList(const std::string& accountFolder,
                              const std::vector<FailedPhoto>& failures) {
   std::string path = accountFolder + "/" + FailureListName();
-  std::FILE* file = std::fopen(ToFileSystemPath(path).c_str(), "w");
+  std::FILE* file = OpenForWriting(ToFileSystemPath(path));
   if (file == nullptr) return std::string();
   for (const FailedPhoto& f : failures) {
     std::string line = Field(f.albumFolder) + "\t" + Field(f.title) + "\t" + Field(f.address) +

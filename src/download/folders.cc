@@ -1,10 +1,9 @@
-// Folder preparation on Linux: "\" and "/" both separate, folders are made
-// with mkdir under their UTF-8 names, and names are cut and cleaned one
+// Folder preparation: "\" and "/" both separate, folders are made under
+// their UTF-8 names, and names are cut and cleaned one
 // character (not one byte) at a time.
 #include "download/folders.h"
 
-#include <sys/stat.h>
-
+#include "download/file_system.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -62,10 +61,7 @@ std::string NormalisedPath(const std::string& path) {
   return result;
 }
 
-bool IsDirectory(const std::string& path) {
-  struct stat info;
-  return stat(LocalToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+bool IsDirectory(const std::string& path) { return IsFolder(LocalToUtf8(path)); }
 
 size_t Utf8Size(const std::string& local) { return LocalToUtf8(local).size(); }
 
@@ -92,7 +88,7 @@ std::vector<std::string> DirectoryRequests(const std::string& path) {
 
 bool MakeDirectoryPath(const std::string& path) {
   for (const std::string& request : DirectoryRequests(path)) {
-    mkdir(LocalToUtf8(request).c_str(), 0777);  // outcome ignored, as for every segment
+    MakeFolder(LocalToUtf8(request));  // outcome ignored, as for every segment
   }
   std::string normalised = NormalisedPath(path);
   return !normalised.empty() && IsDirectory(normalised);

@@ -10,6 +10,7 @@
 
 #include "facilities/pattern_dialect.h"
 #include "facilities/pattern_replacement.h"
+#include "pool/thread_owned.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -24,8 +25,7 @@ pcre2_jit_stack* ThreadJitStack(void*) {
     pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
     ~Holder() { pcre2_jit_stack_free(stack); }
   };
-  thread_local Holder holder;
-  return holder.stack;
+  return ThreadOwned<Holder>().stack;
 }
 
 // Options that give PCRE2 the script language's matching rules: "$" without

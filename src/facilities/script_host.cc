@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "facilities/erase_secret.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -45,7 +46,7 @@ constexpr int kMaxRunArguments = 10;
 
 template <typename S>
 void Wipe(S& s) {
-  if (!s.empty()) explicit_bzero(s.data(), s.size() * sizeof(s[0]));
+  if (!s.empty()) EraseSecret(s.data(), s.size() * sizeof(s[0]));
   s.clear();
 }
 
@@ -71,7 +72,7 @@ size_t BlockSize(void* ptr) {
 void HeapFree(void*, void* ptr) {
   if (ptr == nullptr) return;
   unsigned char* block = static_cast<unsigned char*>(ptr) - kHeader;
-  explicit_bzero(block, kHeader + BlockSize(ptr));
+  EraseSecret(block, kHeader + BlockSize(ptr));
   std::free(block);
 }
 

@@ -1,14 +1,13 @@
 // The login controller: LoginCommand, CaptchaConfirm and LoginWorker.
 #include "login/login_controller.h"
 
-#include <string.h>
-
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
+#include "facilities/erase_secret.h"
 #include "facilities/script_host.h"
 #include "login/login_request.h"
 #include "login/password_digest.h"
@@ -37,7 +36,7 @@ void WorkerEnded() {
 }
 
 void Wipe(std::string& s) {
-  explicit_bzero(s.data(), s.size());
+  EraseSecret(s.data(), s.size());
   s.clear();
 }
 

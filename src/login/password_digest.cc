@@ -1,8 +1,7 @@
 // The password digest: the digest script run on the script facility.
 #include "login/password_digest.h"
 
-#include <string.h>
-
+#include "facilities/erase_secret.h"
 #include "facilities/script_host.h"
 #include "login/digest_script.h"
 
@@ -27,8 +26,8 @@ std::string PasswordDigest(ScriptHost& host, const std::string& password, const 
   std::string d1 = host.Run("md5_3", {password});
   std::string joined = d1 + UpperCaseCode(code);
   std::string p = host.Run("md5", {joined});
-  explicit_bzero(joined.data(), joined.size());
-  explicit_bzero(d1.data(), d1.size());
+  EraseSecret(joined.data(), joined.size());
+  EraseSecret(d1.data(), d1.size());
   return p;
 }
 

@@ -1,10 +1,9 @@
 // StartNativeThread: pthread_create with a stack-size attribute.
 #include "pool/native_thread.h"
 
-#include <limits.h>
-#include <unistd.h>
-
 #include <memory>
+
+#include "pool/stack_limits.h"
 
 namespace qz {
 namespace {
@@ -16,10 +15,9 @@ void* RunBody(void* arg) {
 }
 
 size_t UsableStackSize(size_t requested) {
-  size_t minimum = PTHREAD_STACK_MIN;
+  size_t minimum = MinimumStackBytes();
   if (requested < minimum) requested = minimum;
-  long page = sysconf(_SC_PAGESIZE);
-  size_t pageBytes = page > 0 ? static_cast<size_t>(page) : 4096;
+  size_t pageBytes = PageBytes();
   return (requested + pageBytes - 1) / pageBytes * pageBytes;
 }
 

@@ -4,6 +4,8 @@
 #include <mutex>
 #include <vector>
 
+#include "pool/thread_owned.h"
+
 namespace qz {
 namespace {
 
@@ -41,10 +43,7 @@ struct ThreadHandles {
   }
 };
 
-ThreadHandles& Handles() {
-  thread_local ThreadHandles handles;
-  return handles;
-}
+ThreadHandles& Handles() { return ThreadOwned<ThreadHandles>(); }
 
 // The shared jar, with the cookie engine started by an empty cookie file.
 void Attach(CURL* easy) {

@@ -1,4 +1,4 @@
-// Per-thread iconv descriptors and the conversion loop over them.
+// The conversion routes over iconv: per-thread descriptors and the loop over them.
 #include "text/iconv_route.h"
 
 #include <iconv.h>

@@ -1,0 +1,14 @@
+// A UTF-8 path as the wide-character text the Win32 file API takes.
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+/// UTF-8 to UTF-16; "/" stays, which the file API accepts as a separator.
+std::wstring WidePath(const std::string& utf8);
+
+/// UTF-16 to UTF-8, for texts the system hands back.
+std::string Utf8FromWide(const std::wstring& wide);
+
+}  // namespace qz
