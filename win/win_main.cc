@@ -1,7 +1,8 @@
 // qzalbum.exe: the headless front end with a subcommand. The arguments come
 // from the wide command line as UTF-8, whatever the system code page.
-#include <shellapi.h>
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
