@@ -1,14 +1,53 @@
-// qzalbum.exe: the headless front end with a subcommand. The arguments come
-// from the wide command line as UTF-8, whatever the system code page.
+// qzalbum.exe: the window without arguments, the headless front end with a
+// subcommand. The arguments come from the wide command line as UTF-8,
+// whatever the system code page. A program of the window subsystem: the
+// command line borrows the console it was started from.
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
+#include <commctrl.h>
+#include <objbase.h>
 #include <shellapi.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "download/wide_path.h"
+#include "win/win_captcha.h"
+#include "win/win_shell.h"
+#include "win/win_window.h"
+
+namespace {
+
+// Standard streams that were not handed over (a start from a console
+// rather than through pipes) go to the parent's console.
+void UseParentConsole() {
+  const bool haveOut = GetStdHandle(STD_OUTPUT_HANDLE) != nullptr;
+  const bool haveErr = GetStdHandle(STD_ERROR_HANDLE) != nullptr;
+  if ((haveOut && haveErr) || !AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (!haveOut) std::freopen("CONOUT$", "w", stdout);
+  if (!haveErr) std::freopen("CONOUT$", "w", stderr);
+  if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
+}
+
+int RunWindow() {
+  INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&controls);
+  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  static qz::WinCaptchaDialog captcha;
+  qz::InstallCaptchaDialog(&captcha);
+  qz::WinWindow& window = qz::MainWin();
+  qz::InstallFrontEnd(&window, &window);
+  if (!window.create(GetModuleHandleW(nullptr))) return 1;
+  qz::TrimWorkingSet();
+  qz::EnableDebugPrivilege();
+  ShowWindow(window.handle(), SW_SHOW);
+  while (window.pumpMessages()) WaitMessage();
+  return 0;
+}
+
+}  // namespace
 
 int main() {
   int count = 0;
@@ -19,5 +58,7 @@ int main() {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  if (!qz::IsCliInvocation(count, argv.data())) return RunWindow();
+  UseParentConsole();
   return qz::RunCli(count, argv.data());
 }

@@ -1,0 +1,115 @@
+// The verification dialog: the picture decoded by OleLoadPicture (JPEG, GIF,
+// BMP), the code kept as it is typed so that other threads can read it.
+#include "win/win_captcha.h"
+
+// After windows.h, which they need.
+#include <objidl.h>
+#include <ocidl.h>
+#include <olectl.h>
+
+#include <cstring>
+
+#include "win/win_text.h"
+#include "win/win_window.h"
+
+namespace qz {
+namespace {
+
+constexpr int kCodeEdit = 1102;
+constexpr int kConfirmButton = 1103;
+WinCaptchaDialog* g_dialog = nullptr;
+
+// A bitmap of the picture in bytes, or null.
+HBITMAP DecodePicture(const std::string& bytes) {
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (memory == nullptr) return nullptr;
+  std::memcpy(GlobalLock(memory), bytes.data(), bytes.size());
+  GlobalUnlock(memory);
+  IStream* stream = nullptr;
+  if (CreateStreamOnHGlobal(memory, TRUE, &stream) != S_OK) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  IPicture* picture = nullptr;
+  HRESULT loaded = OleLoadPicture(stream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                  reinterpret_cast<void**>(&picture));
+  stream->Release();
+  if (loaded != S_OK || picture == nullptr) return nullptr;
+  OLE_HANDLE handle = 0;
+  HBITMAP copy = nullptr;
+  if (picture->get_Handle(&handle) == S_OK) {
+    copy = static_cast<HBITMAP>(
+        CopyImage(reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(handle)), IMAGE_BITMAP, 0, 0, 0));
+  }
+  picture->Release();
+  return copy;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM) {
+  if (message == WM_INITDIALOG) return TRUE;
+  if (message != WM_COMMAND || g_dialog == nullptr) return FALSE;
+  if (LOWORD(w) == kCodeEdit && HIWORD(w) == EN_CHANGE) {
+    std::wstring text(64, L'\0');
+    text.resize(GetDlgItemTextW(dialog, kCodeEdit, text.data(), 64));
+    std::lock_guard<std::mutex> lock(g_dialog->mutex_);
+    g_dialog->code_ = LocalFromWide(text);
+  } else if (LOWORD(w) == kConfirmButton && HIWORD(w) == 0) {
+    CaptchaConfirm();
+  }
+  return TRUE;
+}
+
+void WinCaptchaDialog::prepare() {
+  g_dialog = this;
+  if (dialog_ == nullptr) {
+    dialog_ =
+        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1100), nullptr, &Proc, 0);
+    MainWin().addDialog(dialog_);
+  }
+  SetDlgItemTextW(dialog_, kCodeEdit, L"");
+  std::lock_guard<std::mutex> lock(mutex_);
+  code_.clear();
+}
+
+bool WinCaptchaDialog::pictureFromBytes(const std::string& bytes) {
+  if (bitmap_ != nullptr) DeleteObject(bitmap_);
+  bitmap_ = bytes.empty() ? nullptr : DecodePicture(bytes);
+  return bitmap_ != nullptr;
+}
+
+void WinCaptchaDialog::showPicture() {
+  if (picture_ == nullptr) {
+    picture_ = CreateWindowExW(0, L"static", L"",
+                               SS_BITMAP | SS_NOTIFY | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 5,
+                               5, 130, 54, dialog_, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
+}
+
+int WinCaptchaDialog::run() {
+  ended_ = false;
+  ShowWindow(dialog_, SW_SHOW);
+  SetFocus(GetDlgItem(dialog_, kCodeEdit));
+  MainWin().runEventsWhile([this] { return !ended_.load(); });
+  return endValue_;
+}
+
+void WinCaptchaDialog::end(int value) {
+  endValue_ = value;
+  ended_ = true;
+  ShowWindow(dialog_, SW_HIDE);
+}
+
+std::string WinCaptchaDialog::codeText() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return code_;
+}
+
+void WinCaptchaDialog::destroyPicture() {
+  if (picture_ != nullptr) DestroyWindow(picture_);
+  picture_ = nullptr;
+}
+
+}  // namespace qz

@@ -1,0 +1,38 @@
+// The verification dialog of qzalbum.exe: dialog resource 1100 with a
+// picture control made at run time, as the login controller's
+// CaptchaDialogOps. Every call but codeText runs on the window thread.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+
+#include "login/login_controller.h"
+
+namespace qz {
+
+class WinCaptchaDialog final : public CaptchaDialogOps {
+ public:
+  void prepare() override;
+  bool pictureFromBytes(const std::string& bytes) override;
+  void showPicture() override;
+  int run() override;
+  void end(int value) override;
+  std::string codeText() override;
+  void destroyPicture() override;
+
+ private:
+  static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
+
+  HWND dialog_ = nullptr;
+  HWND picture_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  std::atomic<bool> ended_{false};
+  int endValue_ = 0;
+  std::mutex mutex_;
+  std::string code_;  // the code field's text as last changed, guarded by mutex_
+};
+
+}  // namespace qz

@@ -1,0 +1,285 @@
+// The main window: initialisation, command wiring, the cross-thread calls,
+// the album table and the status bar.
+#include "win/win_window.h"
+
+#include <commctrl.h>
+
+#include <thread>
+
+#include "app/maker_site.h"
+#include "catalogue/album_list.h"
+#include "download/download_command.h"
+#include "login/login_controller.h"
+#include "win/win_shell.h"
+#include "win/win_text.h"
+
+namespace qz {
+namespace {
+
+constexpr UINT kRunMessage = WM_APP + 1;     // lParam: std::function<void()>*
+constexpr UINT kStatusMessage = WM_APP + 2;  // wParam: part, lParam: new std::wstring
+constexpr int kStatusBar = 1020;
+constexpr int kTableId = 1022;
+
+std::wstring WindowText(HWND window) {
+  int length = GetWindowTextLengthW(window);
+  std::wstring text(length + 1, L'\0');
+  text.resize(GetWindowTextW(window, text.data(), length + 1));
+  return text;
+}
+
+void AddColumn(HWND table, int index, const wchar_t* heading, int width) {
+  LVCOLUMNW column{};
+  column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
+  column.fmt = LVCFMT_LEFT;
+  column.cx = width;
+  column.pszText = const_cast<wchar_t*>(heading);
+  column.iSubItem = index;
+  SendMessageW(table, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
+}
+
+HWND CreateAlbumTable(HWND dialog) {
+  HWND table = CreateWindowExW(
+      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 5, 190, 495, 137,
+      dialog, reinterpret_cast<HMENU>(kTableId), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
+               LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
+  HFONT font =
+      CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
+                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+  SendMessageW(table, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  AddColumn(table, 0, L"相册名称", 80);
+  AddColumn(table, 1, L"类型", 50);
+  AddColumn(table, 2, L"相册简介", 220);
+  AddColumn(table, 3, L"数量", 50);
+  AddColumn(table, 4, L"id", 0);
+  return table;
+}
+
+// The program's own folder: its file's path cut before the last backslash.
+std::wstring ProgramFolder() {
+  std::wstring path(32768, L'\0');
+  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
+  size_t slash = path.rfind(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+}
+
+}  // namespace
+
+WinWindow& MainWin() {
+  static WinWindow window;
+  return window;
+}
+
+bool WinWindow::create(HINSTANCE instance) {
+  thread_ = GetCurrentThreadId();
+  dialog_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(1000), nullptr, &Proc, 0);
+  return dialog_ != nullptr;
+}
+
+INT_PTR CALLBACK WinWindow::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
+  WinWindow& self = MainWin();
+  switch (message) {
+    case WM_INITDIALOG:
+      self.dialog_ = dialog;
+      self.initialise();
+      return TRUE;
+    case WM_COMMAND:
+      if (HIWORD(w) == 0) self.command(LOWORD(w));
+      return TRUE;
+    case kRunMessage:
+      (*reinterpret_cast<std::function<void()>*>(l))();
+      return TRUE;
+    case kStatusMessage: {
+      std::wstring* text = reinterpret_cast<std::wstring*>(l);
+      SendMessageW(self.status_, SB_SETTEXTW, w, reinterpret_cast<LPARAM>(text->c_str()));
+      delete text;
+      return TRUE;
+    }
+    default:
+      return FALSE;
+  }
+}
+
+void WinWindow::initialise() {
+  SetWindowTextW(dialog_, WideFromUtf8(std::string(kProgramTitle) + "  " + kMakerSite).c_str());
+  HICON icon = static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(129), IMAGE_ICON, 16, 16, 0));
+  if (icon != nullptr)
+    SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  status_ = GetDlgItem(dialog_, kStatusBar);
+  SetDlgItemTextW(dialog_, kSaveFolderEdit, ProgramFolder().c_str());
+  HWND combo = GetDlgItem(dialog_, kSaveModeCombo);
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以标题名方式保存"));
+  SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以随机名方式保存"));
+  SendMessageW(combo, CB_SETCURSEL, 0, 0);
+  RECT client;
+  GetClientRect(dialog_, &client);
+  int edges[3] = {60, 400, -1};
+  SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
+  SendMessageW(status_, SB_SETTEXTW, kStatusLogin, reinterpret_cast<LPARAM>(L"未登录"));
+  table_ = CreateAlbumTable(dialog_);
+  std::thread(TrimWorkingSetForever).detach();
+}
+
+void WinWindow::command(int id) {
+  switch (id) {
+    case 1006:
+      LoginCommand();
+      break;
+    case 1007:
+      QuitCommand();
+      break;
+    case 1011:
+      AlbumListCommand();
+      break;
+    case 1015:
+      SetDlgItemTextW(dialog_, kSaveFolderEdit, ChooseFolder(dialog_).c_str());
+      break;
+    case 1018:
+      StartDownload();
+      break;
+    case IDCANCEL:
+      CloseCommand();
+      break;
+    default:
+      break;  // IDOK (Enter) does nothing
+  }
+}
+
+void WinWindow::onWindowThread(const std::function<void()>& f) {
+  if (GetCurrentThreadId() == thread_ || dialog_ == nullptr) {
+    f();
+    return;
+  }
+  SendMessageW(dialog_, kRunMessage, 0, reinterpret_cast<LPARAM>(&f));
+}
+
+bool WinWindow::pumpMessages() {
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    bool handled = IsDialogMessageW(dialog_, &msg);
+    for (size_t k = 0; !handled && k < dialogs_.size(); ++k) {
+      handled = IsWindow(dialogs_[k]) && IsDialogMessageW(dialogs_[k], &msg);
+    }
+    if (!handled) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+  return true;
+}
+
+void WinWindow::runEventsWhile(const std::function<bool()>& busy) {
+  const bool windowThread = GetCurrentThreadId() == thread_;
+  while (busy()) {
+    if (!windowThread) {
+      Sleep(10);
+      continue;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    if (!pumpMessages()) return;
+  }
+}
+
+std::string WinWindow::editText(int id) {
+  std::string text;
+  onWindowThread([&] { text = LocalFromWide(WindowText(GetDlgItem(dialog_, id))); });
+  return text;
+}
+
+void WinWindow::setEditText(int id, const std::string& text) {
+  onWindowThread([&] { SetDlgItemTextW(dialog_, id, WideFromLocal(text).c_str()); });
+}
+
+void WinWindow::setStatus(int part, const std::string& text) {
+  PostMessageW(dialog_, kStatusMessage, part,
+               reinterpret_cast<LPARAM>(new std::wstring(WideFromLocal(text))));
+}
+
+int WinWindow::comboIndex() {
+  int index = 0;
+  onWindowThread([&] {
+    index = static_cast<int>(SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0));
+  });
+  return index;
+}
+
+void WinWindow::showMessage(const std::string& text, const std::string& title) {
+  MessageBoxW(nullptr, WideFromLocal(text).c_str(), WideFromLocal(title).c_str(), MB_OK);
+}
+
+void WinWindow::removeAllRows() {
+  onWindowThread([&] {
+    SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
+    UpdateWindow(table_);
+  });
+}
+
+int WinWindow::appendRow(const std::string& text) {
+  int row = -1;
+  onWindowThread([&] {
+    std::wstring wide = WideFromLocal(text);
+    LVITEMW item{};
+    item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
+    item.iItem = static_cast<int>(SendMessageW(table_, LVM_GETITEMCOUNT, 0, 0));
+    item.pszText = wide.data();
+    row =
+        static_cast<int>(SendMessageW(table_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+  });
+  return row;
+}
+
+void WinWindow::setCell(int row, int column, const std::string& text) {
+  onWindowThread([&] {
+    std::wstring wide = WideFromLocal(text);
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = wide.data();
+    SendMessageW(table_, LVM_SETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+  });
+}
+
+std::vector<int> WinWindow::selectedRows() {
+  std::vector<int> rows;
+  onWindowThread([&] {
+    int count = static_cast<int>(SendMessageW(table_, LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < count; ++row) {
+      if (SendMessageW(table_, LVM_GETITEMSTATE, row, LVIS_SELECTED) & LVIS_SELECTED)
+        rows.push_back(row);
+    }
+  });
+  return rows;
+}
+
+std::string WinWindow::cellText(int row, int column) {
+  if (row < 0) return std::string();
+  std::string text;
+  onWindowThread([&] {
+    wchar_t buffer[1024] = {};
+    LVITEMW item{};
+    item.iSubItem = column;
+    item.pszText = buffer;
+    item.cchTextMax = 1024;
+    SendMessageW(table_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    text = LocalFromWide(buffer);
+  });
+  return text.substr(0, 259);
+}
+
+int WinWindow::itemData(int row) {
+  LPARAM data = 0;
+  onWindowThread([&] {
+    LVITEMW item{};
+    item.mask = LVIF_PARAM;
+    item.iItem = row;
+    if (SendMessageW(table_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) data = item.lParam;
+  });
+  return static_cast<int>(data);
+}
+
+}  // namespace qz
