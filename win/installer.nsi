@@ -1,0 +1,39 @@
+; The installer of qzalbum for Windows (NSIS): a per-user install, so that
+; the program's own folder, its default save folder, stays writable.
+; makensis -DVERSION=... -DSOURCE=folder-with-qzalbum.exe -DOUTFILE=... installer.nsi
+Unicode true
+Name "qzalbum ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\qzalbum"
+RequestExecutionLevel user
+SetCompressor /SOLID lzma
+
+Page directory
+Page instfiles
+UninstPage uninstConfirm
+UninstPage instfiles
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\qzalbum"
+
+Section "qzalbum"
+  SetOutPath "$INSTDIR"
+  File "${SOURCE}\qzalbum.exe"
+  File "${SOURCE}\README.txt"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+  CreateShortcut "$SMPROGRAMS\qzalbum.lnk" "$INSTDIR\qzalbum.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "qzalbum"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\qzalbum.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+  Delete "$SMPROGRAMS\qzalbum.lnk"
+  Delete "$INSTDIR\qzalbum.exe"
+  Delete "$INSTDIR\README.txt"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  DeleteRegKey HKCU "${UNINSTALL_KEY}"
+SectionEnd
