@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The window of qzalbum.exe under wine on a private Xvfb display: font
 substitutes from the Windows UI fonts to WenQuanYi Micro Hei are registered
-in the prefix, the window must appear with its title, a screenshot is
+in a prefix of its own (WINEPREFIX + "-window": the first program with a
+window in a wine session fixes the display of every later one, and other
+tests run without one), the window must appear with its title, a screenshot is
 written (OUT_PNG), and every Chinese text of the window must have its glyphs
 in the fonts the window uses (glyph_check.exe).
 
@@ -17,6 +19,18 @@ WINE, EXE, CHECK, OUT = sys.argv[1:5]
 SOURCES = sys.argv[5:]
 SUBSTITUTED = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
                "Tahoma", "SimSun", "宋体", "NSimSun"]
+
+
+def own_prefix(env):
+    prefix = os.environ.get("WINEPREFIX", os.path.expanduser("~/.wine")) + "-window"
+    os.environ["WINEPREFIX"] = prefix
+    os.makedirs(prefix, exist_ok=True)
+    server = os.path.join(os.path.dirname(WINE), "wineserver")
+    subprocess.run([server, "-p"], check=True)
+    subprocess.run([WINE, "wineboot", "-i"], env=dict(env, WINEPREFIX=prefix),
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=120)
+    return server
 
 
 def register_fonts():
@@ -49,9 +63,12 @@ def start_display():
 
 
 def main():
-    register_fonts()
+    # The session's desktop takes the display of its first program.
     xvfb, display = start_display()
     env = dict(os.environ, DISPLAY=display)
+    server = own_prefix(env)
+    env["WINEPREFIX"] = os.environ["WINEPREFIX"]
+    register_fonts()
     window = None
     program = subprocess.Popen([WINE, EXE], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -76,6 +93,7 @@ def main():
         program.wait()
         xvfb.terminate()
         xvfb.wait()
+        subprocess.run([server, "-k"])
 
 
 main()
