@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "download/download_command.h"
 #include "download/wide_path.h"
+#include "web/endpoints.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -35,6 +37,8 @@ int RunWindow() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  qz::LoadServiceFromEnvironment();  // QZALBUM_SERVICE, as the Linux window takes it
+  qz::InstallDownloadHandlers();
   static qz::WinCaptchaDialog captcha;
   qz::InstallCaptchaDialog(&captcha);
   qz::WinWindow& window = qz::MainWin();

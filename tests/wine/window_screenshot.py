@@ -7,16 +7,22 @@ tests run without one), the window must appear with its title, a screenshot is
 written (OUT_PNG), and every Chinese text of the window must have its glyphs
 in the fonts the window uses (glyph_check.exe).
 
-usage: window_screenshot.py WINE64 QZALBUM_EXE GLYPH_CHECK_EXE OUT_PNG SOURCES...
+Then the window is driven as a user does, against qzalbum-sim running
+natively: the friend number typed, "获取好友QQ相册列表" clicked, every row
+selected, "开始下载选中相册" clicked; the photos must be in the album folders
+under the program's own folder (the default save folder).
+
+usage: window_screenshot.py WINE64 QZALBUM_EXE GLYPH_CHECK_EXE SIM OUT_PNG SOURCES...
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import time
 
-WINE, EXE, CHECK, OUT = sys.argv[1:5]
-SOURCES = sys.argv[5:]
+WINE, EXE, CHECK, SIM, OUT = sys.argv[1:6]
+SOURCES = sys.argv[6:]
 SUBSTITUTED = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
                "Tahoma", "SimSun", "宋体", "NSimSun"]
 
@@ -62,6 +68,76 @@ def start_display():
     return xvfb, ":" + number.decode().strip()
 
 
+def xdotool(env, *args):
+    return subprocess.run(["xdotool"] + list(args), env=env, capture_output=True, text=True).stdout
+
+
+def wait_for_window(env, title, tries=150):
+    for _ in range(tries):
+        found = xdotool(env, "search", "--name", title)
+        if found.strip():
+            return found.split()[0]
+        time.sleep(0.1)
+    return None
+
+
+def drive_download(env):
+    sim = subprocess.Popen([SIM, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    folder = tempfile.mkdtemp()
+    try:
+        shutil.copy(EXE, folder)
+        run_env = dict(env, QZALBUM_SERVICE="127.0.0.1:" + sim.stdout.readline().strip())
+        program = subprocess.Popen([WINE, os.path.join(folder, os.path.basename(EXE))], env=run_env,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        try:
+            window = wait_for_window(env, "BrenvikQQ")
+            assert window, "the window did not appear"
+            time.sleep(1.0)
+            shape = dict(line.split("=") for line in xdotool(env, "getwindowgeometry", "--shell", window).split())
+            x, y, w, h = (int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+            def click(du_x, du_y):  # a point of the dialog, in dialog units
+                xdotool(env, "mousemove", str(int(x + du_x * w / 337)), str(int(y + du_y * h / 217)),
+                        "click", "1")
+                time.sleep(0.3)
+
+            click(276, 22)  # edit 1010
+            xdotool(env, "type", "--delay", "30", "10001")
+            click(253, 40)  # button 1011
+            albums = os.path.join(folder, "10001")
+            counts = {}
+            # Until the table is filled a download click only brings the box
+            # asking for a selection (and makes no folder): dismiss, retry.
+            for _ in range(20):
+                xdotool(env, "mousemove", str(x + 30), str(y + 218), "click", "1")  # first row
+                xdotool(env, "key", "shift+End")
+                click(279, 97)  # button 1018
+                for _ in range(50):
+                    if os.path.isdir(albums) or wait_for_window(env, "信息", tries=1):
+                        break
+                    time.sleep(0.1)
+                if os.path.isdir(albums):
+                    break
+                xdotool(env, "key", "Return")
+                time.sleep(0.5)
+            for _ in range(100):
+                counts = {a: len([f for f in os.listdir(os.path.join(albums, a)) if f.endswith(".JPG")])
+                          for a in os.listdir(albums)} if os.path.isdir(albums) else {}
+                if sum(counts.values()) == 8 and wait_for_window(env, "信息", tries=1):
+                    break
+                time.sleep(0.1)
+            assert counts == {"旅行风景": 5, "美食记录": 3, "私密相册": 0}, counts
+            print("the window downloaded", counts)
+        finally:
+            program.kill()
+            program.wait()
+    finally:
+        sim.terminate()
+        sim.wait()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def main():
     # The session's desktop takes the display of its first program.
     xvfb, display = start_display()
@@ -69,18 +145,10 @@ def main():
     server = own_prefix(env)
     env["WINEPREFIX"] = os.environ["WINEPREFIX"]
     register_fonts()
-    window = None
     program = subprocess.Popen([WINE, EXE], env=env, stdin=subprocess.DEVNULL,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        for _ in range(150):
-            found = subprocess.run(["xdotool", "search", "--name", "BrenvikQQ"], env=env,
-                                   capture_output=True, text=True)
-            if found.stdout.strip():
-                window = found.stdout.split()[0]
-                break
-            time.sleep(0.1)
-        assert window, "the window did not appear"
+        assert wait_for_window(env, "BrenvikQQ"), "the window did not appear"
         time.sleep(1.0)  # let it paint
         subprocess.run(["import", "-window", "root", OUT], env=env, check=True, timeout=60)
         check = subprocess.run([WINE, CHECK] + ["Z:" + s for s in SOURCES], env=env,
@@ -91,6 +159,9 @@ def main():
     finally:
         program.kill()
         program.wait()
+    try:
+        drive_download(env)
+    finally:
         xvfb.terminate()
         xvfb.wait()
         subprocess.run([server, "-k"])
