@@ -30,6 +30,7 @@ struct Exchange {
   // The response whose headers are being read.
   long status = 0;
   long long contentLength = -1;
+  bool lengthConflict = false;  // two Content-Length values that differ
   long retryAfter = -1;
   bool hasLocation = false;
   bool isRedirect = false;
@@ -74,6 +75,7 @@ void StartResponse(Exchange* ex, std::string_view statusLine) {
     if (ParseDigits(statusLine.substr(space + 1, 3), &code)) ex->status = static_cast<long>(code);
   }
   ex->contentLength = -1;
+  ex->lengthConflict = false;
   ex->retryAfter = -1;
   ex->hasLocation = false;
   ex->isRedirect = false;
@@ -86,6 +88,8 @@ bool EndHeaders(Exchange* ex) {
   ex->isRedirect = ex->status >= 300 && ex->status < 400 && ex->hasLocation;
   if (ex->isRedirect) return true;
   ex->headersDone = true;
+  // Which length holds is anyone's guess: the body cannot be judged whole.
+  if (ex->lengthConflict) return false;
   if (ex->contentLength > static_cast<long long>(ex->maxBody)) {
     ex->overBound = true;
     return false;
@@ -113,7 +117,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view value = Trim(line.substr(colon + 1));
   if (SameNameNoCase(name, "Content-Length")) {
     long long parsed = 0;
-    if (ParseDigits(value, &parsed)) ex->contentLength = parsed;
+    if (ParseDigits(value, &parsed)) {
+      if (ex->contentLength >= 0 && parsed != ex->contentLength) ex->lengthConflict = true;
+      ex->contentLength = parsed;
+    }
   } else if (SameNameNoCase(name, "Retry-After")) {
     ex->retryAfter = ParseRetryAfter(value);
   } else if (SameNameNoCase(name, "Location")) {
@@ -186,6 +193,9 @@ void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_sl
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  // Ask for bodies as they are; one coded all the same is decoded, so that
+  // a compressed body is never taken for the photo.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -253,6 +263,7 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
   }
   if (ex.overBound) return "body over the bound of " + std::to_string(ex.maxBody) + " bytes";
   if (ex.sinkRefused) return "body could not be stored";
+  if (ex.lengthConflict) return "conflicting Content-Length headers";
   if (result != CURLE_OK) return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
   if (!ex.headersDone && !ex.isRedirect) return "no response";
   return {};
