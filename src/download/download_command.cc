@@ -57,6 +57,8 @@ bool SyncFolder(const std::string& folder, std::string* error) {
   return ok;
 }
 
+std::atomic<FolderSync> g_folderSync{SyncFolder};
+
 std::string CountLine(int count, const char* what) {
   return "\n" + LocalText("有 ") + std::to_string(count) + LocalText(what);
 }
@@ -116,6 +118,8 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 
 bool DownloadRunning() { return g_downloading.load(); }
 
+void SetFolderSync(FolderSync sync) { g_folderSync = sync != nullptr ? sync : SyncFolder; }
+
 void InstallDownloadHandlers() {
   static EngineHandlers handlers;
   SetTaskHandlers(&handlers);
@@ -150,7 +154,7 @@ void StartDownload() {
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  SyncFolder(accountFolder, &run.SyncError);
+  g_folderSync.load()(accountFolder, &run.SyncError);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
   Window().showMessage(CompletionText(accountFolder, started), LocalText("信息"));
 }

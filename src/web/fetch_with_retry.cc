@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "web/transfer.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -100,12 +101,16 @@ FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
     long retryAfter = -1;
     if (policy.totalMs > 0) client.setTotalTimeout(std::max(1LL, msLeft()));
     bool again = TryOnce(client, url, target, &out, &retryAfter);
+    if (!out.ok && msLeft() <= 0) {
+      out.reason = "gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);
     // No try is started that the overall bound would cut at once.
     if (msLeft() <= waitMs) {
-      out.reason += "; gave up after " + std::to_string(policy.totalMs / 1000) + " s in all";
+      out.reason += "; gave up after " + DurationText(policy.totalMs) + " in all";
       break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));

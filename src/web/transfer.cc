@@ -293,11 +293,10 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
 
 std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, Stop stop,
                             CURLcode result, const char* errorBuffer) {
-  if (stop == Stop::kTotal)
-    return "gave up after " + std::to_string(request.totalMs / 1000) + " s in all";
+  if (stop == Stop::kTotal) return "gave up after " + DurationText(request.totalMs) + " in all";
   if (stop == Stop::kLowSpeed) {
     return "slower than " + std::to_string(request.lowSpeedBytesPerSecond) + " bytes/s for " +
-           std::to_string(request.lowSpeedWindowMs / 1000) + " s";
+           DurationText(request.lowSpeedWindowMs);
   }
   if (stop == Stop::kSilence) {
     return ex.sending ? "send time-out after " + std::to_string(request.sendTimeoutMs) + " ms"
@@ -313,6 +312,10 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
 }
 
 }  // namespace
+
+std::string DurationText(long long ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
 
 TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   TransferResult out;

@@ -47,6 +47,9 @@ struct TransferResult {
   std::string error;     // why it failed or came short; empty when complete
 };
 
+/// "N s" for whole seconds, else "N ms".
+std::string DurationText(long long ms);
+
 /// Performs one exchange, appending the response body to *body (or handing
 /// it to request.sink). A redirect answer's body is not kept. When the answer is over the bound,
 /// the bytes of this exchange are removed from *body again.

@@ -175,8 +175,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
       const long long spent = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now() - began)
                                   .count();
-      if (spent >= s.totalMs)
-        return s.fail("gave up after " + std::to_string(s.totalMs / 1000) + " s in all");
+      if (spent >= s.totalMs) return s.fail("gave up after " + DurationText(s.totalMs) + " in all");
       request.totalMs = s.totalMs - spent;
     }
     TransferResult result = RunTransfer(request, &s.response);
