@@ -10,7 +10,7 @@
 # answers, spread over FAULTS) THREADS=20 SEED=7 BIN=build/bin SIM_BIN=$BIN
 #   FAULTS   the faults spread over photo and photo-list answers (the quick
 #            ones by default; trickle and silent take their time limits)
-#   EXTRA    more --fault specs for qzalbum-sim, comma-separated, e.g.
+#   EXTRA    more --fault arguments for qzalbum-sim, comma-separated, e.g.
 #            "albums:short=50,photo:empty=5"
 #   TMPFS_KB when set, the photos go to a tmpfs of this size (a private
 #            mount namespace, unshare -rm): a disk that fills up
@@ -50,7 +50,7 @@ if (( ${#FAULTS[@]} > 0 )); then
     FAULT_ARGS+=(--fault "photo:$f=$SHARE" --fault "photos-list:$f=$SHARE")
   done
 fi
-for spec in ${EXTRA//,/ }; do FAULT_ARGS+=(--fault "$spec"); done
+for given in ${EXTRA//,/ }; do FAULT_ARGS+=(--fault "$given"); done
 if [[ -n $TMPFS_KB ]]; then
   mkdir -p "$T/out"
   mount -t tmpfs -o "size=${TMPFS_KB}k" tmpfs "$T/out"
