@@ -2,16 +2,13 @@
 // the window stays responsive until every task of the run has finished.
 #include "download/download_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <atomic>
-#include <cerrno>
-#include <cstring>
 #include <vector>
 
 #include "download/album_expansion.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
+#include "download/file_system.h"
 #include "download/folders.h"
 #include "download/photo_fetch.h"
 #include "download/progress.h"
@@ -49,12 +46,7 @@ std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 /// Makes the saved photos durable with one sync of their file system.
 /// False, with the reason, when the sync failed: photos may not be on disk.
 bool SyncFolder(const std::string& folder, std::string* error) {
-  int fd = ::open(ToFileSystemPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;  // no folder, nothing saved in it
-  bool ok = ::syncfs(fd) == 0;
-  if (!ok) *error = std::strerror(errno);
-  ::close(fd);
-  return ok;
+  return FlushFilesBelow(ToFileSystemPath(folder), error);
 }
 
 std::atomic<FolderSync> g_folderSync{SyncFolder};

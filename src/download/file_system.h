@@ -4,7 +4,6 @@
 // they reach the wide-character API, so any Unicode folder works.
 #pragma once
 
-#include <cstdio>
 #include <string>
 
 namespace qz {
@@ -15,10 +14,16 @@ bool MakeFolder(const std::string& path);
 /// True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
-/// Opens path for writing in binary mode, truncating it; null on failure.
-std::FILE* OpenForWriting(const std::string& path);
+/// Makes what was written below folder durable at the end of a run. True
+/// when that is done (or there is no folder); false with the reason.
+bool FlushFilesBelow(const std::string& folder, std::string* error);
 
-/// Makes what was written below folder durable at the end of a run.
-void FlushFilesBelow(const std::string& folder);
+/// Puts text in the file path whole or not at all: written beside it under
+/// a temporary name, synced, then renamed over it. False with the reason
+/// ("cannot create / write / put the list in place: ..."), nothing left.
+bool WriteListFile(const std::string& path, const std::string& text, std::string* error);
+
+/// Removes the file path; errors are ignored.
+void RemovePlainFile(const std::string& path);
 
 }  // namespace qz

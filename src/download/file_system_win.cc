@@ -1,15 +1,27 @@
 // The file-system calls over the wide-character Win32 API.
 //
 // Durability: a user's account cannot flush a whole volume, so each photo is
-// flushed by its worker before it gets its name (photo_file's seam), and the
+// flushed by its worker before it gets its name (temp_file_win.cc), and the
 // end of a run flushes the save folder's own entries.
 #include "download/file_system.h"
 
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
+#include <cstring>
+
+#include "download/random_name.h"
 #include "download/wide_path.h"
 
 namespace qz {
+namespace {
+
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+}  // namespace
 
 bool MakeFolder(const std::string& path) {
   return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
@@ -20,17 +32,42 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::FILE* OpenForWriting(const std::string& path) {
-  return _wfopen(WidePath(path).c_str(), L"wb");
-}
-
-void FlushFilesBelow(const std::string& folder) {
+bool FlushFilesBelow(const std::string& folder, std::string* error) {
   HANDLE dir = CreateFileW(WidePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (dir == INVALID_HANDLE_VALUE) return;
-  FlushFileBuffers(dir);
+  if (dir == INVALID_HANDLE_VALUE) return true;  // no folder, or no right to flush its entries
+  // Each photo was flushed before it got its name; this flushes the
+  // folder's entries, where the file system allows it.
+  bool ok = FlushFileBuffers(dir) || GetLastError() == ERROR_ACCESS_DENIED ||
+            GetLastError() == ERROR_INVALID_FUNCTION;
+  if (!ok) *error = "Windows error " + std::to_string(GetLastError());
   CloseHandle(dir);
+  return ok;
 }
+
+bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error) {
+  const std::string tempPath = finalPath + "." + MakeRandomName();
+  int fd = _wopen(WidePath(tempPath).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                  _S_IREAD | _S_IWRITE);
+  if (fd < 0) {
+    *error = ErrnoText("cannot create the list");
+    return false;
+  }
+  bool ok = _write(fd, text.data(), static_cast<unsigned>(text.size())) ==
+                static_cast<int>(text.size()) &&
+            _commit(fd) == 0;
+  ok = _close(fd) == 0 && ok;
+  if (!ok) *error = ErrnoText("cannot write the list");
+  if (ok && !MoveFileExW(WidePath(tempPath).c_str(), WidePath(finalPath).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    *error = "cannot put the list in place: Windows error " + std::to_string(GetLastError());
+    ok = false;
+  }
+  if (!ok) DeleteFileW(WidePath(tempPath).c_str());
+  return ok;
+}
+
+void RemovePlainFile(const std::string& path) { DeleteFileW(WidePath(path).c_str()); }
 
 }  // namespace qz

@@ -1,17 +1,15 @@
-// PhotoFile over POSIX: O_TMPFILE and linkat (create-new semantics), with a
-// named temporary file and link(2) where the file system lacks O_TMPFILE.
+// PhotoFile: buffered writes into the temporary file, the verdict on the
+// picture, and the create-new naming (the system's part: temp_file.h).
 #include "download/photo_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "download/folders.h"
 #include "download/random_name.h"
 #include "download/safe_name.h"
+#include "download/temp_file.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -29,42 +27,6 @@ constexpr std::uint64_t kKickBytes = 8u << 20;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
-/// An unnamed file in dir, or a named temporary one (its path in *tempPath).
-int OpenTemporary(const std::string& dir, std::string* tempPath) {
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  std::string pattern = dir + "/.qzalbum-XXXXXX.part";
-  fd = ::mkstemps(pattern.data(), 5);
-  if (fd < 0) return -1;
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  *tempPath = pattern;
-  return fd;
-}
-
-bool WriteAll(int fd, const char* p, std::size_t left) {
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-/// Gives the complete temporary file its final name; fails with EEXIST
-/// rather than replacing a file.
-bool Link(int fd, const std::string& tempPath, const std::string& finalPath) {
-  if (!tempPath.empty()) return ::link(tempPath.c_str(), finalPath.c_str()) == 0;
-  char procPath[64];
-  std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
-  return ::linkat(AT_FDCWD, procPath, AT_FDCWD, finalPath.c_str(), AT_SYMLINK_FOLLOW) == 0;
-}
-
 /// The name of draw number `draw` (0 is the first choice).
 std::string CandidateName(const std::string& stem, int saveMode, int draw) {
   static const std::string kSuffix = ".JPG";
@@ -79,9 +41,8 @@ std::string CandidateName(const std::string& stem, int saveMode, int draw) {
 PhotoFile::~PhotoFile() { close(); }
 
 void PhotoFile::close() {
-  if (fd_ >= 0) ::close(fd_);
+  CloseTemporary(fd_, tempPath_);
   fd_ = -1;
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
   tempPath_.clear();
 }
 
@@ -101,15 +62,14 @@ bool PhotoFile::flush() {
   if (!writeError_.empty()) return false;
   if (buffer_.empty()) return true;
   if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
-    diskFull_ = errno == ENOSPC || errno == EDQUOT;
+    diskFull_ = IsDiskFull(errno);
     writeError_ = ErrnoText("write failed");
     return false;
   }
   size_ += buffer_.size();
   buffer_.clear();
   if (size_ - kicked_ >= kKickBytes) {
-    ::sync_file_range(fd_, static_cast<off_t>(kicked_), static_cast<off_t>(size_ - kicked_),
-                      SYNC_FILE_RANGE_WRITE);
+    StartWriteback(fd_, kicked_, size_ - kicked_);
     kicked_ = size_;
   }
   return true;
@@ -136,7 +96,7 @@ bool PhotoFile::restart(std::string* error) {
     return false;
   }
   if (size_ == 0) return true;
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+  if (!EmptyTemporary(fd_)) {
     *error = ErrnoText("cannot empty the temporary file");
     return false;
   }
@@ -155,20 +115,20 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
   }
   // Start writing the rest of the photo to disk now, without waiting: the
   // one sync at the end of the run then finds little left to do.
-  ::sync_file_range(fd_, static_cast<off_t>(kicked_), 0, SYNC_FILE_RANGE_WRITE);
+  StartWriteback(fd_, kicked_, 0);
   kicked_ = size_;
 
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     std::string name = CandidateName(stem, saveMode, draw);
-    if (Link(fd_, tempPath_, dir_ + "/" + LocalToUtf8(name))) {
+    if (LinkTemporary(&fd_, &tempPath_, dir_ + "/" + LocalToUtf8(name))) {
       saved->name = name;
       saved->size = size_;
       close();
       return true;
     }
     if (errno != EEXIST) {
-      diskFull_ = errno == ENOSPC || errno == EDQUOT;
+      diskFull_ = IsDiskFull(errno);
       *error = ErrnoText("cannot name the photo file");
       return false;
     }

@@ -1,0 +1,62 @@
+// The photo's temporary file over POSIX: O_TMPFILE and linkat (create-new
+// semantics), with a named temporary file and link(2) where the file system
+// lacks O_TMPFILE; writeback started with sync_file_range.
+#include "download/temp_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace qz {
+
+int OpenTemporary(const std::string& dir, std::string* tempPath) {
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
+  std::string pattern = dir + "/.qzalbum-XXXXXX.part";
+  fd = ::mkstemps(pattern.data(), 5);
+  if (fd < 0) return -1;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  ::fchmod(fd, 0666 & ~mask);
+  *tempPath = pattern;
+  return fd;
+}
+
+bool WriteAll(int fd, const char* p, std::size_t left) {
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void StartWriteback(int fd, std::uint64_t from, std::uint64_t length) {
+  ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(length),
+                    SYNC_FILE_RANGE_WRITE);
+}
+
+bool EmptyTemporary(int fd) { return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0; }
+
+bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
+  if (!tempPath->empty()) return ::link(tempPath->c_str(), finalPath.c_str()) == 0;
+  char procPath[64];
+  std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", *fd);
+  return ::linkat(AT_FDCWD, procPath, AT_FDCWD, finalPath.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
+
+void CloseTemporary(int fd, const std::string& tempPath) {
+  if (fd >= 0) ::close(fd);
+  if (!tempPath.empty()) ::unlink(tempPath.c_str());
+}
+
+}  // namespace qz
