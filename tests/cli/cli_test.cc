@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
+#include "download/thread_count.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/subprocess.h"
@@ -114,10 +116,11 @@ struct CliCase {
 
 constexpr char kClosedPort[] = "127.0.0.1:9";  // nothing listens on the discard port
 
+/// Runs the rows at the same time (each is its own process) and checks each.
 void RunCases(const std::vector<CliCase>& cases, const std::string& service,
               bool appendService = true) {
+  std::vector<std::future<CommandResult>> runs;
   for (const CliCase& c : cases) {
-    SCOPED_TRACE(c.name);
     std::vector<std::string> argv = {BinaryPath("qzalbum")};
     for (std::string arg : c.args) {
       const size_t at = arg.find("SERVICE");
@@ -128,7 +131,13 @@ void RunCases(const std::vector<CliCase>& cases, const std::string& service,
       argv.push_back("--service");
       argv.push_back(service);
     }
-    CommandResult r = RunCommand(argv, c.env, c.input);
+    runs.push_back(
+        std::async(std::launch::async, [argv, &c] { return RunCommand(argv, c.env, c.input); }));
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const CliCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    CommandResult r = runs[i].get();
     EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
     EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos) << r.out << r.err;
   }
@@ -136,7 +145,7 @@ void RunCases(const std::vector<CliCase>& cases, const std::string& service,
 
 TEST_F(Cli, UsageErrorsExitTwo) {
   StartSim();
-  const std::string bound = "from 1 to 64";
+  const std::string bound = "from 1 to " + std::to_string(kThreadCountBound);
   RunCases(
       {
           {"no selection", {"download", "10001"}, {}, "", 2, "download needs --all or --album"},
@@ -203,7 +212,12 @@ TEST_F(Cli, HelpVersionAndOptionPlacement) {
       {
           {"help", {"--help"}, {}, "", 0, "qzalbum download QQ (--all | --album ID ...)"},
           {"short help", {"-h"}, {}, "", 0, "--proxy URL"},
-          {"help of a subcommand", {"download", "--help"}, {}, "", 0, "--threads N"},
+          {"help of a subcommand",
+           {"download", "--help"},
+           {},
+           "",
+           0,
+           "1 to " + std::to_string(kThreadCountBound) + " (default 20)"},
           {"help after the operand", {"albums", "10001", "-h"}, {}, "", 0, "usage: qzalbum albums"},
           {"version", {"--version"}, {}, "", 0, "qzalbum 2.0.0"},
           {"option before the subcommand",
