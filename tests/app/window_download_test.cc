@@ -59,14 +59,8 @@ class WindowDownloadTest : public QObject {
   }
 
   void selectedRowsDownloadBottomUp() {
-    window_->edit(1010)->setText(QStringLiteral("10001"));
-    click(1011);
-    QTableWidget* table = window_->albumTable();
-    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
-    QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
-
     QTemporaryDir out;
-    window_->edit(1014)->setText(out.path());
+    QTableWidget* table = listAlbumsSavingTo(out.path());
     window_->edit(1021)->setText(QStringLiteral("1"));
     for (int row : {5, 2, 7})
       table->selectionModel()->select(table->model()->index(row, 0),
@@ -108,13 +102,8 @@ class WindowDownloadTest : public QObject {
   }
 
   void threadCountPastTheBoundIsClampedAndShown() {
-    window_->edit(1010)->setText(QStringLiteral("10001"));
-    click(1011);
-    QTableWidget* table = window_->albumTable();
-    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
-    QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
     QTemporaryDir out;
-    window_->edit(1014)->setText(out.path());
+    QTableWidget* table = listAlbumsSavingTo(out.path());
     // Once the window vanished here: 99999999999 threads were asked for.
     window_->edit(1021)->setText(QStringLiteral("99999999999"));
     table->clearSelection();
@@ -130,6 +119,19 @@ class WindowDownloadTest : public QObject {
   }
 
  private:
+  /// Lists the albums of 10001 in the table, with the save folder set.
+  QTableWidget* listAlbumsSavingTo(const QString& folder) {
+    window_->edit(1010)->setText(QStringLiteral("10001"));
+    click(1011);
+    QTableWidget* table = window_->albumTable();
+    [&] {
+      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
+      QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
+    }();
+    window_->edit(1014)->setText(folder);
+    return table;
+  }
+
   void click(int id) {
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(id)), Qt::LeftButton);
   }
