@@ -116,9 +116,13 @@ struct CliCase {
 
 constexpr char kClosedPort[] = "127.0.0.1:9";  // nothing listens on the discard port
 
-/// Runs the rows at the same time (each is its own process) and checks each.
+enum class Order { kTogether, kOneByOne };
+
+/// Runs the rows, each its own process, at the same time unless told
+/// otherwise (logins: the service's verification code is good for one
+/// attempt), and checks each.
 void RunCases(const std::vector<CliCase>& cases, const std::string& service,
-              bool appendService = true) {
+              bool appendService = true, Order order = Order::kTogether) {
   std::vector<std::future<CommandResult>> runs;
   for (const CliCase& c : cases) {
     std::vector<std::string> argv = {BinaryPath("qzalbum")};
@@ -133,6 +137,7 @@ void RunCases(const std::vector<CliCase>& cases, const std::string& service,
     }
     runs.push_back(
         std::async(std::launch::async, [argv, &c] { return RunCommand(argv, c.env, c.input); }));
+    if (order == Order::kOneByOne) runs.back().wait();
   }
   for (size_t i = 0; i < cases.size(); ++i) {
     const CliCase& c = cases[i];
@@ -258,9 +263,9 @@ TEST_F(Cli, FailuresExitOneAndSayWhy) {
            "",
            1,
            "login cancelled"},
-          {"account without albums", {"albums", "4242"}, {}, "", 0, ""},
       },
-      service_);
+      service_, true, Order::kOneByOne);
+  RunCases({{"account without albums", {"albums", "4242"}, {}, "", 0, ""}}, service_);
   RunCases(
       {
           {"login service unreachable",
