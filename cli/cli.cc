@@ -138,6 +138,16 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   }
 }
 
+/// The failures, on stderr, when the list file could not hold them.
+void PrintFailures(const DownloadRun& run) {
+  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
+               run.FailureListError.c_str());
+  for (const FailedPhoto& f : run.failures()) {
+    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
+                 LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
+  }
+}
+
 int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
                 RunOutcome* outcome) {
   if (!SelectAlbums(options, table)) return kExitFailed;
@@ -157,6 +167,8 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   outcome->poolStarted = run.PoolStarted.load();
   outcome->photosFailed = run.PhotosFailed.load();
   outcome->albumsFailed = run.AlbumsFailed.load();
+  outcome->syncError = run.SyncError;
+  outcome->failureListError = run.FailureListError;
   if (!outcome->poolStarted)
     std::fprintf(stderr, "qzalbum: the download threads could not start\n");
   PrintFailureReasons(run.failures());
@@ -165,6 +177,9 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
                  run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                  run.PhotosRetried.load(), run.AlbumsFailed.load());
   }
+  if (!run.FailureListError.empty()) PrintFailures(run);
+  if (!run.SyncError.empty())
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
   return ExitStatusOf(*outcome);
 }
 
