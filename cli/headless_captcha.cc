@@ -4,18 +4,13 @@
 #include <cstdlib>
 
 #include "cli/console.h"
-#include "facilities/erase_secret.h"
+#include "login/secrecy.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
 
 constexpr size_t kShortestCode = 4;
-
-void Wipe(std::string& s) {
-  EraseSecret(s.data(), s.size());
-  s.clear();
-}
 
 // One line without its line end; false at end of input with nothing read.
 bool ReadLine(std::FILE* in, std::string* line) {
@@ -135,11 +130,16 @@ void HeadlessCaptchaDialog::removePicture() {
 }
 
 std::string ReadPassword() {
-  if (const char* env = std::getenv("QZALBUM_PASSWORD")) return Utf8ToLocal(env);
+  std::string secret = TakeEnvironmentSecret("QZALBUM_PASSWORD");
+  if (!secret.empty()) {
+    std::string password = Utf8ToLocal(secret);
+    WipeText(&secret);
+    return password;
+  }
   std::string line;
   ReadHiddenLine("Password: ", &line);
   std::string password = Utf8ToLocal(line);
-  Wipe(line);
+  WipeText(&line);
   return password;
 }
 

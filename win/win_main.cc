@@ -1,5 +1,5 @@
-// qzalbum.exe: the window without arguments, the headless front end with a
-// subcommand. The arguments come from the wide command line as UTF-8,
+// qzalbum.exe: the window without a subcommand, the headless front end with
+// one (the same option table as on Linux). The arguments come from the wide command line as UTF-8,
 // whatever the system code page. A program of the window subsystem: the
 // command line borrows the console it was started from.
 #include <windows.h>
@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/option_table.h"
 #include "download/download_command.h"
 #include "download/wide_path.h"
-#include "web/endpoints.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -37,7 +37,6 @@ int RunWindow() {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  qz::LoadServiceFromEnvironment();  // QZALBUM_SERVICE, as the Linux window takes it
   qz::InstallDownloadHandlers();
   static qz::WinCaptchaDialog captcha;
   qz::InstallCaptchaDialog(&captcha);
@@ -62,7 +61,27 @@ int main() {
   std::vector<char*> argv;
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  if (!qz::IsCliInvocation(count, argv.data())) return RunWindow();
-  UseParentConsole();
-  return qz::RunCli(count, argv.data());
+
+  const qz::CommandLineSpec& spec = qz::QzalbumCommandLine();
+  qz::ParsedCommandLine parsed;
+  std::string err;
+  const bool parsedOk = qz::ParseCommandLine(spec, count, argv.data(), &parsed, &err);
+  if (!parsedOk || parsed.subcommand != qz::kWindowCommand || parsed.has("help") ||
+      parsed.has("version")) {
+    UseParentConsole();
+  }
+  if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
+  if (parsed.has("help")) {
+    std::fputs(qz::HelpText(spec, parsed.subcommand).c_str(), stdout);
+    return qz::kExitOk;
+  }
+  if (parsed.has("version")) {
+    std::printf("qzalbum %s\n", QZ_VERSION);
+    return qz::kExitOk;
+  }
+  if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
+    return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);
+  qz::ApplyConnectionOptions(parsed);
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
+  return qz::RunCli(parsed);
 }
