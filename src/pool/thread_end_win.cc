@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "pool/thread_owned.h"
+#include "pool/thread_owned_win.h"
 
 namespace qz {
 namespace {

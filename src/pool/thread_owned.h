@@ -1,25 +1,12 @@
-// One object per thread, destroyed when that thread ends.
+// One object per thread, destroyed when that thread ends: ThreadOwned<T>().
 //
-// A thread_local object with a destructor is not used directly: mingw-w64's
-// runtime frees such an object's storage before running its destructor. The
-// storage here is a plain pointer, and the object's end is registered with
-// AtThreadEnd, which each system implements in its own way.
+// On Linux a plain thread_local object. mingw-w64's runtime frees such an
+// object's storage before running its destructor, so on Windows the object
+// lives on the heap and its end is run by a fiber-local slot's callback.
 #pragma once
 
-namespace qz {
-
-/// Calls end(arg) when the calling thread ends (for the main thread, at exit).
-void AtThreadEnd(void (*end)(void*), void* arg);
-
-/// The calling thread's T, made on first use.
-template <typename T>
-T& ThreadOwned() {
-  thread_local T* value = nullptr;
-  if (value == nullptr) {
-    value = new T();
-    AtThreadEnd([](void* p) { delete static_cast<T*>(p); }, value);
-  }
-  return *value;
-}
-
-}  // namespace qz
+#ifdef _WIN32
+#include "pool/thread_owned_win.h"
+#else
+#include "pool/thread_owned_posix.h"
+#endif
