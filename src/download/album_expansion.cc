@@ -1,11 +1,14 @@
 // ExpandAlbum on a worker thread.
 #include "download/album_expansion.h"
 
+#include <algorithm>
+
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
 #include "download/photo_list.h"
 #include "download/photo_request.h"
 #include "download/progress.h"
+#include "download/saved_photos.h"
 #include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
@@ -33,12 +36,22 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
     run.addFailure({albumFolder, std::string(), address, "photo list: " + answer.reason});
   }
 
+  // A photo's address is its identity in the archive.
+  list.addresses.resize(list.titles.size());
+  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, list.addresses);
+  int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
+  run.PhotosAlreadySaved += already;
+  int done = run.PhotosDone.fetch_add(already) + already;
   int found = run.PhotosFound.fetch_add(static_cast<int>(list.titles.size())) +
               static_cast<int>(list.titles.size());
-  ShowProgress(run.PhotosDone.load(), found);
+  ShowProgress(done, found);
   for (size_t k = 0; k < list.titles.size(); ++k) {
-    const std::string& photoAddress = k < list.addresses.size() ? list.addresses[k] : std::string();
-    QueueTask(NewPhotoTask(list.titles[k], photoAddress, albumFolder));
+    if (saved[k]) continue;
+    if (run.DryRun.load()) {
+      run.addPlanned({albumFolder, list.titles[k], list.addresses[k]});
+    } else {
+      QueueTask(NewPhotoTask(list.titles[k], list.addresses[k], albumFolder));
+    }
   }
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.

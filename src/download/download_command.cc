@@ -10,10 +10,13 @@
 #include "download/album_expansion.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
+#include "download/folder_lock.h"
 #include "download/folders.h"
 #include "download/photo_fetch.h"
+#include "download/photo_file.h"
 #include "download/progress.h"
 #include "download/safe_name.h"
+#include "download/saved_photos.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
 #include "pool/worker_pool.h"
@@ -24,6 +27,8 @@ namespace qz {
 namespace {
 
 std::atomic<bool> g_downloading{false};
+std::atomic<bool> g_skipSaved{true};
+std::atomic<bool> g_dryRun{false};
 
 class EngineHandlers final : public TaskHandlers {
  public:
@@ -53,10 +58,16 @@ void SyncFolder(const std::string& folder) {
 }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
-std::string CompletionText(const std::string& accountFolder, bool poolStarted) {
+std::string CompletionText(const std::string& accountFolder, bool poolStarted,
+                           const std::string& archiveNote) {
   DownloadRun& run = CurrentRun();
   std::string text = LocalText("下载完毕!");
   if (!poolStarted) return text + "\n" + LocalText("下载线程无法启动,没有相片被下载.");
+  int already = run.PhotosAlreadySaved.load();
+  if (already > 0) {
+    text += "\n" + LocalText("已有 ") + std::to_string(already) + LocalText(" 张相片,未重复下载.");
+  }
+  if (!archiveNote.empty()) text += "\n" + archiveNote;
   int photos = run.PhotosFailed.load();
   int albums = run.AlbumsFailed.load();
   if (photos == 0 && albums == 0) return text;
@@ -80,7 +91,7 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
     // every photo of the album.
     std::string albumFolder =
         SaveFolder() + "/" + FriendNumber() + "/" + FitFileName(SafeNamePart(name), "");
-    MakeDirectoryPath(albumFolder);
+    if (!CurrentRun().DryRun.load()) MakeDirectoryPath(albumFolder);
     QueueTask(NewAlbumTask(table.cellText(*row, 4), albumFolder));
   }
 }
@@ -88,6 +99,11 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }  // namespace
 
 bool DownloadRunning() { return g_downloading.load(); }
+
+void SetDownloadSettings(const DownloadSettings& settings) {
+  g_skipSaved = settings.skipSaved;
+  g_dryRun = settings.dryRun;
+}
 
 void InstallDownloadHandlers() {
   static EngineHandlers handlers;
@@ -114,18 +130,34 @@ void StartDownload() {
   DownloadRun& run = CurrentRun();
   run.reset(0);
   ResetProgress();
+  run.SkipSaved = g_skipSaved.load();
+  run.DryRun = g_dryRun.load();
   std::string accountFolder = SaveFolder() + "/" + FriendNumber();
-  MakeDirectoryPath(accountFolder);
+  if (!run.DryRun) MakeDirectoryPath(accountFolder);
   run.SaveMode = Window().comboIndex();
+
+  // Another program downloading into this folder goes first: this run then
+  // finds what it saved.
+  // A run that writes no photo (a dry run, a save mode that saves nothing)
+  // leaves the folder as it is.
+  bool writes = !run.DryRun && (run.SaveMode == kSaveByTitle || run.SaveMode == kSaveByRandomName);
+  FolderLock folderLock;
+  if (writes && !folderLock.tryLock(accountFolder)) {
+    Window().setStatus(kStatusActivity,
+                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
+    Window().runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
+  }
+  RunArchive().begin(accountFolder, run.SkipSaved, !writes);
   Window().setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......"));
 
   // Without workers nothing would ever take the tasks: do not wait for them.
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  SyncFolder(accountFolder);
+  std::string archiveNote = RunArchive().end();
+  if (!run.DryRun) SyncFolder(accountFolder);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
-  Window().showMessage(CompletionText(accountFolder, started), LocalText("信息"));
+  Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }
 
 }  // namespace qz

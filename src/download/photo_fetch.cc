@@ -1,10 +1,12 @@
 // FetchPhoto on a worker thread.
 #include "download/photo_fetch.h"
 
+#include "archive/kill_point.h"
 #include "download/download_run.h"
 #include "download/photo_file.h"
 #include "download/photo_request.h"
 #include "download/progress.h"
+#include "download/saved_photos.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 
@@ -20,9 +22,21 @@ bool FetchAndSave(const std::string& title, const std::string& address,
     *reason = answer.reason;
     return false;
   }
+  CurrentRun().BytesReceived += static_cast<long long>(answer.body.size());
   if (saveMode != kSaveByTitle && saveMode != kSaveByRandomName) return true;
+  KillPoint("photo-fetched");
+  SavedPhotos& archive = RunArchive();
   std::string savedName;
-  return SavePhotoFile(albumFolder, title, answer.body, saveMode, &savedName, reason);
+  // A copy an interrupted run linked but did not record is taken over, not
+  // saved a second time.
+  if (!archive.claimCopy(albumFolder, answer.body, &savedName)) {
+    if (!SavePhotoFile(albumFolder, title, answer.body, saveMode, &savedName, reason)) {
+      return false;
+    }
+    KillPoint("photo-linked");
+  }
+  archive.record(albumFolder, address, savedName, static_cast<int64_t>(answer.body.size()));
+  return true;
 }
 
 }  // namespace

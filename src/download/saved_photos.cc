@@ -1,0 +1,198 @@
+// SavedPhotos over the archive, stat(2) and readdir(3).
+#include "download/saved_photos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstring>
+#include <ctime>
+
+#include "download/safe_name.h"
+#include "text/code_page.h"
+
+namespace qz {
+namespace {
+
+constexpr int kBusyTimeoutMs = 2000;
+constexpr int kBatchMs = 100;
+
+std::string IndexKey(const std::string& folder, const std::string& key) {
+  return folder + '\n' + key;
+}
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+/// Size of a regular file, or -1.
+int64_t FileSize(int dirFd, const char* name) {
+  struct stat st;
+  if (::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
+  return st.st_size;
+}
+
+/// True when the file at path holds exactly bytes.
+bool SameBytes(const std::string& path, std::string_view bytes) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[65536];
+  size_t at = 0;
+  bool same = true;
+  while (same) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      same = n == 0 && at == bytes.size();
+      break;
+    }
+    size_t got = static_cast<size_t>(n);
+    same = at + got <= bytes.size() && std::memcmp(buffer, bytes.data() + at, got) == 0;
+    at += got;
+  }
+  ::close(fd);
+  return same;
+}
+
+}  // namespace
+
+const char* ArchiveFileName() { return ".qzalbum.db"; }
+
+SavedPhotos::SavedPhotos() = default;
+SavedPhotos::~SavedPhotos() { end(); }
+
+void SavedPhotos::unusable(const std::string& what, const std::string& reason) {
+  problem_ = LocalText("下载记录 ") + Utf8ToLocal(path_) + " " + LocalText(what) + " (" +
+             Utf8ToLocal(reason) + ").";
+}
+
+void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOnly) {
+  end();
+  std::lock_guard<std::mutex> lock(mutex_);
+  accountFolder_ = accountFolder;
+  skip_ = skip;
+  recording_ = false;
+  problem_.clear();
+  saved_.clear();
+  folders_.clear();
+  path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
+  // Looking must not create anything: no archive yet means nothing saved.
+  if (readOnly && ::access(path_.c_str(), F_OK) != 0) return;
+
+  std::string err;
+  std::vector<ArchiveRow> rows;
+  if (!db_.open(path_, kBusyTimeoutMs, &err) || !db_.readAll(&rows, &err)) {
+    db_.close();
+    unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
+    return;
+  }
+  for (ArchiveRow& row : rows) {
+    folders_[row.folder].named.insert(row.fileName);
+    saved_[IndexKey(row.folder, row.photoKey)] = {std::move(row.fileName), row.size};
+  }
+  if (readOnly) return;
+  recording_ = true;
+  writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
+}
+
+std::string SavedPhotos::relativeFolder(const std::string& albumFolder) const {
+  std::string prefix = accountFolder_ + "/";
+  std::string rel = albumFolder.compare(0, prefix.size(), prefix) == 0
+                        ? albumFolder.substr(prefix.size())
+                        : albumFolder;
+  return LocalToUtf8(rel);
+}
+
+void SavedPhotos::scan(const std::string& fsFolder, Folder* folder) {
+  folder->scanned = true;
+  DIR* dir = ::opendir(fsFolder.c_str());
+  if (dir == nullptr) return;
+  int dirFd = ::dirfd(dir);
+  while (dirent* entry = ::readdir(dir)) {
+    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
+    if (!EndsWith(entry->d_name, ".JPG") || folder->named.count(entry->d_name) > 0) continue;
+    int64_t size = FileSize(dirFd, entry->d_name);
+    if (size >= 0) folder->copies.emplace(size, entry->d_name);
+  }
+  ::closedir(dir);
+}
+
+std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::string& albumFolder,
+                                       const std::vector<std::string>& keys) {
+  std::vector<bool> saved(keys.size(), false);
+  std::string rel = relativeFolder(albumFolder);
+  std::string fsFolder = ToFileSystemPath(albumFolder);
+  std::lock_guard<std::mutex> lock(mutex_);
+  Folder& folder = folders_[rel];
+  folder.albumId = albumId;
+  if (!skip_) return saved;
+  bool fetchSome = false;
+  int dirFd = ::open(fsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(rel, keys[k]));
+    saved[k] = dirFd >= 0 && it != saved_.end() &&
+               FileSize(dirFd, it->second.fileName.c_str()) == it->second.size;
+    fetchSome = fetchSome || !saved[k];
+  }
+  if (dirFd >= 0) ::close(dirFd);
+  if (fetchSome && !folder.scanned) scan(fsFolder, &folder);
+  return saved;
+}
+
+bool SavedPhotos::claimCopy(const std::string& albumFolder, std::string_view bytes,
+                            std::string* name) {
+  std::string rel = relativeFolder(albumFolder);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!skip_) return false;
+  auto folder = folders_.find(rel);
+  if (folder == folders_.end()) return false;
+  auto range = folder->second.copies.equal_range(static_cast<int64_t>(bytes.size()));
+  std::string fsFolder = ToFileSystemPath(albumFolder);
+  for (auto it = range.first; it != range.second; ++it) {
+    if (!SameBytes(fsFolder + "/" + it->second, bytes)) continue;
+    *name = Utf8ToLocal(it->second);
+    folder->second.copies.erase(it);
+    return true;
+  }
+  return false;
+}
+
+void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
+                         const std::string& fileName, int64_t size) {
+  if (key.empty()) return;
+  std::string rel = relativeFolder(albumFolder);
+  ArchiveRow row{std::string(),         key,  rel,
+                 LocalToUtf8(fileName), size, static_cast<int64_t>(std::time(nullptr))};
+  std::lock_guard<std::mutex> lock(mutex_);
+  Folder& folder = folders_[rel];
+  folder.named.insert(row.fileName);
+  if (!recording_) return;
+  row.albumId = folder.albumId;
+  writer_->add(std::move(row));
+}
+
+std::string SavedPhotos::end() {
+  std::unique_ptr<ArchiveWriter> writer;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writer.swap(writer_);
+    recording_ = false;
+  }
+  std::string err;
+  if (writer != nullptr && !writer->finish(&err)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    unusable("无法写入, 本次有些相片没有记录, 下次运行会按内容认出它们", err);
+  }
+  db_.close();
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string problem;
+  problem.swap(problem_);
+  return problem;
+}
+
+SavedPhotos& RunArchive() {
+  static SavedPhotos archive;
+  return archive;
+}
+
+}  // namespace qz
