@@ -37,6 +37,7 @@ struct DownloadRun {
   // How the run goes, fixed when it starts.
   std::atomic<bool> SkipSaved{true};  // photos saved before are not fetched again
   std::atomic<bool> DryRun{false};    // list what would be fetched, save nothing
+  std::atomic<bool> DiskFull{false};  // a photo could not be written for lack of space
 
   void reset(int saveMode);
   void addFailure(FailedPhoto failure);

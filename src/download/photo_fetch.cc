@@ -13,30 +13,47 @@
 namespace qz {
 namespace {
 
-/// Saves the photo; on failure returns false with the reason.
-bool FetchAndSave(const std::string& title, const std::string& address,
-                  const std::string& albumFolder, int saveMode, std::string* reason) {
-  FetchOutcome answer = FetchWithRetry(address);
-  if (answer.tries > 1) CurrentRun().PhotosRetried += answer.tries - 1;
-  if (!answer.ok) {
-    *reason = answer.reason;
-    return false;
-  }
-  CurrentRun().BytesReceived += static_cast<long long>(answer.body.size());
-  if (saveMode != kSaveByTitle && saveMode != kSaveByRandomName) return true;
-  KillPoint("photo-fetched");
+/// Links the complete file under its final name and records it, unless an
+/// unrecorded copy of the same bytes is already there (linked by a run that
+/// ended before recording it): that copy is taken over instead.
+bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& address,
+                 const std::string& albumFolder, int saveMode, SavedPhoto* saved,
+                 std::string* reason) {
   SavedPhotos& archive = RunArchive();
-  std::string savedName;
-  // A copy an interrupted run linked but did not record is taken over, not
-  // saved a second time.
-  if (!archive.claimCopy(albumFolder, answer.body, &savedName)) {
-    if (!SavePhotoFile(albumFolder, title, answer.body, saveMode, &savedName, reason)) {
-      return false;
-    }
+  std::uint64_t size = file.writtenSize();
+  auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
+  if (archive.claimCopy(albumFolder, size, same, &saved->name)) {
+    saved->size = size;
+  } else {
+    if (!file.publish(title, saveMode, saved, reason)) return false;
     KillPoint("photo-linked");
   }
-  archive.record(albumFolder, address, savedName, static_cast<int64_t>(answer.body.size()));
+  archive.record(albumFolder, address, saved->name, static_cast<int64_t>(saved->size));
   return true;
+}
+
+/// Fetches the photo into a temporary file of the album folder and, when it
+/// came whole, links it under its final name (none for a SaveMode other than
+/// 0 and 1). On failure returns false with the reason.
+bool FetchAndSave(const std::string& title, const std::string& address,
+                  const std::string& albumFolder, int saveMode, SavedPhoto* saved,
+                  std::string* reason) {
+  DownloadRun& run = CurrentRun();
+  PhotoFile file;
+  bool ok = file.open(albumFolder, reason);
+  if (ok) {
+    FetchOutcome answer = FetchWithRetry(address, &file);
+    if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
+    ok = answer.ok;
+    if (!ok) *reason = answer.reason;
+  }
+  if (ok) run.BytesReceived += static_cast<long long>(file.writtenSize());
+  if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName)) {
+    KillPoint("photo-fetched");
+    ok = PublishOnce(file, title, address, albumFolder, saveMode, saved, reason);
+  }
+  if (file.diskFull()) run.DiskFull = true;
+  return ok;
 }
 
 }  // namespace
@@ -51,7 +68,8 @@ void FetchPhoto(const std::string& title, const std::string& address,
   Window().setStatus(kStatusActivity, kStart + title + kStartEnd);
 
   std::string reason;
-  if (!FetchAndSave(title, address, albumFolder, run.SaveMode.load(), &reason)) {
+  SavedPhoto saved;
+  if (!FetchAndSave(title, address, albumFolder, run.SaveMode.load(), &saved, &reason)) {
     ++run.PhotosFailed;
     run.addFailure({albumFolder, title, address, reason});
   }

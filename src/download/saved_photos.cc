@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cstring>
 #include <ctime>
 
 #include "download/safe_name.h"
@@ -30,28 +29,6 @@ int64_t FileSize(int dirFd, const char* name) {
   struct stat st;
   if (::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
   return st.st_size;
-}
-
-/// True when the file at path holds exactly bytes.
-bool SameBytes(const std::string& path, std::string_view bytes) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[65536];
-  size_t at = 0;
-  bool same = true;
-  while (same) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      same = n == 0 && at == bytes.size();
-      break;
-    }
-    size_t got = static_cast<size_t>(n);
-    same = at + got <= bytes.size() && std::memcmp(buffer, bytes.data() + at, got) == 0;
-    at += got;
-  }
-  ::close(fd);
-  return same;
 }
 
 }  // namespace
@@ -139,17 +116,19 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   return saved;
 }
 
-bool SavedPhotos::claimCopy(const std::string& albumFolder, std::string_view bytes,
+bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
+                            const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
   std::string rel = relativeFolder(albumFolder);
   std::lock_guard<std::mutex> lock(mutex_);
   if (!skip_) return false;
   auto folder = folders_.find(rel);
   if (folder == folders_.end()) return false;
-  auto range = folder->second.copies.equal_range(static_cast<int64_t>(bytes.size()));
+  auto range = folder->second.copies.equal_range(static_cast<int64_t>(size));
+  if (range.first == range.second) return false;
   std::string fsFolder = ToFileSystemPath(albumFolder);
   for (auto it = range.first; it != range.second; ++it) {
-    if (!SameBytes(fsFolder + "/" + it->second, bytes)) continue;
+    if (!same(fsFolder + "/" + it->second)) continue;
     *name = Utf8ToLocal(it->second);
     folder->second.copies.erase(it);
     return true;

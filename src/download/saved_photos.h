@@ -14,12 +14,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <set>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -48,9 +48,11 @@ class SavedPhotos {
   /// are queued. An empty key is never saved.
   std::vector<bool> savedOf(const std::string& albumId, const std::string& albumFolder,
                             const std::vector<std::string>& keys);
-  /// An unclaimed file of albumFolder that holds exactly bytes, now claimed
-  /// for the caller: its name (local code page) in *name.
-  bool claimCopy(const std::string& albumFolder, std::string_view bytes, std::string* name);
+  /// An unclaimed file of albumFolder of this size for which same(path)
+  /// says it holds the caller's bytes, now claimed for the caller: its name
+  /// (local code page) in *name.
+  bool claimCopy(const std::string& albumFolder, uint64_t size,
+                 const std::function<bool(const std::string& path)>& same, std::string* name);
   /// Records a photo saved as albumFolder/fileName (local code page).
   void record(const std::string& albumFolder, const std::string& key, const std::string& fileName,
               int64_t size);

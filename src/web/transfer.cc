@@ -19,7 +19,9 @@ constexpr std::size_t kMaxReserveBytes = 32u << 20;
 
 struct Exchange {
   std::string* body = nullptr;
+  BodySink* sink = nullptr;
   std::size_t start = 0;
+  std::size_t received = 0;  // body bytes of the final answer
   std::size_t maxBody = 0;
   Clock::time_point lastActivity;
   bool connected = false;
@@ -33,6 +35,7 @@ struct Exchange {
   bool isRedirect = false;
   bool headersDone = false;
   bool overBound = false;
+  bool sinkRefused = false;
 };
 
 std::string_view Trim(std::string_view text) {
@@ -87,7 +90,7 @@ bool EndHeaders(Exchange* ex) {
     ex->overBound = true;
     return false;
   }
-  if (ex->contentLength > 0) {
+  if (ex->contentLength > 0 && ex->sink == nullptr) {
     std::size_t reserve = std::min<std::size_t>(ex->contentLength, kMaxReserveBytes);
     ex->body->reserve(ex->start + reserve);
   }
@@ -124,11 +127,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   if (ex->isRedirect) return length;  // a redirect's page is not kept
   ex->lastActivity = Clock::now();
-  if (ex->body->size() - ex->start + length > ex->maxBody) {
+  if (ex->received + length > ex->maxBody) {
     ex->overBound = true;
     return 0;
   }
-  ex->body->append(data, length);
+  ex->received += length;
+  if (ex->sink == nullptr) {
+    ex->body->append(data, length);
+  } else if (!ex->sink->write(data, length)) {
+    ex->sinkRefused = true;
+    return 0;
+  }
   return length;
 }
 
@@ -243,6 +252,7 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
                             " ms of silence";
   }
   if (ex.overBound) return "body over the bound of " + std::to_string(ex.maxBody) + " bytes";
+  if (ex.sinkRefused) return "body could not be stored";
   if (result != CURLE_OK) return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
   if (!ex.headersDone && !ex.isRedirect) return "no response";
   return {};
@@ -254,6 +264,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   TransferResult out;
   Exchange ex;
   ex.body = body;
+  ex.sink = request.sink;
   ex.start = body->size();
   ex.maxBody = request.maxBodyBytes;
   ex.sending = !request.body.empty();
@@ -286,6 +297,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
 
   out.headersRead = ex.headersDone;
   out.overBound = ex.overBound;
+  out.sinkRefused = ex.sinkRefused;
   out.timedOut = timedOut;
   out.status = ex.status;
   out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;
