@@ -33,6 +33,7 @@ struct Options {
   std::string threads = "20";
   int saveMode = 0;
   std::string loginNumber;
+  DownloadSettings settings;
 };
 
 bool IsDigits(const std::string& s) {
@@ -54,6 +55,8 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   if (parsed.has("threads")) options->threads = parsed.value("threads");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
+  options->settings.skipSaved = !parsed.has("no-skip");
+  options->settings.dryRun = parsed.has("dry-run");
   if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
   if (parsed.operands.size() > 1)
     return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
@@ -106,6 +109,22 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
+/// The photos a dry run found to fetch, one line each: album folder name,
+/// title, address (tab-separated, UTF-8).
+int PrintPlanned(const DownloadRun& run) {
+  std::vector<PlannedPhoto> planned = run.planned();
+  for (const PlannedPhoto& p : planned) {
+    std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
+    std::printf("%s\t%s\t%s\n", LocalToUtf8(album).c_str(), LocalToUtf8(p.title).c_str(),
+                LocalToUtf8(p.address).c_str());
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
+               run.PhotosFound.load(), planned.size(), run.PhotosAlreadySaved.load(),
+               run.AlbumsFailed.load());
+  return run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
+}
+
 int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table) {
   if (!SelectAlbums(options, table)) return kExitFailed;
   if (table.selectedRows().empty()) {
@@ -117,10 +136,12 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   window.setEditText(kThreadCountEdit, options.threads);
   window.setComboIndex(options.saveMode);
   InstallDownloadHandlers();
+  SetDownloadSettings(options.settings);
   StartDownload();
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
+  if (options.settings.dryRun) return PrintPlanned(run);
   std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
                run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                run.PhotosRetried.load(), run.AlbumsFailed.load());

@@ -155,7 +155,9 @@ void StartDownload() {
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
   std::string archiveNote = RunArchive().end();
-  if (!run.DryRun) SyncFolder(accountFolder);
+  // A dry run's list is the caller's to show.
+  if (run.DryRun) return;
+  SyncFolder(accountFolder);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
   Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }
