@@ -21,6 +21,7 @@ class HeadlessWindow final : public MainWindowOps {
   void setEditText(int id, const std::string& text) override;
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
+  void setProgressDetail(const std::string& text) override;
   int comboIndex() override;
   void showMessage(const std::string& text, const std::string& title) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
@@ -44,6 +45,7 @@ class HeadlessWindow final : public MainWindowOps {
   std::atomic<int> found_{0};
   std::mutex printMutex_;
   bool barOpen_ = false;
+  std::string detail_;  // guarded by mutex_; UTF-8
 };
 
 /// The command line keeps its album table in memory.

@@ -23,6 +23,8 @@ class StatusLine final : public QFrame {
   QString part(int part) const;
   /// The bar beside part 2: done of found; hidden while found <= 0.
   void setProgress(int done, int found);
+  /// Bytes, speed and time left, as the bar's tooltip.
+  void setProgressDetail(const QString& text);
   /// The progress bar (for tests and layout).
   QProgressBar* progressBar() const { return bar_; }
 

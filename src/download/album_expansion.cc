@@ -44,6 +44,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   int done = run.PhotosDone.fetch_add(already) + already;
   int found = run.PhotosFound.fetch_add(static_cast<int>(list.titles.size())) +
               static_cast<int>(list.titles.size());
+  --run.AlbumsOpening;
   ShowProgress(done, found);
   for (size_t k = 0; k < list.titles.size(); ++k) {
     if (saved[k]) continue;

@@ -85,6 +85,8 @@ std::string CompletionText(const std::string& accountFolder, bool poolStarted,
 
 void QueueAlbumTasks(const std::vector<int>& rows) {
   AlbumTableOps& table = Table();
+  // Every album counts as opening before the first one can finish.
+  CurrentRun().AlbumsOpening = static_cast<int>(rows.size());
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     std::string name = table.cellText(*row, 0);
     // A name too long for one folder name is shortened, not left to fail

@@ -12,6 +12,7 @@ void DownloadRun::reset(int saveMode) {
   AlbumsFailed = 0;
   PhotosAlreadySaved = 0;
   BytesReceived = 0;
+  AlbumsOpening = 0;
   DiskFull = false;
   SaveMode = saveMode;
   std::lock_guard<std::mutex> lock(mutex_);

@@ -34,6 +34,7 @@ struct DownloadRun {
   std::atomic<int> AlbumsFailed{0};         // photo lists that could not be fetched
   std::atomic<int> PhotosAlreadySaved{0};   // found saved by an earlier run, not fetched
   std::atomic<long long> BytesReceived{0};  // photo bodies
+  std::atomic<int> AlbumsOpening{0};        // album tasks whose photo list is not read yet
   // How the run goes, fixed when it starts.
   std::atomic<bool> SkipSaved{true};  // photos saved before are not fetched again
   std::atomic<bool> DryRun{false};    // list what would be fetched, save nothing

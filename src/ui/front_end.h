@@ -40,6 +40,9 @@ class MainWindowOps {
   virtual void setStatus(int part, const std::string& text) = 0;
   /// Download progress beside status part 2 (a bar in the window).
   virtual void setProgress(int done, int found) { (void)done, (void)found; }
+  /// Bytes, speed and time left of the download (TransferText), given just
+  /// before each setProgress; shown where it hides none of the status texts.
+  virtual void setProgressDetail(const std::string& text) { (void)text; }
   /// Selected index of combo box 1017.
   virtual int comboIndex() = 0;
   /// A message box with one OK button and no owner; returns when dismissed.
