@@ -159,7 +159,10 @@ void StartDownload() {
   std::string archiveNote = RunArchive().end();
   // A dry run's list is the caller's to show.
   if (run.DryRun) return;
-  SyncFolder(accountFolder);
+  // Nothing written, nothing to make durable: a re-run of a complete folder
+  // does not wait for what other programs wrote to the file system.
+  int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
+  if (saved > 0) SyncFolder(accountFolder);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
   Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }

@@ -49,27 +49,41 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   accountFolder_ = accountFolder;
   skip_ = skip;
   recording_ = false;
+  loaded_ = false;
   problem_.clear();
   saved_.clear();
   folders_.clear();
   path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
   // Looking must not create anything: no archive yet means nothing saved.
-  if (readOnly && ::access(path_.c_str(), F_OK) != 0) return;
-
-  std::string err;
-  std::vector<ArchiveRow> rows;
-  if (!db_.open(path_, kBusyTimeoutMs, &err) || !db_.readAll(&rows, &err)) {
-    db_.close();
-    unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
+  if (readOnly && ::access(path_.c_str(), F_OK) != 0) {
+    loaded_ = true;
     return;
   }
+  // The rows load while the albums' photo lists are fetched.
+  loader_ = std::thread([this, readOnly] { load(readOnly); });
+}
+
+void SavedPhotos::load(bool readOnly) {
+  std::string err;
+  std::vector<ArchiveRow> rows;
+  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readAll(&rows, &err);
+  std::unordered_map<std::string, Saved> saved;
+  saved.reserve(rows.size());
   for (ArchiveRow& row : rows) {
-    folders_[row.folder].named.insert(row.fileName);
-    saved_[IndexKey(row.folder, row.photoKey)] = {std::move(row.fileName), row.size};
+    saved[IndexKey(row.folder, row.photoKey)] = {std::move(row.fileName), row.size};
   }
-  if (readOnly) return;
-  recording_ = true;
-  writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
+  if (!ok) db_.close();
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
+  saved_.swap(saved);
+  recording_ = ok && !readOnly;
+  if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
+  loaded_ = true;
+  loadedChanged_.notify_all();
+}
+
+void SavedPhotos::waitLoaded(std::unique_lock<std::mutex>& lock) {
+  loadedChanged_.wait(lock, [this] { return loaded_; });
 }
 
 std::string SavedPhotos::relativeFolder(const std::string& albumFolder) const {
@@ -80,8 +94,14 @@ std::string SavedPhotos::relativeFolder(const std::string& albumFolder) const {
   return LocalToUtf8(rel);
 }
 
-void SavedPhotos::scan(const std::string& fsFolder, Folder* folder) {
+void SavedPhotos::scan(const std::string& rel, const std::string& fsFolder, Folder* folder) {
   folder->scanned = true;
+  // Names the archive gives are no unclaimed copies. Gathered here, not when
+  // the rows are read: a re-run of a complete folder never scans.
+  std::string prefix = rel + '\n';
+  for (const auto& [key, saved] : saved_) {
+    if (key.compare(0, prefix.size(), prefix) == 0) folder->named.insert(saved.fileName);
+  }
   DIR* dir = ::opendir(fsFolder.c_str());
   if (dir == nullptr) return;
   int dirFd = ::dirfd(dir);
@@ -99,7 +119,8 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   std::vector<bool> saved(keys.size(), false);
   std::string rel = relativeFolder(albumFolder);
   std::string fsFolder = ToFileSystemPath(albumFolder);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
   Folder& folder = folders_[rel];
   folder.albumId = albumId;
   if (!skip_) return saved;
@@ -112,7 +133,7 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
     fetchSome = fetchSome || !saved[k];
   }
   if (dirFd >= 0) ::close(dirFd);
-  if (fetchSome && !folder.scanned) scan(fsFolder, &folder);
+  if (fetchSome && !folder.scanned) scan(rel, fsFolder, &folder);
   return saved;
 }
 
@@ -120,7 +141,8 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
                             const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
   std::string rel = relativeFolder(albumFolder);
-  std::lock_guard<std::mutex> lock(mutex_);
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
   if (!skip_) return false;
   auto folder = folders_.find(rel);
   if (folder == folders_.end()) return false;
@@ -151,6 +173,7 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
 }
 
 std::string SavedPhotos::end() {
+  if (loader_.joinable()) loader_.join();
   std::unique_ptr<ArchiveWriter> writer;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -10,17 +10,20 @@
 // a fetched photo equal to one of them takes that file instead of a new one.
 //
 // Threading: begin() and end() on the thread that runs the download; every
-// other method from any worker.
+// other method from any worker. The rows load on a thread of their own after
+// begin(), while the photo lists are fetched; the first question waits.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 #include <string>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/archive_db.h"
@@ -67,16 +70,23 @@ class SavedPhotos {
   };
   struct Folder {
     std::string albumId;
-    std::set<std::string> named;                 // names rows give, UTF-8
+    std::unordered_set<std::string> named;       // names rows give, UTF-8
     std::multimap<int64_t, std::string> copies;  // unclaimed files by size
     bool scanned = false;
   };
 
   std::string relativeFolder(const std::string& albumFolder) const;
-  void scan(const std::string& fsFolder, Folder* folder);
+  void scan(const std::string& rel, const std::string& fsFolder, Folder* folder);
   void unusable(const std::string& what, const std::string& reason);
+  /// Opens the archive and reads its rows (on loader_).
+  void load(bool readOnly);
+  /// Waits until load() has filled the index.
+  void waitLoaded(std::unique_lock<std::mutex>& lock);
 
   std::mutex mutex_;
+  std::condition_variable loadedChanged_;
+  bool loaded_ = true;
+  std::thread loader_;
   std::string accountFolder_;
   bool skip_ = true;
   bool recording_ = false;
