@@ -6,12 +6,13 @@
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
 #include "download/photo_list.h"
-#include "download/photo_request.h"
 #include "download/progress.h"
+#include "download/random_name.h"
 #include "download/saved_photos.h"
 #include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 
@@ -30,29 +31,42 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   FetchOutcome answer = FetchWithRetry(address);
   if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
   PhotoList list = ParsePhotoList(answer.body);
-  if (!answer.ok && list.titles.empty()) {
-    // Not silent: the album's photos are unknown, and the user is told.
+  if (!answer.ok) {
+    // Not silent: a list that came short or not at all is never taken for
+    // the whole album. The photos it does name are still fetched.
     ++run.AlbumsFailed;
-    run.addFailure({albumFolder, std::string(), address, "photo list: " + answer.reason});
+    std::string reason = "photo list: " + answer.reason;
+    if (!list.photos.empty())
+      reason += "; only the " + std::to_string(list.photos.size()) + " photos it names are fetched";
+    run.addFailure({albumFolder, std::string(), address, reason});
   }
 
   // A photo's address is its identity in the archive.
-  list.addresses.resize(list.titles.size());
-  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, list.addresses);
+  const int listed = static_cast<int>(list.photos.size());
+  std::vector<std::string> keys;
+  keys.reserve(list.photos.size());
+  for (const PhotoEntry& photo : list.photos) keys.push_back(photo.address);
+  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, keys);
   int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
   run.PhotosAlreadySaved += already;
   int done = run.PhotosDone.fetch_add(already) + already;
-  int found = run.PhotosFound.fetch_add(static_cast<int>(list.titles.size())) +
-              static_cast<int>(list.titles.size());
+  int found = run.PhotosFound.fetch_add(listed) + listed;
   --run.AlbumsOpening;
   ShowProgress(done, found);
-  for (size_t k = 0; k < list.titles.size(); ++k) {
+  for (size_t k = 0; k < list.photos.size(); ++k) {
     if (saved[k]) continue;
+    PhotoEntry& photo = list.photos[k];
     if (run.DryRun.load()) {
-      run.addPlanned({albumFolder, list.titles[k], list.addresses[k]});
-    } else {
-      QueueTask(NewPhotoTask(list.titles[k], list.addresses[k], albumFolder));
+      run.addPlanned({albumFolder, photo.title, photo.address});
+      continue;
     }
+    if (!photo.titled) {
+      // Named as the random mode would name it, and said so in the list.
+      photo.title = MakeRandomName();
+      run.addNote({albumFolder, photo.title, photo.address,
+                   "no readable title in the photo list; named at random"});
+    }
+    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
   }
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.

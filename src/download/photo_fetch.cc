@@ -4,11 +4,11 @@
 #include "archive/kill_point.h"
 #include "download/download_run.h"
 #include "download/photo_file.h"
-#include "download/photo_request.h"
 #include "download/progress.h"
 #include "download/saved_photos.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 namespace {

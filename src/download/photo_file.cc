@@ -142,6 +142,7 @@ bool PhotoFile::flush() {
 
 bool PhotoFile::write(const char* data, std::size_t size) {
   if (fd_ < 0 || !writeError_.empty()) return false;
+  picture_.feed(data, size);
   while (size > 0) {
     std::size_t take = std::min(size, kChunkBytes - buffer_.size());
     buffer_.append(data, take);
@@ -154,6 +155,7 @@ bool PhotoFile::write(const char* data, std::size_t size) {
 
 bool PhotoFile::restart(std::string* error) {
   buffer_.clear();
+  picture_ = PictureEnd();
   if (fd_ < 0) {
     *error = "no temporary file";
     return false;
@@ -168,7 +170,7 @@ bool PhotoFile::restart(std::string* error) {
   return true;
 }
 
-std::string PhotoFile::judge() { return flush() ? std::string() : writeError_; }
+std::string PhotoFile::judge() { return flush() ? picture_.verdict() : writeError_; }
 
 bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,
                         std::string* error) {

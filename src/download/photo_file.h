@@ -10,7 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "download/photo_request.h"
+#include "download/picture_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 
@@ -37,6 +38,8 @@ class PhotoFile final : public BodyTarget {
   bool write(const char* data, std::size_t size) override;
   bool restart(std::string* error) override;
   std::string writeError() const override { return writeError_; }
+  /// Empty when the body is not empty and its picture (of a known format)
+  /// is whole; also writes what is buffered.
   std::string judge() override;
 
   /// True when writing stopped because the disk (or the quota) is full.
@@ -68,6 +71,7 @@ class PhotoFile final : public BodyTarget {
   std::uint64_t kicked_ = 0;  // bytes handed to writeback so far
   std::string writeError_;
   bool diskFull_ = false;
+  PictureEnd picture_;
 };
 
 /// Saves bytes in folder as PhotoFile::publish names them; the name chosen
