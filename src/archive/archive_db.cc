@@ -64,6 +64,13 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
     return false;
   }
   sqlite3_busy_timeout(db_, busyTimeoutMs);
+  // A commit survives the end of the program at once; a power loss may take
+  // the last ones, which the next run finds again by the files' contents.
+  // Set before the switch to WAL, which then makes no sync of its own.
+  if (!exec("PRAGMA synchronous=NORMAL", err)) {
+    close();
+    return false;
+  }
   // journal_mode answers the mode in force: anything but "wal" means the
   // folder could not hold the log beside the database.
   Statement mode;
@@ -76,9 +83,7 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
     *err = "cannot use a write-ahead log beside the archive";
     ok = false;
   }
-  // A commit survives the end of the program at once; a power loss may take
-  // the last ones, which the next run finds again by the files' contents.
-  ok = ok && exec("PRAGMA synchronous=NORMAL", err) && exec(kSchema, err);
+  ok = ok && exec(kSchema, err);
   if (!ok) close();
   return ok;
 }

@@ -53,6 +53,7 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   problem_.clear();
   saved_.clear();
   folders_.clear();
+  byLocalPath_.clear();
   path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
   // Looking must not create anything: no archive yet means nothing saved.
   if (readOnly && ::access(path_.c_str(), F_OK) != 0) {
@@ -86,23 +87,30 @@ void SavedPhotos::waitLoaded(std::unique_lock<std::mutex>& lock) {
   loadedChanged_.wait(lock, [this] { return loaded_; });
 }
 
-std::string SavedPhotos::relativeFolder(const std::string& albumFolder) const {
+SavedPhotos::Folder& SavedPhotos::folderOf(const std::string& albumFolder) {
+  auto known = byLocalPath_.find(albumFolder);
+  if (known != byLocalPath_.end()) return *known->second;
   std::string prefix = accountFolder_ + "/";
   std::string rel = albumFolder.compare(0, prefix.size(), prefix) == 0
                         ? albumFolder.substr(prefix.size())
                         : albumFolder;
-  return LocalToUtf8(rel);
+  std::string relUtf8 = LocalToUtf8(rel);
+  Folder& folder = folders_[relUtf8];
+  folder.rel = relUtf8;
+  folder.fsPath = ToFileSystemPath(albumFolder);
+  byLocalPath_[albumFolder] = &folder;
+  return folder;
 }
 
-void SavedPhotos::scan(const std::string& rel, const std::string& fsFolder, Folder* folder) {
+void SavedPhotos::scan(Folder* folder) {
   folder->scanned = true;
   // Names the archive gives are no unclaimed copies. Gathered here, not when
   // the rows are read: a re-run of a complete folder never scans.
-  std::string prefix = rel + '\n';
+  std::string prefix = folder->rel + '\n';
   for (const auto& [key, saved] : saved_) {
     if (key.compare(0, prefix.size(), prefix) == 0) folder->named.insert(saved.fileName);
   }
-  DIR* dir = ::opendir(fsFolder.c_str());
+  DIR* dir = ::opendir(folder->fsPath.c_str());
   if (dir == nullptr) return;
   int dirFd = ::dirfd(dir);
   while (dirent* entry = ::readdir(dir)) {
@@ -117,42 +125,36 @@ void SavedPhotos::scan(const std::string& rel, const std::string& fsFolder, Fold
 std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::string& albumFolder,
                                        const std::vector<std::string>& keys) {
   std::vector<bool> saved(keys.size(), false);
-  std::string rel = relativeFolder(albumFolder);
-  std::string fsFolder = ToFileSystemPath(albumFolder);
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
-  Folder& folder = folders_[rel];
+  Folder& folder = folderOf(albumFolder);
   folder.albumId = albumId;
   if (!skip_) return saved;
   bool fetchSome = false;
-  int dirFd = ::open(fsFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int dirFd = ::open(folder.fsPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   for (size_t k = 0; k < keys.size(); ++k) {
-    auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(rel, keys[k]));
+    auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(folder.rel, keys[k]));
     saved[k] = dirFd >= 0 && it != saved_.end() &&
                FileSize(dirFd, it->second.fileName.c_str()) == it->second.size;
     fetchSome = fetchSome || !saved[k];
   }
   if (dirFd >= 0) ::close(dirFd);
-  if (fetchSome && !folder.scanned) scan(rel, fsFolder, &folder);
+  if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
 }
 
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
                             const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
-  std::string rel = relativeFolder(albumFolder);
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
   if (!skip_) return false;
-  auto folder = folders_.find(rel);
-  if (folder == folders_.end()) return false;
-  auto range = folder->second.copies.equal_range(static_cast<int64_t>(size));
-  if (range.first == range.second) return false;
-  std::string fsFolder = ToFileSystemPath(albumFolder);
+  Folder& folder = folderOf(albumFolder);
+  auto range = folder.copies.equal_range(static_cast<int64_t>(size));
   for (auto it = range.first; it != range.second; ++it) {
-    if (!same(fsFolder + "/" + it->second)) continue;
+    if (!same(folder.fsPath + "/" + it->second)) continue;
     *name = Utf8ToLocal(it->second);
-    folder->second.copies.erase(it);
+    folder.copies.erase(it);
     return true;
   }
   return false;
@@ -161,15 +163,14 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
 void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
                          const std::string& fileName, int64_t size) {
   if (key.empty()) return;
-  std::string rel = relativeFolder(albumFolder);
-  ArchiveRow row{std::string(),         key,  rel,
-                 LocalToUtf8(fileName), size, static_cast<int64_t>(std::time(nullptr))};
-  std::lock_guard<std::mutex> lock(mutex_);
-  Folder& folder = folders_[rel];
-  folder.named.insert(row.fileName);
+  std::string name = LocalToUtf8(fileName);
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
+  Folder& folder = folderOf(albumFolder);
+  folder.named.insert(name);
   if (!recording_) return;
-  row.albumId = folder.albumId;
-  writer_->add(std::move(row));
+  writer_->add({folder.albumId, key, folder.rel, std::move(name), size,
+                static_cast<int64_t>(std::time(nullptr))});
 }
 
 std::string SavedPhotos::end() {

@@ -69,14 +69,18 @@ class SavedPhotos {
     int64_t size = 0;
   };
   struct Folder {
+    std::string rel;     // name under the account folder, UTF-8
+    std::string fsPath;  // file-system path
     std::string albumId;
     std::unordered_set<std::string> named;       // names rows give, UTF-8
     std::multimap<int64_t, std::string> copies;  // unclaimed files by size
     bool scanned = false;
   };
 
-  std::string relativeFolder(const std::string& albumFolder) const;
-  void scan(const std::string& rel, const std::string& fsFolder, Folder* folder);
+  /// The folder of albumFolder (local code page), made on first use. Call
+  /// with mutex_ held.
+  Folder& folderOf(const std::string& albumFolder);
+  void scan(Folder* folder);
   void unusable(const std::string& what, const std::string& reason);
   /// Opens the archive and reads its rows (on loader_).
   void load(bool readOnly);
@@ -94,8 +98,9 @@ class SavedPhotos {
   std::string path_;     // UTF-8
   ArchiveDb db_;
   std::unique_ptr<ArchiveWriter> writer_;
-  std::unordered_map<std::string, Saved> saved_;  // folder + '\n' + key
-  std::unordered_map<std::string, Folder> folders_;
+  std::unordered_map<std::string, Saved> saved_;          // folder + '\n' + key
+  std::unordered_map<std::string, Folder> folders_;       // by rel
+  std::unordered_map<std::string, Folder*> byLocalPath_;  // album folder paths
 };
 
 /// The process-wide record of the current run.
