@@ -15,8 +15,8 @@ export BIN=${BIN:-$ROOT/build/bin}
 # name | environment of run.sh
 CASE_TABLE=(
   "mixed-faults|PCT=10"
-  "short-lists|ALBUMS=8 FAULTS= EXTRA=photos-list:short=30,albums:short=30"
-  "broken-lists|ALBUMS=8 FAULTS= EXTRA=photos-list:reset-mid=30,photos-list:reset-before=20"
+  "short-lists|ALBUMS=8 FAULTS= EXTRA=photos-list:short=100,albums:short=30"
+  "broken-lists|ALBUMS=8 FAULTS= EXTRA=photos-list:reset-mid=50,photos-list:reset-before=30"
   "damaged-bodies|FAULTS= EXTRA=photo:cut-picture=10,photo:empty=10,photo:short=10"
   "trickling|FAULTS= EXTRA=photo:trickle=3"
   "silent|FAULTS= EXTRA=photo:silent=3"
