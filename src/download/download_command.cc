@@ -156,12 +156,16 @@ void StartDownload() {
 
   WorkerPool& pool = TaskPool();
   pool.stop(0);
-  int threadCount = ParseThreadCount(Window().editText(kThreadCountEdit));
-  int maxThreads = ParseThreadCount(Window().editText(kThreadCountEdit));
-  bool started = pool.start(TaskJob, threadCount, maxThreads);
+  const int typed = ParseThreadCount(Window().editText(kThreadCountEdit));
+  const int threadCount = BoundedThreadCount(typed);
+  bool started = pool.start(TaskJob, threadCount, threadCount);
+  // A count past the bound is not what the user typed: say what was used.
+  const std::string threadNote =
+      typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
 
   DownloadRun& run = CurrentRun();
   run.reset(0);
+  run.PoolStarted = started;
   ResetProgress();
   run.SkipSaved = g_skipSaved.load();
   run.DryRun = g_dryRun.load();
@@ -181,7 +185,8 @@ void StartDownload() {
     Window().runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
   RunArchive().begin(accountFolder, run.SkipSaved, !writes);
-  Window().setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......"));
+  Window().setStatus(kStatusActivity,
+                     LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.
   if (started) QueueAlbumTasks(rows);
@@ -194,7 +199,7 @@ void StartDownload() {
   // does not wait for what other programs wrote to the file system.
   int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
   if (saved > 0) g_folderSync.load()(accountFolder, &run.SyncError);
-  Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
+  Window().setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }
 

@@ -13,6 +13,7 @@ void DownloadRun::reset(int saveMode) {
   PhotosAlreadySaved = 0;
   BytesReceived = 0;
   AlbumsOpening = 0;
+  PoolStarted = true;
   DiskFull = false;
   SyncError.clear();
   FailureListPath.clear();

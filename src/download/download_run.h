@@ -36,9 +36,10 @@ struct DownloadRun {
   std::atomic<long long> BytesReceived{0};  // photo bodies
   std::atomic<int> AlbumsOpening{0};        // album tasks whose photo list is not read yet
   // How the run goes, fixed when it starts.
-  std::atomic<bool> SkipSaved{true};  // photos saved before are not fetched again
-  std::atomic<bool> DryRun{false};    // list what would be fetched, save nothing
-  std::atomic<bool> DiskFull{false};  // a photo could not be written for lack of space
+  std::atomic<bool> SkipSaved{true};    // photos saved before are not fetched again
+  std::atomic<bool> DryRun{false};      // list what would be fetched, save nothing
+  std::atomic<bool> DiskFull{false};    // a photo could not be written for lack of space
+  std::atomic<bool> PoolStarted{true};  // false: no worker ran, nothing was fetched
 
   // The end of the run, on the thread that started it (and read there).
   std::string SyncError;         // why the end-of-run sync failed; empty when it worked

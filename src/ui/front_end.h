@@ -43,6 +43,12 @@ class MainWindowOps {
   /// Bytes, speed and time left of the download (TransferText), given just
   /// before each setProgress; shown where it hides none of the status texts.
   virtual void setProgressDetail(const std::string& text) { (void)text; }
+  /// One photo of the run was handled (any worker thread): saved when reason
+  /// is empty, else failed for reason (plain English). Must not wait.
+  virtual void photoHandled(const std::string& albumFolder, const std::string& title,
+                            const std::string& reason) {
+    (void)albumFolder, (void)title, (void)reason;
+  }
   /// Selected index of combo box 1017.
   virtual int comboIndex() = 0;
   /// A message box with one OK button and no owner; returns when dismissed.

@@ -51,12 +51,11 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   for (std::string& a : args) argv.push_back(a.data());
   ParsedCommandLine parsed;
   std::string err;
-  int code = kExitUsage;
-  if (ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
-                       &err)) {
-    ApplyConnectionOptions(parsed);
-    code = RunCli(parsed);
-  }
+  if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
+                        &err))
+    return ReportUsageError(parsed.subcommand, err);
+  ApplyConnectionOptions(parsed);
+  int code = RunCli(parsed);
   InstallFrontEnd(&ui_.window, &ui_.table);
   return code;
 }
