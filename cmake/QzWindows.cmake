@@ -1,5 +1,5 @@
 # The Windows build's libraries: static builds of libcurl (Schannel), PCRE2,
-# json-c and Duktape under QZ_WIN_PREFIX (made by scripts/windows), under the
+# json-c, Duktape and SQLite under QZ_WIN_PREFIX (made by scripts/windows), under the
 # target names the Linux build finds with find_package and pkg-config.
 if(NOT QZ_WIN_PREFIX)
   message(FATAL_ERROR "QZ_WIN_PREFIX must name the folder of the static Windows libraries")
@@ -19,6 +19,7 @@ qz_win_library(PkgConfig::JSONC libjson-c.a)
 qz_win_library(PkgConfig::DUKTAPE libduktape.a)
 set_property(TARGET PkgConfig::DUKTAPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              ${QZ_WIN_PREFIX}/include)
+qz_win_library(PkgConfig::SQLITE3 libsqlite3.a)
 # Code pages go through the system's own conversions: no iconv.
 add_library(Iconv::Iconv INTERFACE IMPORTED GLOBAL)
 # cpp-httplib is one header; the test servers use it over Winsock.

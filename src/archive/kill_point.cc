@@ -1,12 +1,12 @@
-// KillPoint over getenv and kill(2).
+// KillPoint over getenv and the system's sudden end (sudden_end.h).
 #include "archive/kill_point.h"
 
-#include <signal.h>
-#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+
+#include "archive/sudden_end.h"
 
 namespace qz {
 namespace {
@@ -37,7 +37,7 @@ std::atomic<long> g_passes{0};
 void KillPoint(const char* name) {
   const KillPlan& plan = Plan();
   if (plan.name.empty() || plan.name != name) return;
-  if (++g_passes == plan.count) ::kill(::getpid(), SIGKILL);
+  if (++g_passes == plan.count) EndNowAsKilled();
 }
 
 }  // namespace qz

@@ -1,8 +1,9 @@
 // FolderLock: one download at a time into an account folder, across
 // programs (two command lines, or the window and a command line).
 //
-// The lock is flock(2) on a small file in the folder; the system drops it
-// when the holder ends, however it ends.
+// The lock is taken on a small file in the folder (flock(2) on Linux,
+// LockFileEx on Windows); the system drops it when the holder ends, however
+// it ends. One implementation per system.
 #pragma once
 
 #include <string>
@@ -24,7 +25,7 @@ class FolderLock {
   void unlock();
 
  private:
-  int fd_ = -1;
+  int fd_ = -1;  // a C runtime descriptor on both systems
 };
 
 }  // namespace qz

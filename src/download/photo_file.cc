@@ -175,9 +175,8 @@ bool PhotoFile::sameBytesAs(const std::string& path) {
   if (fd_ < 0 || !flush()) return false;
   // The temporary file is open for writing only: read it through a second
   // descriptor of the same file.
-  std::string self = tempPath_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : tempPath_;
-  int mine = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-  int theirs = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int mine = ReopenTemporary(fd_, tempPath_);
+  int theirs = OpenForReading(path);
   bool same = mine >= 0 && theirs >= 0 && SameContent(mine, theirs);
   if (mine >= 0) ::close(mine);
   if (theirs >= 0) ::close(theirs);

@@ -1,12 +1,9 @@
-// SavedPhotos over the archive, stat(2) and readdir(3).
+// SavedPhotos over the archive and the folders' files (folder_files.h).
 #include "download/saved_photos.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <ctime>
 
+#include "download/folder_files.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
 
@@ -22,13 +19,6 @@ std::string IndexKey(const std::string& folder, const std::string& key) {
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-/// Size of a regular file, or -1.
-int64_t FileSize(int dirFd, const char* name) {
-  struct stat st;
-  if (::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return st.st_size;
 }
 
 }  // namespace
@@ -56,7 +46,7 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   byLocalPath_.clear();
   path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
   // Looking must not create anything: no archive yet means nothing saved.
-  if (readOnly && ::access(path_.c_str(), F_OK) != 0) {
+  if (readOnly && !PathExists(path_)) {
     loaded_ = true;
     return;
   }
@@ -110,16 +100,12 @@ void SavedPhotos::scan(Folder* folder) {
   for (const auto& [key, saved] : saved_) {
     if (key.compare(0, prefix.size(), prefix) == 0) folder->named.insert(saved.fileName);
   }
-  DIR* dir = ::opendir(folder->fsPath.c_str());
-  if (dir == nullptr) return;
-  int dirFd = ::dirfd(dir);
-  while (dirent* entry = ::readdir(dir)) {
-    if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-    if (!EndsWith(entry->d_name, ".JPG") || folder->named.count(entry->d_name) > 0) continue;
-    int64_t size = FileSize(dirFd, entry->d_name);
-    if (size >= 0) folder->copies.emplace(size, entry->d_name);
-  }
-  ::closedir(dir);
+  ForEachRegularFile(
+      folder->fsPath,
+      [folder](const char* name) {
+        return EndsWith(name, ".JPG") && folder->named.count(name) == 0;
+      },
+      [folder](const char* name, int64_t size) { folder->copies.emplace(size, name); });
 }
 
 std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::string& albumFolder,
@@ -131,14 +117,13 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   folder.albumId = albumId;
   if (!skip_) return saved;
   bool fetchSome = false;
-  int dirFd = ::open(folder.fsPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  FolderFiles files(folder.fsPath);
   for (size_t k = 0; k < keys.size(); ++k) {
     auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(folder.rel, keys[k]));
-    saved[k] = dirFd >= 0 && it != saved_.end() &&
-               FileSize(dirFd, it->second.fileName.c_str()) == it->second.size;
+    saved[k] = files.opened() && it != saved_.end() &&
+               files.sizeOf(it->second.fileName) == it->second.size;
     fetchSome = fetchSome || !saved[k];
   }
-  if (dirFd >= 0) ::close(dirFd);
   if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
 }

@@ -32,6 +32,13 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
 /// True when the errno value says the disk (or the user's quota) is full.
 bool IsDiskFull(int error);
 
+/// A second descriptor, for reading, of the temporary file fd (tempPath
+/// when named); -1 on failure.
+int ReopenTemporary(int fd, const std::string& tempPath);
+
+/// The file path opened for reading (binary); -1 on failure.
+int OpenForReading(const std::string& path);
+
 /// Closes fd (when not -1) and removes the temporary name (when not empty).
 void CloseTemporary(int fd, const std::string& tempPath);
 

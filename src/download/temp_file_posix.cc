@@ -54,6 +54,13 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
+int ReopenTemporary(int fd, const std::string& tempPath) {
+  std::string self = tempPath.empty() ? "/proc/self/fd/" + std::to_string(fd) : tempPath;
+  return ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
+
 void CloseTemporary(int fd, const std::string& tempPath) {
   if (fd >= 0) ::close(fd);
   if (!tempPath.empty()) ::unlink(tempPath.c_str());

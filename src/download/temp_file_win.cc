@@ -75,6 +75,12 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
 
 bool IsDiskFull(int error) { return error == ENOSPC; }
 
+int ReopenTemporary(int, const std::string& tempPath) { return OpenForReading(tempPath); }
+
+int OpenForReading(const std::string& path) {
+  return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
+}
+
 void CloseTemporary(int fd, const std::string& tempPath) {
   if (fd >= 0) _close(fd);
   if (!tempPath.empty()) DeleteFileW(WidePath(tempPath).c_str());

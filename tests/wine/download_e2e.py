@@ -10,12 +10,15 @@ import collections
 import hashlib
 import os
 import re
+import sqlite3
 import subprocess
 import sys
 import tempfile
 
 SIM, NATIVE, EXE, WINE = sys.argv[1:5]
 RANDOM_TAIL = re.compile(r"^(.*)_[0-9a-z]{5,8}\.JPG$")
+# The account folder's download archive and its lock: compared by their rows.
+ARCHIVE, LOCK = ".qzalbum.db", ".qzalbum.lock"
 
 
 def tree(root):
@@ -25,6 +28,7 @@ def tree(root):
     name counts as "another of" the file whose name it starts like."""
     files = collections.Counter()
     for folder, _, names in os.walk(root):
+        names = [n for n in names if not n.startswith((ARCHIVE, LOCK))]
         firsts = [n for n in names if not RANDOM_TAIL.match(n)]
         for name in names:
             with open(os.path.join(folder, name), "rb") as f:
@@ -37,8 +41,46 @@ def tree(root):
     return files
 
 
+def archive_rows(root):
+    """The archive rows of each account folder below root, but the time they
+    were saved at and the file name (which photo of a title gets the title's
+    own name depends on the workers' order); each row's file must be there
+    with its size."""
+    rows = collections.Counter()
+    for folder, _, names in os.walk(root):
+        if ARCHIVE not in names:
+            continue
+        db = sqlite3.connect(os.path.join(folder, ARCHIVE))
+        for album, key, sub, name, size in db.execute(
+                "SELECT album_id, photo_key, folder, file_name, size FROM photos"):
+            assert os.path.getsize(os.path.join(folder, sub, name)) == size, (folder, sub, name)
+            rows[(os.path.relpath(folder, root), album, key, sub, size)] += 1
+        db.close()
+    return rows
+
+
 def run(args, **kw):
     return subprocess.run(args, capture_output=True, timeout=120, **kw)
+
+
+def rerun(name, out, service, expect_photos):
+    """A second run skips every photo by the archive; a run without the
+    archive finds every photo again by its bytes. Neither saves a file."""
+    before = tree(out)
+    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service]
+    again = run(download)
+    skipped = ("已有 %d 张相片" % expect_photos)
+    assert again.returncode == 0, (name, again.stderr)
+    assert skipped.encode("gb18030") in again.stderr or skipped.encode() in again.stderr, (
+        name, again.stderr)
+    assert tree(out) == before, (name, "second run")
+    for folder, _, names in os.walk(out):
+        for gone in [n for n in names if n.startswith(ARCHIVE)]:
+            os.remove(os.path.join(folder, gone))
+    again = run(download)
+    assert again.returncode == 0, (name, again.stderr)
+    assert tree(out) == before, (name, "run without the archive")
+    assert sum(archive_rows(out).values()) == expect_photos, (name, "rows made again")
 
 
 def scenario(name, sim_args, expect_photos):
@@ -62,6 +104,10 @@ def scenario(name, sim_args, expect_photos):
             assert summary.encode() in got.stderr, (name, got.stderr)
             a, b = tree(win_out), tree(linux_out)
             assert a == b, (name, sorted((a - b).items())[:10], sorted((b - a).items())[:10])
+            a, b = archive_rows(win_out), archive_rows(linux_out)
+            assert sum(a.values()) == expect_photos, (name, sum(a.values()))
+            assert a == b, (name, sorted((a - b).items())[:10], sorted((b - a).items())[:10])
+            rerun(name, win_out, service, expect_photos)
             print("%s: %d photos, same names and bytes as the Linux program" % (name, expect_photos))
     finally:
         sim.terminate()

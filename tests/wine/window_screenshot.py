@@ -123,7 +123,8 @@ def drive_download(env):
                 time.sleep(0.5)
             for _ in range(100):
                 counts = {a: len([f for f in os.listdir(os.path.join(albums, a)) if f.endswith(".JPG")])
-                          for a in os.listdir(albums)} if os.path.isdir(albums) else {}
+                          for a in os.listdir(albums) if os.path.isdir(os.path.join(albums, a))
+                          } if os.path.isdir(albums) else {}
                 if sum(counts.values()) == 8 and wait_for_window(env, "信息", tries=1):
                     break
                 time.sleep(0.1)

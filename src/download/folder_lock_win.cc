@@ -1,0 +1,55 @@
+// FolderLock over LockFileEx: the lock file is opened through the
+// wide-character API (any Unicode folder) and kept as a C runtime descriptor.
+#include "download/folder_lock.h"
+
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include "download/safe_name.h"
+#include "download/wide_path.h"
+
+namespace qz {
+namespace {
+
+HANDLE OpenLockFile(const std::wstring& path, DWORD access) {
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+FolderLock::~FolderLock() { unlock(); }
+
+bool FolderLock::tryLock(const std::string& folder) {
+  if (fd_ >= 0) return true;
+  std::wstring path = WidePath(ToFileSystemPath(folder) + "/.qzalbum.lock");
+  HANDLE file = OpenLockFile(path, GENERIC_READ | GENERIC_WRITE);
+  if (file == INVALID_HANDLE_VALUE) file = OpenLockFile(path, GENERIC_READ);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  OVERLAPPED at = {};
+  if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+    CloseHandle(file);
+    return false;
+  }
+  int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY);
+  if (fd < 0) {
+    // Without a descriptor the lock cannot be kept; give the turn back.
+    UnlockFileEx(file, 0, 1, 0, &at);
+    CloseHandle(file);
+    return true;
+  }
+  fd_ = fd;
+  return true;
+}
+
+void FolderLock::unlock() {
+  if (fd_ < 0) return;
+  HANDLE file = reinterpret_cast<HANDLE>(_get_osfhandle(fd_));
+  OVERLAPPED at = {};
+  if (file != INVALID_HANDLE_VALUE) UnlockFileEx(file, 0, 1, 0, &at);
+  _close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace qz
