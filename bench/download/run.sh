@@ -1,71 +1,219 @@
 #!/usr/bin/env bash
-# Our end-to-end download time against the ceilings and the peers of
-# baseline.sh, on the same photo files served by the same private nginx:
-# 2000 x 100 KiB and 5000 x 8 KiB at 20 connections, headless and through
-# the window (offscreen). Prints baseline.sh's tables, then our ratios to
-# wget2 --no-xattr and to the cp ceiling of the same pass, and our peak RSS.
-# Our row in baseline.sh's table includes moving the files to the names its
-# check compares (p0000.JPG to p0000.jpg); the "own" columns time our
-# command alone.
+# The download benchmark: qzalbum (headless and through the window) against
+# wget2 --no-xattr, curl -Z and aria2c, on corpora served by one private
+# loopback nginx, at several thread counts.
 #
-# Env: REPS (3), CORPORA ("2000:100 5000:8"), PEERS (the peer rows of the
-# headless pass), BUILD (build).
-set -euo pipefail
+# Fairness: every repetition runs all tools once, in a fresh random order;
+# the figure is the median of REPS repetitions. Each run is timed plain and
+# again after `sync -f` on its folder (the durable time; qzalbum syncs by
+# itself, so its two times nearly agree). Beside every figure: CPU time of
+# the tool's process per photo, its peak RSS, the 1-minute load before the
+# run and the share of CPU time the hypervisor stole during it. qzalbum also
+# fetches its album list and photo list from qzalbum-sim; the peers get
+# their address list for free.
+#
+# Env (defaults):
+#   CORPORA="20000:1 2000:100 100:5120"  COUNT:KiB pairs; LARGE=1 adds 100000:4
+#   THREADS="1 4 20 64"   thread (connection) counts
+#   REPS=5                repetitions (median); WARMUP=1 untimed rounds per corpus
+#   TOOLS="wget2 curl aria2c qzalbum qzalbum-window"
+#   BASE_BIN=             another build's bin/ (qzalbum, qzalbum-sim,
+#                         qzalbum-window-run): adds rows base, base-window
+#   QUICK=1               REPS=3, CORPORA="2000:100", THREADS="1 20" unless set
+#   BUILD=build           the build folder (configured and built here)
+#   RESULTS=              a markdown file to write the table into (bench/results.md)
+#   RAW=                  keep the per-run log here
+#   BENCH_TMP=/tmp        where corpora and downloads go (the file system measured)
+#   TIMEOUT=300           seconds one run may take
+# Prints the per-run log, then the table. Exit 1 if any run was incomplete.
+set -uo pipefail
+umask 022
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+if [[ ${QUICK:-0} == 1 ]]; then
+  : "${REPS:=3}" "${CORPORA:=2000:100}" "${THREADS:=1 20}"
+fi
+REPS=${REPS:-5} WARMUP=${WARMUP:-1} TIMEOUT=${TIMEOUT:-300}
+CORPORA=${CORPORA:-"20000:1 2000:100 100:5120"}
+[[ ${LARGE:-0} == 1 ]] && CORPORA="$CORPORA 100000:4"
+THREADS=${THREADS:-"1 4 20 64"}
+TOOLS=${TOOLS:-"wget2 curl aria2c qzalbum qzalbum-window"}
 BUILD=${BUILD:-$ROOT/build}
-REPS=${REPS:-3}
-CORPORA=${CORPORA:-"2000:100 5000:8"}
-PEERS=${PEERS:-"cp curl-null wget2 wget2-noxattr aria2c curl-par"}
+BASE_BIN=${BASE_BIN:-}
+[[ -n $BASE_BIN ]] && TOOLS="$TOOLS base base-window"
 
-"$ROOT/scripts/install-deps" --bench
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DQZ_BUILD_BENCH=ON > /dev/null
-cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null
+die() { echo "run.sh: $*" >&2; exit 2; }
 
-export QZ_BIN=$BUILD/bin
-OUT=$(mktemp -d)
-stop_services() {
-  for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null || true; done
-  rm -rf "$OUT"
-  return 0
+"$ROOT/scripts/install-deps" --bench || die "install-deps failed"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BUILD_BENCH=ON \
+  > /dev/null || die "configure failed"
+cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null ||
+  die "build failed"
+BIN=$BUILD/bin
+
+T=$(mktemp -d "${BENCH_TMP:-${TMPDIR:-/tmp}}/qzbench.XXXXXX") || die "mktemp failed"
+chmod 755 "$T"  # nginx workers may run as another user
+PIDS=()
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill -TERM "$p" 2> /dev/null; wait "$p" 2> /dev/null; done
+  rm -rf "$T"
 }
-trap stop_services EXIT
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+LOG=${RAW:-$T/runs.log}
+: > "$LOG"
 
-seconds() { awk -v t="$1" '$1 == t { print $4 }' "$2"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+now() { date +%s.%N; }
+load1() { cut -d' ' -f1 /proc/loadavg; }
+cpu_ticks() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; i++) t += $i; print t, $9 }' /proc/stat; }
 
-pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools
-  local state=$OUT/state.$3.$1 rc=0
-  QZ_MODE=$3 QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS \
-    RAW_MB=0 TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
-    bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1" || rc=1
-  [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null || true
-  return $rc
+# ---- nginx ------------------------------------------------------------------
+write_conf() {  # $1 port
+  cat > "$T/nginx/nginx.conf" << EOF
+worker_processes 4;
+worker_rlimit_nofile 200000;
+pid $T/nginx/nginx.pid;
+error_log $T/nginx/error.log warn;
+events { worker_connections 4096; }
+http {
+  types { image/jpeg jpg; }
+  default_type application/octet-stream;
+  access_log off;
+  sendfile on; tcp_nopush on; tcp_nodelay on;
+  keepalive_timeout 65s; keepalive_requests 1000000;
+  open_file_cache max=15000 inactive=300s;  # below the workers' descriptor limit
+  client_body_temp_path $T/nginx/tmp/body; proxy_temp_path $T/nginx/tmp/proxy;
+  fastcgi_temp_path $T/nginx/tmp/fcgi; uwsgi_temp_path $T/nginx/tmp/uwsgi;
+  scgi_temp_path $T/nginx/tmp/scgi;
+  server { listen 127.0.0.1:$1; root $T/www; }
 }
-
-summary=()
-for corpus in $CORPORA; do
-  count=${corpus%:*} kib=${corpus#*:}
-  echo "### $count x $kib KiB, headless"
-  pass "$count" "$kib" headless qzalbum "$PEERS" || true
-  echo "### $count x $kib KiB, window (offscreen)"
-  pass "$count" "$kib" window qzalbum-window "cp wget2-noxattr" || true
-  for mode in headless window; do
-    row=qzalbum; [[ $mode == window ]] && row=qzalbum-window
-    f=$OUT/pass.$mode.$count
-    ours=$(seconds "$row" "$f")
-    # The median of our own clock over the timed runs (the first is the warm-up).
-    own=$(tail -n +2 "$OUT/state.$mode.$count/times" 2>/dev/null | sort -g |
-          awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
-    rss=$(sort -n "$OUT/rss.$mode.$count" 2>/dev/null | tail -1)
-    wget=$(seconds wget2-noxattr "$f") cp=$(seconds cp "$f")
-    summary+=("$(printf '%-6s %-8s %-9s %8s %10s %8s %8s %10s %8s %10s' "$count" "${kib}KiB" \
-      "$mode" "$ours" "$(ratio "$ours" "$wget")" "$(ratio "$ours" "$cp")" "$own" \
-      "$(ratio "$own" "$wget")" "$(ratio "$own" "$cp")" "$(( ${rss:-0} / 1024 ))")")
+EOF
+}
+start_nginx() {
+  local try port i
+  mkdir -p "$T/nginx/tmp" "$T/www"
+  echo ok > "$T/www/ping"
+  for try in $(seq 20); do
+    port=$((20000 + RANDOM % 12000))
+    ss -Hltn "sport = :$port" 2> /dev/null | grep -q . && continue
+    write_conf "$port"
+    nginx -p "$T/nginx/" -c "$T/nginx/nginx.conf" -e "$T/nginx/error.log" -g 'daemon off;' \
+      2>> "$T/nginx/error.log" &
+    local pid=$!
+    for i in $(seq 50); do
+      if curl -qsf -o /dev/null --max-time 1 "http://127.0.0.1:$port/ping"; then
+        PIDS+=("$pid") PORT=$port
+        return 0
+      fi
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -TERM "$pid" 2> /dev/null; wait "$pid" 2> /dev/null
   done
+  cat "$T/nginx/error.log" >&2; die "nginx did not start"
+}
+
+# ---- qzalbum-sim, one per build and corpus ------------------------------------------
+start_sim() {  # $1 bin folder, $2 url list; sets SIM_PORT, SIM_PID
+  rm -f "$T/fifo" && mkfifo "$T/fifo"
+  setsid "$1/qzalbum-sim" --port 0 --url-list "$2" > "$T/fifo" 2> /dev/null &
+  SIM_PID=$!
+  read -r -t 10 SIM_PORT < "$T/fifo" || die "qzalbum-sim did not start"
+  PIDS+=("$SIM_PID")
+}
+stop_sim() { kill -TERM "$1" 2> /dev/null; wait "$1" 2> /dev/null; }
+
+# ---- one run --------------------------------------------------------------------
+tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
+  case $1 in
+    wget2) CMD=(wget2 --no-config -q --no-xattr --max-threads="$2" -P "$3" -i "$URLS") ;;
+    curl) CMD=(curl -q -sS --fail -Z --parallel-max "$2" --parallel-immediate --output-dir "$3"
+      --remote-name-all -K "$URLS.cfg") ;;
+    aria2c) CMD=(aria2c --no-conf -q -j "$2" -x1 -d "$3" -i "$URLS" --auto-save-interval=0
+      --file-allocation=none) ;;
+    qzalbum) CMD=("$BIN/qzalbum" download 10001 --all --out "$3" --threads "$2"
+      --service "127.0.0.1:$OUR_SIM") ;;
+    base) CMD=("$BASE_BIN/qzalbum" download 10001 --all --out "$3" --threads "$2"
+      --service "127.0.0.1:$BASE_SIM") ;;
+    qzalbum-window) CMD=("$BIN/qzalbum-window-run" --service "127.0.0.1:$OUR_SIM" --out "$3"
+      --threads "$2") ;;
+    base-window) CMD=("$BASE_BIN/qzalbum-window-run" --service "127.0.0.1:$BASE_SIM" --out "$3"
+      --threads "$2") ;;
+    *) die "unknown tool '$1'" ;;
+  esac
+}
+
+# Counts the files under $1 and their bytes; with $2 = 1 also compares their
+# contents, in name order, with the corpus.
+complete() {
+  local files bytes
+  read -r files bytes < <(find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print NR, s + 0 }')
+  ((files == COUNT && bytes == COUNT * KIB * 1024)) || return 1
+  [[ $2 == 1 ]] || return 0
+  [[ $(find "$1" -type f -print0 | sort -z | xargs -0 cat | md5sum) == "$CORPUS_MD5" ]]
+}
+
+run_one() {  # $1 tool, $2 threads, $3 repetition (0 = warm-up)
+  local dest=$T/out/$1 c0 s0 c1 s1 t0 t1 t2 rc ok=1 load
+  rm -rf "$T/out"; mkdir -p "$dest"; sync
+  tool_cmd "$1" "$2" "$dest"
+  load=$(load1)
+  read -r c0 s0 < <(cpu_ticks)
+  t0=$(now)
+  timeout "$TIMEOUT" /usr/bin/time -f '%U %S %M' -o "$T/time.out" "${CMD[@]}" \
+    > "$T/run.out" 2> "$T/run.err"
+  rc=$? t1=$(now)
+  sync -f "$dest"
+  t2=$(now)
+  read -r c1 s1 < <(cpu_ticks)
+  ((rc == 0)) && complete "$dest" "$(($3 == 1))" || ok=0
+  ((ok)) || { echo "FAIL $1 threads=$2 rep=$3 rc=$rc: $(head -c 300 "$T/run.err")" >&2; ALL_OK=0; }
+  (($3 == 0)) && return
+  read -r user sys rss < <(tail -1 "$T/time.out")
+  awk -v c="$COUNT:$KIB" -v th="$2" -v r="$3" -v tool="$1" -v t0="$t0" -v t1="$t1" -v t2="$t2" \
+    -v u="${user:-0}" -v s="${sys:-0}" -v m="${rss:-0}" -v l="$load" -v ds=$((s1 - s0)) \
+    -v dt=$((c1 - c0)) -v ok="$ok" -v n="$COUNT" 'BEGIN {
+    printf "%s %s %s %s %.3f %.3f %.1f %.1f %s %.1f %s\n", c, th, r, tool, t1 - t0, t2 - t0,
+      1e6 * (u + s) / n, m / 1024, l, dt ? 100 * ds / dt : 0, ok }' | tee -a "$LOG"
+}
+
+# ---- the passes ------------------------------------------------------------------
+echo "# $(date -u +%FT%TZ) nproc=$(nproc) fs=$(findmnt -no FSTYPE -T "$T") kernel=$(uname -r)" \
+  "$(nginx -v 2>&1 | sed 's/.*: //') $(wget2 --version | head -1 | awk '{ print $2, $3 }')" \
+  "$(curl --version | head -1 | awk '{ print $1, $2 }') $(aria2c --version | head -1 | sed 's/ version//')"
+echo "# REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$TOOLS\""
+echo "# corpus threads rep tool seconds seconds+sync cpu_us/photo peakMiB load1 steal% ok"
+start_nginx
+ALL_OK=1
+for corpus in $CORPORA; do
+  COUNT=${corpus%:*} KIB=${corpus#*:}
+  rm -rf "$T/www/c"; mkdir -p "$T/www/c"
+  width=$((${#COUNT} > 4 ? ${#COUNT} : 4))
+  head -c $((COUNT * KIB * 1024)) /dev/urandom |
+    split -b $((KIB * 1024)) -d -a "$width" --additional-suffix=.jpg - "$T/www/c/p"
+  CORPUS_MD5=$(find "$T/www/c" -type f -print0 | sort -z | xargs -0 cat | md5sum)
+  URLS=$T/urls.txt
+  (cd "$T/www/c" && ls) | sed "s|^|http://127.0.0.1:$PORT/c/|" > "$URLS"
+  sed 's|.*|url = "&"|' "$URLS" > "$URLS.cfg"
+  start_sim "$BIN" "$URLS"; OUR_SIM=$SIM_PORT our_pid=$SIM_PID
+  base_pid=
+  if [[ -n $BASE_BIN ]]; then start_sim "$BASE_BIN" "$URLS"; BASE_SIM=$SIM_PORT base_pid=$SIM_PID; fi
+  top=${THREADS##* }
+  for ((rep = 1 - WARMUP; rep <= 0; rep++)); do
+    for tool in $TOOLS; do run_one "$tool" "$top" 0; done
+  done
+  for threads in $THREADS; do
+    for ((rep = 1; rep <= REPS; rep++)); do
+      for tool in $(printf '%s\n' $TOOLS | shuf); do run_one "$tool" "$threads" "$rep"; done
+    done
+  done
+  stop_sim "$our_pid"
+  [[ -n $base_pid ]] && stop_sim "$base_pid"
 done
 echo
-echo "row: the time baseline.sh measured (our command plus the renames its check needs);"
-echo "own: our command alone (album list, photo lists, photos, the final sync)."
-printf '%-6s %-8s %-9s %8s %10s %8s %8s %10s %8s %10s\n' photos size mode row /wget2-nx /cp \
-  own /wget2-nx /cp "peakMiB"
-printf '%s\n' "${summary[@]}"
+perl "$ROOT/bench/download/table.pl" "$LOG" | tee "$T/table.md"
+if [[ -n ${RESULTS:-} ]]; then
+  "$ROOT/bench/download/results.sh" "$RESULTS" "$T/table.md" \
+    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\"$([[ -n $BASE_BIN ]] && echo ' BASE_BIN=…') bench/download/run.sh\`"
+fi
+((ALL_OK))
