@@ -1,6 +1,8 @@
 // ExpandAlbum on a worker thread.
 #include "download/album_expansion.h"
 
+#include <memory>
+
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
 #include "download/photo_list.h"
@@ -36,9 +38,10 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   int found = run.PhotosFound.fetch_add(static_cast<int>(list.titles.size())) +
               static_cast<int>(list.titles.size());
   ShowProgress(run.PhotosDone.load(), found);
+  auto folder = std::make_shared<const std::string>(albumFolder);
   for (size_t k = 0; k < list.titles.size(); ++k) {
-    const std::string& photoAddress = k < list.addresses.size() ? list.addresses[k] : std::string();
-    QueueTask(NewPhotoTask(list.titles[k], photoAddress, albumFolder));
+    std::string photoAddress = k < list.addresses.size() ? std::move(list.addresses[k]) : "";
+    QueuePhotoTask(std::move(list.titles[k]), std::move(photoAddress), folder);
   }
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.
