@@ -18,7 +18,9 @@
 #   REPS=5                repetitions (median); WARMUP=1 untimed rounds per corpus
 #   TOOLS="wget2 curl aria2c qzalbum qzalbum-window"
 #   BASE_BIN=             another build's bin/ (qzalbum, qzalbum-sim,
-#                         qzalbum-window-run): adds rows base, base-window
+#                         qzalbum-window-run): adds rows before, before-window
+#   BUILDS=               more builds as "label=bin-folder ...": rows label
+#                         and (when qzalbum-window is among TOOLS) label-window
 #   QUICK=1               REPS=3, CORPORA="2000:100", THREADS="1 20" unless set
 #   BUILD=build           the build folder (configured and built here)
 #   RESULTS=              a markdown file to write the table into (bench/results.md)
@@ -38,8 +40,8 @@ CORPORA=${CORPORA:-"20000:1 2000:100 100:5120"}
 THREADS=${THREADS:-"1 4 20 64"}
 TOOLS=${TOOLS:-"wget2 curl aria2c qzalbum qzalbum-window"}
 BUILD=${BUILD:-$ROOT/build}
-BASE_BIN=${BASE_BIN:-}
-[[ -n $BASE_BIN ]] && TOOLS="$TOOLS base base-window"
+BUILDS=${BUILDS:-}
+[[ -n ${BASE_BIN:-} ]] && BUILDS="before=$BASE_BIN $BUILDS"
 
 die() { echo "run.sh: $*" >&2; exit 2; }
 
@@ -49,6 +51,16 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BUI
 cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null ||
   die "build failed"
 BIN=$BUILD/bin
+declare -A BIN_OF=([qzalbum]=$BIN) SIM_OF=()
+for b in $BUILDS; do
+  label=${b%%=*}
+  [[ $label =~ ^[a-z][a-z0-9]*$ && $label != qzalbum && -x ${b#*=}/qzalbum ]] ||
+    die "BUILDS: '$b' is not label=bin-folder"
+  BIN_OF[$label]=${b#*=}
+  TOOLS="$TOOLS $label"
+  [[ " $TOOLS " == *" qzalbum-window "* ]] && TOOLS="$TOOLS $label-window"
+done
+export OURS="${!BIN_OF[*]}"
 
 T=$(mktemp -d "${BENCH_TMP:-${TMPDIR:-/tmp}}/qzbench.XXXXXX") || die "mktemp failed"
 chmod 755 "$T"  # nginx workers may run as another user
@@ -131,15 +143,14 @@ tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
       --remote-name-all -K "$URLS.cfg") ;;
     aria2c) CMD=(aria2c --no-conf -q -j "$2" -x1 -d "$3" -i "$URLS" --auto-save-interval=0
       --file-allocation=none) ;;
-    qzalbum) CMD=("$BIN/qzalbum" download 10001 --all --out "$3" --threads "$2"
-      --service "127.0.0.1:$OUR_SIM") ;;
-    base) CMD=("$BASE_BIN/qzalbum" download 10001 --all --out "$3" --threads "$2"
-      --service "127.0.0.1:$BASE_SIM") ;;
-    qzalbum-window) CMD=("$BIN/qzalbum-window-run" --service "127.0.0.1:$OUR_SIM" --out "$3"
-      --threads "$2") ;;
-    base-window) CMD=("$BASE_BIN/qzalbum-window-run" --service "127.0.0.1:$BASE_SIM" --out "$3"
-      --threads "$2") ;;
-    *) die "unknown tool '$1'" ;;
+    *-window)
+      [[ -n ${BIN_OF[${1%-window}]:-} ]] || die "unknown tool '$1'"
+      CMD=("${BIN_OF[${1%-window}]}/qzalbum-window-run" --service "127.0.0.1:${SIM_OF[${1%-window}]}"
+        --out "$3" --threads "$2") ;;
+    *)
+      [[ -n ${BIN_OF[$1]:-} ]] || die "unknown tool '$1'"
+      CMD=("${BIN_OF[$1]}/qzalbum" download 10001 --all --out "$3" --threads "$2"
+        --service "127.0.0.1:${SIM_OF[$1]}") ;;
   esac
 }
 
@@ -185,19 +196,24 @@ echo "# REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$TOOLS\""
 echo "# corpus threads rep tool seconds seconds+sync cpu_us/photo peakMiB load1 steal% ok"
 start_nginx
 ALL_OK=1
+n=0
 for corpus in $CORPORA; do
   COUNT=${corpus%:*} KIB=${corpus#*:}
-  rm -rf "$T/www/c"; mkdir -p "$T/www/c"
+  # A folder of its own: nginx keeps the files of the last corpus open.
+  rm -rf "$T/www/c$n"; n=$((n + 1)); dir=$T/www/c$n
+  mkdir -p "$dir"
   width=$((${#COUNT} > 4 ? ${#COUNT} : 4))
   head -c $((COUNT * KIB * 1024)) /dev/urandom |
-    split -b $((KIB * 1024)) -d -a "$width" --additional-suffix=.jpg - "$T/www/c/p"
-  CORPUS_MD5=$(find "$T/www/c" -type f -print0 | sort -z | xargs -0 cat | md5sum)
+    split -b $((KIB * 1024)) -d -a "$width" --additional-suffix=.jpg - "$dir/p"
+  CORPUS_MD5=$(find "$dir" -type f -print0 | sort -z | xargs -0 cat | md5sum)
   URLS=$T/urls.txt
-  (cd "$T/www/c" && ls) | sed "s|^|http://127.0.0.1:$PORT/c/|" > "$URLS"
+  (cd "$dir" && ls) | sed "s|^|http://127.0.0.1:$PORT/c$n/|" > "$URLS"
   sed 's|.*|url = "&"|' "$URLS" > "$URLS.cfg"
-  start_sim "$BIN" "$URLS"; OUR_SIM=$SIM_PORT our_pid=$SIM_PID
-  base_pid=
-  if [[ -n $BASE_BIN ]]; then start_sim "$BASE_BIN" "$URLS"; BASE_SIM=$SIM_PORT base_pid=$SIM_PID; fi
+  sims=()
+  for label in "${!BIN_OF[@]}"; do
+    start_sim "${BIN_OF[$label]}" "$URLS"
+    SIM_OF[$label]=$SIM_PORT sims+=("$SIM_PID")
+  done
   top=${THREADS##* }
   for ((rep = 1 - WARMUP; rep <= 0; rep++)); do
     for tool in $TOOLS; do run_one "$tool" "$top" 0; done
@@ -207,13 +223,12 @@ for corpus in $CORPORA; do
       for tool in $(printf '%s\n' $TOOLS | shuf); do run_one "$tool" "$threads" "$rep"; done
     done
   done
-  stop_sim "$our_pid"
-  [[ -n $base_pid ]] && stop_sim "$base_pid"
+  for p in "${sims[@]}"; do stop_sim "$p"; done
 done
 echo
 perl "$ROOT/bench/download/table.pl" "$LOG" | tee "$T/table.md"
 if [[ -n ${RESULTS:-} ]]; then
   "$ROOT/bench/download/results.sh" "$RESULTS" "$T/table.md" \
-    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\"$([[ -n $BASE_BIN ]] && echo ' BASE_BIN=…') bench/download/run.sh\`"
+    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\"$([[ -n $BUILDS ]] && echo " BUILDS=\"$BUILDS\"") bench/download/run.sh\`"
 fi
 ((ALL_OK))

@@ -2,21 +2,23 @@
 # The tables of the download benchmark, in markdown, from run.sh's per-run
 # log (one line a run: corpus threads rep tool seconds seconds+sync
 # cpu_us/photo peakMiB load1 steal% ok). Every figure is the median over the
-# repetitions (peak memory: the largest); load and steal are the medians of
-# the same runs.
+# complete runs (peak memory: the largest); load and steal are the medians of
+# the same runs. Incomplete runs are counted, not used.
 #
-# usage: table.pl LOG
+# usage: OURS="qzalbum label..." table.pl LOG   (OURS: the rows of our builds)
 use strict;
 use warnings;
 
-my %runs;    # "corpus threads tool" -> list of [fields]
+my %runs;    # "corpus threads tool" -> list of [fields] of complete runs
+my %failed;  # "corpus threads tool" -> incomplete runs
 my (@corpora, %seen_corpus, @tools, %seen_tool, %threads_of);
 while (<>) {
   next if /^#/;
   my @f = split;
   next unless @f == 11;
   my ($corpus, $threads, $rep, $tool) = @f[0 .. 3];
-  push @{ $runs{"$corpus $threads $tool"} }, [ @f[4 .. 10] ];
+  if ($f[10]) { push @{ $runs{"$corpus $threads $tool"} }, [ @f[4 .. 10] ] }
+  else { $failed{"$corpus $threads $tool"}++; $runs{"$corpus $threads $tool"} //= [] }
   push @corpora, $corpus unless $seen_corpus{$corpus}++;
   push @tools, $tool unless $seen_tool{$tool}++;
   $threads_of{$corpus}{$threads} = 1;
@@ -49,12 +51,14 @@ sub ratio {
   return sprintf "%.2f", $a / $b;
 }
 
-my @ours  = grep { /^(qzalbum|base)/ } @tools;
-my @peers = grep { !/^(qzalbum|base)/ } @tools;
+my %our_build = map { $_ => 1 } split ' ', ($ENV{OURS} // 'qzalbum');
+sub is_ours { my ($tool) = @_; (my $b = $tool) =~ s/-window$//; return $our_build{$b} }
+my @ours  = grep { is_ours($_) } @tools;
+my @peers = grep { !is_ours($_) } @tools;
 my @fast  = grep { $_ eq 'wget2' || $_ eq 'curl' } @peers;
 my %name  = (wget2 => 'wget2 --no-xattr', curl => 'curl -Z', aria2c => 'aria2c (no save)',
              qzalbum => 'qzalbum', 'qzalbum-window' => 'qzalbum window',
-             base => 'qzalbum before', 'base-window' => 'qzalbum window before');
+             before => 'qzalbum before', 'before-window' => 'qzalbum window before');
 
 for my $corpus (@corpora) {
   my @threads = sort { $a <=> $b } keys %{ $threads_of{$corpus} };
@@ -65,7 +69,11 @@ for my $corpus (@corpora) {
     for my $tool (@tools) {
       my $key = "$corpus $t $tool";
       next unless $runs{$key};
-      my $bad = grep { !$_->[6] } @{ $runs{$key} };
+      my $bad = $failed{$key} // 0;
+      unless (@{ $runs{$key} }) {
+        printf "| %d | %s | - | - | - | - | - | - | 0 (%d failed) |\n", $t, $name{$tool} // $tool, $bad;
+        next;
+      }
       printf "| %d | %s | %.3f | %.3f | %.0f | %.0f | %.1f | %.1f | %d%s |\n", $t,
         $name{$tool} // $tool, column($key, 0), column($key, 1), column($key, 2),
         column($key, 3, 1), column($key, 4), column($key, 5), scalar @{ $runs{$key} },
@@ -88,14 +96,14 @@ for my $corpus (@corpora) {
     my ($durable, $dname, $plain, $pname, $pcpu);
     for my $p (@fast) {
       my $key = "$corpus $t $p";
-      next unless $runs{$key};
+      next unless $runs{$key} && @{ $runs{$key} };
       my ($s, $ss) = (column($key, 0), column($key, 1));
       ($durable, $dname, $pcpu) = ($ss, $p, column($key, 2)) if !defined $durable || $ss < $durable;
       ($plain, $pname) = ($s, $p) if !defined $plain || $s < $plain;
     }
     for my $tool (@ours) {
       my $key = "$corpus $t $tool";
-      next unless $runs{$key};
+      next unless $runs{$key} && @{ $runs{$key} };
       my ($s, $cpu, $mem) = (column($key, 0), column($key, 2), column($key, 3, 1));
       my $bound = 64 + $t;
       printf "| %s | %d | %s | %.3f | %s (%s) | %s | %s | %.0f (%d)%s |\n", describe($corpus), $t,
