@@ -25,16 +25,22 @@ bool IsTransientStatus(long status) { return status == 408 || status == 429 || s
 std::string StatusReason(long status) { return "HTTP status " + std::to_string(status); }
 
 /// One try; returns whether another try may help.
-bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long* retryAfter) {
+bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, FetchOutcome* out,
+             long* retryAfter) {
   ++out->tries;
   *retryAfter = -1;
   if (!client.open("GET", url)) {
     out->reason = "address cannot be requested";
     return false;
   }
+  if (target != nullptr && !target->restart(&out->reason)) return false;
   bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   out->status = client.lastStatus();
   out->body = client.takeResponseBytes();
+  if (target != nullptr && !target->writeError().empty()) {
+    out->reason = target->writeError();
+    return false;
+  }
   if (!sent) {
     out->reason = client.lastError().empty() ? "request failed" : client.lastError();
     return true;
@@ -47,6 +53,10 @@ bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long*
   if (!client.bodyComplete()) {
     out->reason = client.lastError().empty() ? "body incomplete" : client.lastError();
     return true;
+  }
+  if (target != nullptr) {
+    out->reason = target->judge();
+    if (!out->reason.empty()) return true;
   }
   out->ok = true;
   out->reason.clear();
@@ -65,7 +75,7 @@ void SetRetryPolicy(const RetryPolicy& policy) {
   g_policy = policy;
 }
 
-FetchOutcome FetchWithRetry(const std::string& url) {
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target) {
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
@@ -73,10 +83,11 @@ FetchOutcome FetchWithRetry(const std::string& url) {
   }
   RetryPolicy policy = CurrentRetryPolicy();
   WebClient client;
+  client.setBodySink(target);
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
-    bool again = TryOnce(client, url, &out, &retryAfter);
+    bool again = TryOnce(client, url, target, &out, &retryAfter);
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);

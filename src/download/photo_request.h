@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "web/body_sink.h"
+
 namespace qz {
 
 struct RetryPolicy {
@@ -24,12 +26,26 @@ struct FetchOutcome {
   bool ok = false;  // a complete 2xx body arrived
   long status = 0;  // HTTP status of the last try, 0 when none
   int tries = 0;
-  std::string body;    // the body of the last try, whatever its status
+  std::string body;    // the body of the last try, whatever its status (no target)
   std::string reason;  // why it failed, plain English; empty when ok
 };
 
+/// A place that takes a body as it arrives, emptied before every try.
+class BodyTarget : public BodySink {
+ public:
+  /// Empties the target for a new try; false, with a reason, ends the tries.
+  virtual bool restart(std::string* error) = 0;
+  /// Why writing stopped (a local fault, not the network's: no more tries);
+  /// empty while writing works.
+  virtual std::string writeError() const = 0;
+  /// After a complete 2xx body: empty when the body is whole, else why not
+  /// (the try then counts as a short body and is repeated).
+  virtual std::string judge() = 0;
+};
+
 /// GETs url with the service time-outs. Only http and https addresses are
-/// requested at all.
-FetchOutcome FetchWithRetry(const std::string& url);
+/// requested at all. With a target the body goes there as it arrives and
+/// FetchOutcome::body stays empty.
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr);
 
 }  // namespace qz

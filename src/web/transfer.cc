@@ -24,7 +24,9 @@ constexpr std::size_t kMaxReserveBytes = 32u << 20;
 
 struct Exchange {
   std::string* body = nullptr;
+  BodySink* sink = nullptr;
   std::size_t start = 0;
+  std::size_t received = 0;  // body bytes of the final answer
   std::size_t maxBody = 0;
   Clock::time_point lastActivity;
   bool connected = false;
@@ -33,11 +35,13 @@ struct Exchange {
   // The response whose headers are being read.
   long status = 0;
   long long contentLength = -1;
+  bool lengthConflict = false;  // two Content-Length values that differ
   long retryAfter = -1;
   bool hasLocation = false;
   bool isRedirect = false;
   bool headersDone = false;
   bool overBound = false;
+  bool sinkRefused = false;
 };
 
 std::string_view Trim(std::string_view text) {
@@ -76,6 +80,7 @@ void StartResponse(Exchange* ex, std::string_view statusLine) {
     if (ParseDigits(statusLine.substr(space + 1, 3), &code)) ex->status = static_cast<long>(code);
   }
   ex->contentLength = -1;
+  ex->lengthConflict = false;
   ex->retryAfter = -1;
   ex->hasLocation = false;
   ex->isRedirect = false;
@@ -88,11 +93,13 @@ bool EndHeaders(Exchange* ex) {
   ex->isRedirect = ex->status >= 300 && ex->status < 400 && ex->hasLocation;
   if (ex->isRedirect) return true;
   ex->headersDone = true;
+  // Which length holds is anyone's guess: the body cannot be judged whole.
+  if (ex->lengthConflict) return false;
   if (ex->contentLength > static_cast<long long>(ex->maxBody)) {
     ex->overBound = true;
     return false;
   }
-  if (ex->contentLength > 0) {
+  if (ex->contentLength > 0 && ex->sink == nullptr) {
     std::size_t reserve = std::min<std::size_t>(ex->contentLength, kMaxReserveBytes);
     ex->body->reserve(ex->start + reserve);
   }
@@ -115,7 +122,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view value = Trim(line.substr(colon + 1));
   if (SameNameNoCase(name, "Content-Length")) {
     long long parsed = 0;
-    if (ParseDigits(value, &parsed)) ex->contentLength = parsed;
+    if (ParseDigits(value, &parsed)) {
+      if (ex->contentLength >= 0 && parsed != ex->contentLength) ex->lengthConflict = true;
+      ex->contentLength = parsed;
+    }
   } else if (SameNameNoCase(name, "Retry-After")) {
     ex->retryAfter = ParseRetryAfter(value);
   } else if (SameNameNoCase(name, "Location")) {
@@ -129,11 +139,17 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   if (ex->isRedirect) return length;  // a redirect's page is not kept
   ex->lastActivity = Clock::now();
-  if (ex->body->size() - ex->start + length > ex->maxBody) {
+  if (ex->received + length > ex->maxBody) {
     ex->overBound = true;
     return 0;
   }
-  ex->body->append(data, length);
+  ex->received += length;
+  if (ex->sink == nullptr) {
+    ex->body->append(data, length);
+  } else if (!ex->sink->write(data, length)) {
+    ex->sinkRefused = true;
+    return 0;
+  }
   return length;
 }
 
@@ -192,6 +208,9 @@ void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers) 
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  // Ask for bodies as they are; one coded all the same is decoded, so that
+  // a compressed body is never taken for the photo.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
@@ -336,6 +355,8 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
                             " ms of silence";
   }
   if (ex.overBound) return "body over the bound of " + std::to_string(ex.maxBody) + " bytes";
+  if (ex.sinkRefused) return "body could not be stored";
+  if (ex.lengthConflict) return "conflicting Content-Length headers";
   if (result != CURLE_OK) return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
   if (!ex.headersDone && !ex.isRedirect) return "no response";
   return {};
@@ -347,6 +368,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   TransferResult out;
   Exchange ex;
   ex.body = body;
+  ex.sink = request.sink;
   ex.start = body->size();
   ex.maxBody = request.maxBodyBytes;
   ex.sending = !request.body.empty();
@@ -373,6 +395,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
 
   out.headersRead = ex.headersDone;
   out.overBound = ex.overBound;
+  out.sinkRefused = ex.sinkRefused;
   out.timedOut = timedOut;
   out.status = ex.status;
   out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;

@@ -61,6 +61,7 @@ struct WebClient::Impl {
   int sendTimeoutMs = kDefaultSendTimeoutMs;
   int receiveTimeoutMs = kDefaultReceiveTimeoutMs;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  BodySink* sink = nullptr;
   long status = 0;
   bool complete = false;
   long retryAfter = -1;
@@ -160,6 +161,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
   request.sendTimeoutMs = s.sendTimeoutMs;
   request.receiveTimeoutMs = s.receiveTimeoutMs;
   request.maxBodyBytes = s.maxBodyBytes;
+  request.sink = s.sink;
 
   for (int redirects = 0;; ++redirects) {
     TransferResult result = RunTransfer(request, &s.response);
@@ -215,5 +217,6 @@ bool WebClient::bodyComplete() const { return impl_->complete; }
 long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }
 std::string WebClient::lastError() const { return impl_->error; }
 void WebClient::setMaxBodyBytes(std::size_t bytes) { impl_->maxBodyBytes = bytes; }
+void WebClient::setBodySink(BodySink* sink) { impl_->sink = sink; }
 
 }  // namespace qz

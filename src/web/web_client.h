@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "web/body_sink.h"
+
 namespace qz {
 
 class WebClient {
@@ -53,6 +55,9 @@ class WebClient {
   /// Bound on the body of one send; a larger body fails that send.
   void setMaxBodyBytes(std::size_t bytes);
   static constexpr std::size_t kDefaultMaxBodyBytes = 512u << 20;
+  /// While set (not null), response bodies go to sink as they arrive and the
+  /// response stays empty; the body bound still holds. Kept across opens.
+  void setBodySink(BodySink* sink);
 
  private:
   struct Impl;
