@@ -21,7 +21,8 @@ const char kUsage[] =
     "                   [--captcha CODE] [--export DIR] [--url-list FILE] [--stats]\n"
     "  KIND  route | albums | photos-list | photo | all\n"
     "  FAULT 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
-    "        redirect-same | redirect-file | redirect-dead\n"
+    "        redirect-same | redirect-file | redirect-dead | empty | cut-picture |\n"
+    "        trickle | silent\n"
     "Without --generate it serves the sample account 10001 (password qzalbum).\n"
     "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
     "elsewhere; titles are the file names without their extension.\n";

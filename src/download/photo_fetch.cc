@@ -3,10 +3,10 @@
 
 #include "download/download_run.h"
 #include "download/photo_file.h"
-#include "download/photo_request.h"
 #include "download/progress.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "download/photo_request.h"
 #include "download/picture_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 

@@ -29,6 +29,8 @@ struct Exchange {
   std::size_t received = 0;  // body bytes of the final answer
   std::size_t maxBody = 0;
   Clock::time_point lastActivity;
+  Clock::time_point windowStart;  // the low-speed window
+  std::size_t windowBytes = 0;    // bytes read in it
   bool connected = false;
   bool sending = false;
   curl_off_t uploaded = 0;
@@ -111,6 +113,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   std::string_view line(data, length);
   ex->lastActivity = Clock::now();
+  ex->windowBytes += length;
   if (line.starts_with("HTTP/")) {
     StartResponse(ex, line);
     return length;
@@ -137,6 +140,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   const size_t length = size * count;
+  ex->windowBytes += length;
   if (ex->isRedirect) return length;  // a redirect's page is not kept
   ex->lastActivity = Clock::now();
   if (ex->received + length > ex->maxBody) {
@@ -168,6 +172,8 @@ int OnConnected(void* user, char*, char*, int, int) {
   auto* ex = static_cast<Exchange*>(user);
   ex->connected = true;
   ex->lastActivity = Clock::now();
+  ex->windowStart = ex->lastActivity;
+  ex->windowBytes = 0;
   return CURL_PREREQFUNC_OK;
 }
 
@@ -304,11 +310,49 @@ class ReadyHandle {
   curl_slist* headers_ = nullptr;
 };
 
-// Drives the exchange until it ends or falls silent too long. Returns the
-// transfer's own result, or CURLE_OPERATION_TIMEDOUT with *timedOut set.
-CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchange* ex,
-               bool* timedOut) {
+enum class Stop { kNone, kSilence, kLowSpeed, kTotal };
+
+/// Whether one of the time limits ends the exchange now; *waitMs is
+/// lowered to the time until the next limit falls due.
+Stop CheckLimits(const TransferRequest& request, Exchange* ex, Clock::time_point began,
+                 int* waitMs) {
+  using std::chrono::milliseconds;
+  const Clock::time_point now = Clock::now();
+  auto msSince = [now](Clock::time_point t) {
+    return std::chrono::duration_cast<milliseconds>(now - t).count();
+  };
+  auto lower = [waitMs](long long ms) {
+    *waitMs = static_cast<int>(std::max<long long>(0, std::min<long long>(*waitMs, ms)));
+  };
+  if (request.totalMs > 0) {
+    if (msSince(began) >= request.totalMs) return Stop::kTotal;
+    lower(request.totalMs - msSince(began));
+  }
+  if (!ex->connected) return Stop::kNone;
+  const long long limit = ex->sending ? request.sendTimeoutMs : request.receiveTimeoutMs;
+  const long long silent = msSince(ex->lastActivity);
+  if (silent >= limit) return Stop::kSilence;
+  lower(limit - silent);
+  if (request.lowSpeedWindowMs > 0 && !ex->sending) {
+    const long long inWindow = msSince(ex->windowStart);
+    if (inWindow >= request.lowSpeedWindowMs) {
+      const double wanted = double(request.lowSpeedBytesPerSecond) * inWindow / 1000.0;
+      if (double(ex->windowBytes) < wanted) return Stop::kLowSpeed;
+      ex->windowStart = now;
+      ex->windowBytes = 0;
+      lower(request.lowSpeedWindowMs);
+    } else {
+      lower(request.lowSpeedWindowMs - inWindow);
+    }
+  }
+  return Stop::kNone;
+}
+
+// Drives the exchange until it ends or a time limit strikes. Returns the
+// transfer's own result, or CURLE_OPERATION_TIMEDOUT with *stop set.
+CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchange* ex, Stop* stop) {
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  const Clock::time_point began = Clock::now();
   CURLcode result = CURLE_OK;
   bool finished = false;
   for (;;) {
@@ -322,17 +366,10 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
       break;
     }
     int waitMs = 1000;
-    if (ex->connected) {
-      const long long limit = ex->sending ? request.sendTimeoutMs : request.receiveTimeoutMs;
-      const long long silent =
-          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->lastActivity)
-              .count();
-      if (silent >= limit) {
-        *timedOut = true;
-        result = CURLE_OPERATION_TIMEDOUT;
-        break;
-      }
-      waitMs = static_cast<int>(std::min<long long>(waitMs, limit - silent));
+    *stop = CheckLimits(request, ex, began, &waitMs);
+    if (*stop != Stop::kNone) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
     }
     curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
   }
@@ -347,9 +384,14 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
   return result;
 }
 
-std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, bool timedOut,
+std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, Stop stop,
                             CURLcode result, const char* errorBuffer) {
-  if (timedOut) {
+  if (stop == Stop::kTotal) return "gave up after " + DurationText(request.totalMs) + " in all";
+  if (stop == Stop::kLowSpeed) {
+    return "slower than " + std::to_string(request.lowSpeedBytesPerSecond) + " bytes/s for " +
+           DurationText(request.lowSpeedWindowMs);
+  }
+  if (stop == Stop::kSilence) {
     return ex.sending ? "send time-out after " + std::to_string(request.sendTimeoutMs) + " ms"
                       : "receive time-out after " + std::to_string(request.receiveTimeoutMs) +
                             " ms of silence";
@@ -364,6 +406,10 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
 
 }  // namespace
 
+std::string DurationText(long long ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   TransferResult out;
   Exchange ex;
@@ -373,6 +419,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   ex.maxBody = request.maxBodyBytes;
   ex.sending = !request.body.empty();
   ex.lastActivity = Clock::now();
+  ex.windowStart = ex.lastActivity;
 
   CURLM* multi = ThreadMulti();
   ReadyHandle ready(request);
@@ -384,8 +431,9 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Aim(easy, request, &ex, errorBuffer);
 
-  bool timedOut = false;
-  CURLcode result = Drive(multi, easy, request, &ex, &timedOut);
+  Stop stop = Stop::kNone;
+  CURLcode result = Drive(multi, easy, request, &ex, &stop);
+  const bool timedOut = stop != Stop::kNone;
   if (ex.isRedirect) {
     char* location = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
@@ -400,7 +448,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   out.status = ex.status;
   out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;
   out.complete = ex.headersDone && !ex.overBound && !timedOut && result == CURLE_OK;
-  if (!out.complete) out.error = DescribeFailure(request, ex, timedOut, result, errorBuffer);
+  if (!out.complete) out.error = DescribeFailure(request, ex, stop, result, errorBuffer);
   if (ex.overBound || !ex.headersDone) {
     body->resize(ex.start);
     if (body->empty()) body->shrink_to_fit();

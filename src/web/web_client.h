@@ -58,6 +58,12 @@ class WebClient {
   /// While set (not null), response bodies go to sink as they arrive and the
   /// response stays empty; the body bound still holds. Kept across opens.
   void setBodySink(BodySink* sink);
+  /// Fails a send whose answer comes slower than bytesPerSecond, measured
+  /// over windows of windowMs once connected (0: no limit). Kept across opens.
+  void setLowSpeedLimit(long bytesPerSecond, int windowMs);
+  /// Fails a send still running totalMs after it began, redirects included
+  /// (0: no bound). Kept across opens.
+  void setTotalTimeout(long long totalMs);
 
  private:
   struct Impl;

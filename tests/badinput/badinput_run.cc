@@ -5,11 +5,11 @@
 
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
-#include "download/photo_request.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;

@@ -10,7 +10,7 @@
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
-#include "download/photo_request.h"
+#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "sim/sim_server.h"

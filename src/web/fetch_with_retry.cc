@@ -1,12 +1,14 @@
-// Retrying GET for photo lists and photos.
-#include "download/photo_request.h"
+// Retrying GET for the route, the lists and the photos.
+#include "web/fetch_with_retry.h"
 
 #include <strings.h>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "web/transfer.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -75,7 +77,8 @@ void SetRetryPolicy(const RetryPolicy& policy) {
   g_policy = policy;
 }
 
-FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target) {
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
+                            const std::string& referer) {
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
@@ -84,13 +87,32 @@ FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target) {
   RetryPolicy policy = CurrentRetryPolicy();
   WebClient client;
   client.setBodySink(target);
+  if (!referer.empty()) client.setHeader("Referer", referer);
+  client.setLowSpeedLimit(policy.lowSpeedBytesPerSecond, policy.lowSpeedWindowMs);
+  const auto began = std::chrono::steady_clock::now();
+  auto msLeft = [&] {
+    if (policy.totalMs <= 0) return std::numeric_limits<long long>::max();
+    return policy.totalMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - began)
+                                .count();
+  };
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
+    if (policy.totalMs > 0) client.setTotalTimeout(std::max(1LL, msLeft()));
     bool again = TryOnce(client, url, target, &out, &retryAfter);
+    if (!out.ok && msLeft() <= 0) {
+      out.reason = "gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);
+    // No try is started that the overall bound would cut at once.
+    if (msLeft() <= waitMs) {
+      out.reason += "; gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     pauseMs = std::min(pauseMs * 2, policy.maxPauseMs);
   }

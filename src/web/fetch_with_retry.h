@@ -1,9 +1,12 @@
-// GET requests of the download engine, tried again on transient failures.
+// GET requests of the service (route, lists, photos), tried again on
+// transient failures.
 //
 // A failure on connection or time-out, a 408, 429 or 5xx answer, or a body
 // that came short is tried again after a growing pause (Retry-After honoured
 // up to a bound). Other answers (2xx, 3xx not followed, 404 and other 4xx)
-// are final.
+// are final. Beside the 90 s of silence each try may take, a try fails when
+// its answer comes slower than a low speed, and all tries of one request
+// together stay within an overall bound.
 #pragma once
 
 #include <string>
@@ -13,9 +16,12 @@
 namespace qz {
 
 struct RetryPolicy {
-  int attempts = 5;        // tries in all, at least 1
-  int firstPauseMs = 200;  // doubled after each try
-  int maxPauseMs = 5000;   // bound on one pause, Retry-After included
+  int attempts = 5;                    // tries in all, at least 1
+  int firstPauseMs = 200;              // doubled after each try
+  int maxPauseMs = 5000;               // bound on one pause, Retry-After included
+  long lowSpeedBytesPerSecond = 1024;  // a try slower than this ...
+  int lowSpeedWindowMs = 30000;        // ... over this long fails
+  long long totalMs = 15 * 60 * 1000;  // all tries and pauses of one request
 };
 
 /// The policy in force; tests shorten the pauses.
@@ -43,9 +49,11 @@ class BodyTarget : public BodySink {
   virtual std::string judge() = 0;
 };
 
-/// GETs url with the service time-outs. Only http and https addresses are
+/// GETs url (with a Referer header when referer is not empty) with the
+/// service time-outs. Only http and https addresses are
 /// requested at all. With a target the body goes there as it arrives and
 /// FetchOutcome::body stays empty.
-FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr);
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr,
+                            const std::string& referer = std::string());
 
 }  // namespace qz
