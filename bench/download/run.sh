@@ -80,51 +80,7 @@ load1() { cut -d' ' -f1 /proc/loadavg; }
 cpu_ticks() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; i++) t += $i; print t, $9 }' /proc/stat; }
 
 # ---- nginx ------------------------------------------------------------------
-write_conf() {  # $1 port
-  cat > "$T/nginx/nginx.conf" << EOF
-worker_processes 4;
-worker_rlimit_nofile 200000;
-pid $T/nginx/nginx.pid;
-error_log $T/nginx/error.log warn;
-events { worker_connections 4096; }
-http {
-  types { image/jpeg jpg; }
-  default_type application/octet-stream;
-  access_log off;
-  sendfile on; tcp_nopush on; tcp_nodelay on;
-  keepalive_timeout 65s; keepalive_requests 1000000;
-  open_file_cache max=15000 inactive=300s;  # below the workers' descriptor limit
-  client_body_temp_path $T/nginx/tmp/body; proxy_temp_path $T/nginx/tmp/proxy;
-  fastcgi_temp_path $T/nginx/tmp/fcgi; uwsgi_temp_path $T/nginx/tmp/uwsgi;
-  scgi_temp_path $T/nginx/tmp/scgi;
-  server { listen 127.0.0.1:$1; root $T/www; }
-}
-EOF
-}
-start_nginx() {
-  local try port i
-  mkdir -p "$T/nginx/tmp" "$T/www"
-  echo ok > "$T/www/ping"
-  for try in $(seq 20); do
-    port=$((20000 + RANDOM % 12000))
-    ss -Hltn "sport = :$port" 2> /dev/null | grep -q . && continue
-    write_conf "$port"
-    nginx -p "$T/nginx/" -c "$T/nginx/nginx.conf" -e "$T/nginx/error.log" -g 'daemon off;' \
-      2>> "$T/nginx/error.log" &
-    local pid=$!
-    for i in $(seq 50); do
-      if curl -qsf -o /dev/null --max-time 1 "http://127.0.0.1:$port/ping"; then
-        PIDS+=("$pid") PORT=$port
-        return 0
-      fi
-      kill -0 "$pid" 2> /dev/null || break
-      sleep 0.1
-    done
-    kill -TERM "$pid" 2> /dev/null; wait "$pid" 2> /dev/null
-  done
-  cat "$T/nginx/error.log" >&2; die "nginx did not start"
-}
-
+. "$ROOT/bench/download/nginx.sh"
 # ---- qzalbum-sim, one per build and corpus ------------------------------------------
 start_sim() {  # $1 bin folder, $2 url list; sets SIM_PORT, SIM_PID
   rm -f "$T/fifo" && mkfifo "$T/fifo"
@@ -194,7 +150,9 @@ echo "# $(date -u +%FT%TZ) nproc=$(nproc) fs=$(findmnt -no FSTYPE -T "$T") kerne
   "$(curl --version | head -1 | awk '{ print $1, $2 }') $(aria2c --version | head -1 | sed 's/ version//')"
 echo "# REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$TOOLS\""
 echo "# corpus threads rep tool seconds seconds+sync cpu_us/photo peakMiB load1 steal% ok"
-start_nginx
+mkdir -p "$T/www" && echo ok > "$T/www/ping"
+start_nginx "$T" ping
+PIDS+=("$NGINX_PID")
 ALL_OK=1
 n=0
 for corpus in $CORPORA; do
