@@ -303,7 +303,7 @@ struct SimServer::Impl {
         pause(100000);
         return status(res, 503);
       case SimFault::kEmpty:
-        return provide(res, std::make_shared<const std::string>(), type, fault, req.remote_port);
+        return res.set_content("", type);
       case SimFault::kCutPicture:
         return provide(res, std::make_shared<const std::string>(body->substr(0, body->size() / 2)),
                        type, fault, req.remote_port);

@@ -58,7 +58,8 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
   }
   if (target != nullptr) {
     out->reason = target->judge();
-    if (!out->reason.empty()) return true;
+    // A write that failed while judging is the local fault again.
+    if (!out->reason.empty()) return target->writeError().empty();
   }
   out->ok = true;
   out->reason.clear();

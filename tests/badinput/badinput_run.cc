@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "catalogue/album_list.h"
+#include "cli/cli.h"
 #include "download/download_command.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
@@ -41,6 +42,15 @@ void BadInputRun::Download(std::vector<int> rows, const std::string& saveFolder)
   ui_.window.setComboIndex(0);
   for (int row : rows) ui_.table.select({row});
   StartDownload();
+}
+
+int BadInputRun::Qzalbum(std::vector<std::string> args) {
+  args.insert(args.begin(), "qzalbum");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  int code = RunCli(static_cast<int>(argv.size()), argv.data());
+  InstallFrontEnd(&ui_.window, &ui_.table);
+  return code;
 }
 
 void BadInputRun::ExpectCalmEnd() {

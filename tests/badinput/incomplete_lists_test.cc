@@ -7,7 +7,6 @@
 #include <atomic>
 
 #include "catalogue/album_list.h"
-#include "cli/cli.h"
 #include "download/download_run.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
@@ -30,19 +29,7 @@ SimOptions Generated(int albums, int photos, const char* faultyKind) {
   return options;
 }
 
-class IncompleteLists : public BadInputRun {
- protected:
-  /// qzalbum with args, in this process (so that the short retry policy
-  /// holds), then the test's own front end again.
-  int Qzalbum(std::vector<std::string> args) {
-    args.insert(args.begin(), "qzalbum");
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    int code = RunCli(static_cast<int>(argv.size()), argv.data());
-    InstallFrontEnd(&ui_.window, &ui_.table);
-    return code;
-  }
-};
+using IncompleteLists = BadInputRun;
 
 TEST_F(IncompleteLists, AShortPhotoListFailsItsAlbum) {
   SimServer sim(Generated(1, 11, "photos-list"));
