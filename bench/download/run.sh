@@ -134,7 +134,7 @@ run_one() {  # $1 tool, $2 threads, $3 repetition (0 = warm-up)
   t2=$(now)
   read -r c1 s1 < <(cpu_ticks)
   ((rc == 0)) && complete "$dest" "$(($3 == 1))" || ok=0
-  ((ok)) || { echo "FAIL $1 threads=$2 rep=$3 rc=$rc: $(head -c 300 "$T/run.err")" >&2; ALL_OK=0; }
+  ((ok)) || { echo "FAIL $1 threads=$2 rep=$3 rc=$rc: $(tail -c 300 "$T/run.err" | tr "\n" " ")" >&2; ALL_OK=0; }
   (($3 == 0)) && return
   read -r user sys rss < <(tail -1 "$T/time.out")
   awk -v c="$COUNT:$KIB" -v th="$2" -v r="$3" -v tool="$1" -v t0="$t0" -v t1="$t1" -v t2="$t2" \
