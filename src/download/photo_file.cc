@@ -19,8 +19,10 @@ namespace {
 
 constexpr int kMaxNameDraws = 100;
 // Bodies reach the file in writes of this size: small writes cost a system
-// call each, one huge write holds the whole photo in memory.
-constexpr std::size_t kChunkBytes = 128u << 10;
+// call each, one huge write holds the whole photo in memory. It stays below
+// malloc's mmap threshold (128 KiB), so that the buffer of every photo
+// comes from the heap and not from a fresh mapping.
+constexpr std::size_t kChunkBytes = 64u << 10;
 // Written bytes are handed to writeback in steps of this size, so that a
 // large photo does not pile up dirty pages until the end-of-run sync.
 constexpr std::uint64_t kKickBytes = 8u << 20;
