@@ -39,6 +39,7 @@ CORPORA=${CORPORA:-"20000:1 2000:100 100:5120"}
 [[ ${LARGE:-0} == 1 ]] && CORPORA="$CORPORA 100000:4"
 THREADS=${THREADS:-"1 4 20 64"}
 TOOLS=${TOOLS:-"wget2 curl aria2c qzalbum qzalbum-window"}
+GIVEN_TOOLS=$TOOLS
 BUILD=${BUILD:-$ROOT/build}
 BUILDS=${BUILDS:-}
 [[ -n ${BASE_BIN:-} ]] && BUILDS="before=$BASE_BIN $BUILDS"
@@ -187,6 +188,6 @@ echo
 perl "$ROOT/bench/download/table.pl" "$LOG" | tee "$T/table.md"
 if [[ -n ${RESULTS:-} ]]; then
   "$ROOT/bench/download/results.sh" "$RESULTS" "$T/table.md" \
-    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\"$([[ -n $BUILDS ]] && echo " BUILDS=\"$BUILDS\"") bench/download/run.sh\`"
+    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$GIVEN_TOOLS\" WARMUP=$WARMUP$([[ -n $BUILDS ]] && echo " BUILDS=\"$BUILDS\"") bench/download/run.sh\`"
 fi
 ((ALL_OK))
