@@ -5,45 +5,37 @@
 #include <limits.h>
 #include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "catalogue/album_list.h"
 #include "cli/cli_login.h"
 #include "cli/headless_front_end.h"
+#include "cli/option_table.h"
+#include "cli/run_outcome.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
+#include "download/thread_count.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
+#include "web/curl_runtime.h"
 #include "web/endpoints.h"
 
 namespace qz {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-const char kUsage[] =
-    "usage: qzalbum albums QQ [--login QQ] [--service HOST[:PORT]]\n"
-    "       qzalbum download QQ (--all | --album ID ...) [--out DIR] [--threads N]\n"
-    "                        [--names title|random] [--login QQ] [--service HOST[:PORT]]\n"
-    "       qzalbum            (opens the window)\n"
-    "The password for --login is read from the terminal or QZALBUM_PASSWORD.\n";
-
 struct Options {
-  std::string command;
+  int command = kAlbumsCommand;
   std::string number;
   bool all = false;
   std::vector<std::string> albums;
   std::string out;
-  std::string threads = "20";
+  int threads = 20;
   int saveMode = 0;
   std::string loginNumber;
-  std::string service;
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 bool IsDigits(const std::string& s) {
@@ -54,55 +46,42 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "qzalbum: %s\n%s", message.c_str(), kUsage);
-  return kExitUsage;
+/// The value of --threads; false unless it is a count within the bound.
+bool ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
+  if (!parsed.has("threads")) return true;
+  const std::string text = parsed.value("threads");
+  if (!IsDigits(text)) return false;
+  *threads = ParseThreadCount(text);
+  return *threads >= 1 && *threads <= kThreadCountBound;
 }
 
-/// Parses argv into *options; returns an exit code, or -1 to go on.
-int ParseOptions(int argc, char** argv, Options* options) {
-  options->command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= argc) return false;
-      *out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--all") {
-      options->all = true;
-    } else if (arg == "--album") {
-      if (!value(&v)) return UsageError("--album needs an album id");
-      options->albums.push_back(v);
-    } else if (arg == "--out") {
-      if (!value(&options->out)) return UsageError("--out needs a folder");
-    } else if (arg == "--threads") {
-      if (!value(&options->threads) || !IsDigits(options->threads))
-        return UsageError("--threads needs a number");
-    } else if (arg == "--names") {
-      if (!value(&v) || (v != "title" && v != "random"))
-        return UsageError("--names is title or random");
-      options->saveMode = v == "title" ? 0 : 1;
-    } else if (arg == "--login") {
-      if (!value(&options->loginNumber) || !IsDigits(options->loginNumber))
-        return UsageError("--login needs a QQ number");
-    } else if (arg == "--service") {
-      if (!value(&options->service) || options->service.empty())
-        return UsageError("--service needs HOST[:PORT]");
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option " + arg);
-    } else if (options->number.empty()) {
-      options->number = arg;
-    } else {
-      return UsageError("unexpected argument " + arg);
-    }
+/// Reads the parsed command line into *options; returns an exit status, or
+/// -1 to go on.
+int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
+  const int command = parsed.subcommand;
+  options->command = command;
+  options->all = parsed.has("all");
+  options->albums = parsed.all("album");
+  options->out = parsed.value("out");
+  options->saveMode = parsed.value("names") == "random" ? 1 : 0;
+  options->loginNumber = parsed.value("login");
+  if (parsed.has("quiet") && parsed.has("verbose"))
+    return ReportUsageError(command, "--quiet and --verbose exclude each other");
+  if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
+  if (parsed.has("verbose")) options->verbosity = Verbosity::kVerbose;
+  if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
+  if (parsed.operands.size() > 1)
+    return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
+  options->number = parsed.operands[0];
+  if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
+  if (!ReadThreadCount(parsed, &options->threads)) {
+    return ReportUsageError(
+        command, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
   }
-  if (!IsDigits(options->number)) return UsageError("a QQ number is needed");
-  if (options->command == "albums" && (options->all || !options->albums.empty()))
-    return UsageError("albums takes no album selection");
-  if (options->command == "download" && options->all == !options->albums.empty())
-    return UsageError("download needs --all or --album ID (not both)");
+  if (parsed.has("login") && !IsDigits(options->loginNumber))
+    return ReportUsageError(command, "--login needs a QQ number");
+  if (command == kDownloadCommand && options->all == !options->albums.empty())
+    return ReportUsageError(command, "download needs --all or --album ID (not both)");
   return -1;
 }
 
@@ -145,6 +124,20 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
+/// Each distinct reason of the failed photos once, with how many it cost.
+void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
+  std::vector<std::string> order;
+  std::map<std::string, int> counts;
+  for (const FailedPhoto& failure : failures) {
+    if (counts[failure.reason]++ == 0) order.push_back(failure.reason);
+  }
+  for (const std::string& reason : order) {
+    const int count = counts[reason];
+    std::fprintf(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
+                 reason.c_str());
+  }
+}
+
 /// The failures, on stderr, when the list file could not hold them.
 void PrintFailures(const DownloadRun& run) {
   std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
@@ -155,7 +148,8 @@ void PrintFailures(const DownloadRun& run) {
   }
 }
 
-int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table) {
+int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
+                RunOutcome* outcome) {
   if (!SelectAlbums(options, table)) return kExitFailed;
   if (table.selectedRows().empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
@@ -163,50 +157,56 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   }
   window.setEditText(kSaveFolderEdit,
                      Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out));
-  window.setEditText(kThreadCountEdit, options.threads);
+  window.setEditText(kThreadCountEdit, std::to_string(options.threads));
   window.setComboIndex(options.saveMode);
   InstallDownloadHandlers();
   StartDownload();
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
-  std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
-               run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
-               run.PhotosRetried.load(), run.AlbumsFailed.load());
+  outcome->poolStarted = run.PoolStarted.load();
+  outcome->photosFailed = run.PhotosFailed.load();
+  outcome->albumsFailed = run.AlbumsFailed.load();
+  outcome->syncError = run.SyncError;
+  outcome->failureListError = run.FailureListError;
+  if (!outcome->poolStarted)
+    std::fprintf(stderr, "qzalbum: the download threads could not start\n");
+  PrintFailureReasons(run.failures());
+  if (options.verbosity != Verbosity::kQuiet) {
+    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
+                 run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
+                 run.PhotosRetried.load(), run.AlbumsFailed.load());
+  }
   if (!run.FailureListError.empty()) PrintFailures(run);
   if (!run.SyncError.empty())
     std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
-  const bool whole = run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 &&
-                     run.SyncError.empty() && run.FailureListError.empty();
-  return whole ? kExitOk : kExitFailed;
+  return ExitStatusOf(*outcome);
 }
 
 }  // namespace
 
-bool IsCliInvocation(int argc, char** argv) {
-  if (argc < 2) return false;
-  std::string first = argv[1];
-  return first == "albums" || first == "download" || first == "help" || first == "--help" ||
-         first == "-h";
+int ReportUsageError(int subcommand, const std::string& message) {
+  const CommandLineSpec& spec = QzalbumCommandLine();
+  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
+               UsageText(spec, subcommand).c_str(), subcommand == 0 ? "" : " ",
+               spec.subcommands[subcommand].name);
+  return kExitUsage;
 }
 
-int RunCli(int argc, char** argv) {
-  std::string first = argv[1];
-  if (first == "help" || first == "--help" || first == "-h") {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
+void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
+  LoadServiceFromEnvironment();
+  if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
+  SetProxy(parsed.value("proxy"));
+}
+
+int RunCli(const ParsedCommandLine& parsed) {
   Options options;
-  int code = ParseOptions(argc, argv, &options);
+  int code = ReadOptions(parsed, &options);
   if (code >= 0) return code;
 
-  if (!options.service.empty()) {
-    SetServiceOverride(options.service);
-  } else {
-    LoadServiceFromEnvironment();
-  }
   static HeadlessWindow window;
   static HeadlessTable table;
+  window.setVerbosity(options.verbosity);
   InstallFrontEnd(&window, &table);
 
   if (!options.loginNumber.empty()) {
@@ -215,16 +215,18 @@ int RunCli(int argc, char** argv) {
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
-  if (!AlbumListProblem().empty()) {
-    std::fprintf(stderr, "qzalbum: the album list is incomplete (%s)\n",
-                 AlbumListProblem().c_str());
-    return kExitFailed;
+  RunOutcome outcome;
+  outcome.listProblem = AlbumListProblem();
+  if (!outcome.listProblem.empty()) {
+    std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
+                 outcome.listProblem.c_str());
+    return ExitStatusOf(outcome);
   }
-  if (options.command == "albums") {
+  if (options.command == kAlbumsCommand) {
     PrintAlbums(table);
-    return kExitOk;
+    return ExitStatusOf(outcome);
   }
-  return RunDownload(options, window, table);
+  return RunDownload(options, window, table, &outcome);
 }
 
 }  // namespace qz

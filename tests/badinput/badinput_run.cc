@@ -5,6 +5,7 @@
 
 #include "catalogue/album_list.h"
 #include "cli/cli.h"
+#include "cli/option_table.h"
 #include "download/download_command.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
@@ -48,7 +49,13 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   args.insert(args.begin(), "qzalbum");
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
-  int code = RunCli(static_cast<int>(argv.size()), argv.data());
+  ParsedCommandLine parsed;
+  std::string err;
+  if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
+                        &err))
+    return ReportUsageError(parsed.subcommand, err);
+  ApplyConnectionOptions(parsed);
+  int code = RunCli(parsed);
   InstallFrontEnd(&ui_.window, &ui_.table);
   return code;
 }
