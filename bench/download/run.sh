@@ -21,6 +21,7 @@
 #                         qzalbum-window-run): adds rows before, before-window
 #   BUILDS=               more builds as "label=bin-folder ...": rows label
 #                         and (when qzalbum-window is among TOOLS) label-window
+#   WINDOW=1              0 leaves out the window rows
 #   QUICK=1               REPS=3, CORPORA="2000:100", THREADS="1 20" unless set
 #   BUILD=build           the build folder (configured and built here)
 #   RESULTS=              a markdown file to write the table into (bench/results.md)
@@ -39,6 +40,7 @@ CORPORA=${CORPORA:-"20000:1 2000:100 100:5120"}
 [[ ${LARGE:-0} == 1 ]] && CORPORA="$CORPORA 100000:4"
 THREADS=${THREADS:-"1 4 20 64"}
 TOOLS=${TOOLS:-"wget2 curl aria2c qzalbum qzalbum-window"}
+[[ ${WINDOW:-1} == 0 ]] && TOOLS=$(printf '%s\n' $TOOLS | grep -v -- '-window$' | tr '\n' ' ')
 GIVEN_TOOLS=$TOOLS
 BUILD=${BUILD:-$ROOT/build}
 BUILDS=${BUILDS:-}
