@@ -113,14 +113,18 @@ tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
   esac
 }
 
+# The files under $1 but our download archive and its lock (.qzalbum.*);
+# the rest of the arguments go to find.
+photos() { local d=$1; shift; find "$d" -type f ! -name '.qzalbum.*' "$@"; }
+
 # Counts the files under $1 and their bytes; with $2 = 1 also compares their
 # contents, in name order, with the corpus.
 complete() {
   local files bytes
-  read -r files bytes < <(find "$1" -type f -printf '%s\n' | awk '{ s += $1 } END { print NR, s + 0 }')
+  read -r files bytes < <(photos "$1" -printf '%s\n' | awk '{ s += $1 } END { print NR, s + 0 }')
   ((files == COUNT && bytes == COUNT * KIB * 1024)) || return 1
   [[ $2 == 1 ]] || return 0
-  [[ $(find "$1" -type f -print0 | sort -z | xargs -0 cat | md5sum) == "$CORPUS_MD5" ]]
+  [[ $(photos "$1" -print0 | sort -z | xargs -0 cat | md5sum) == "$CORPUS_MD5" ]]
 }
 
 run_one() {  # $1 tool, $2 threads, $3 repetition (0 = warm-up)
