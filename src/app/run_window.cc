@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "app/runtime_error_box.h"
 #include "app/service_argument.h"
 #include "app/working_set.h"
@@ -17,6 +18,7 @@ int RunWindow(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
+  InstallQtTranslations();
   InstallDownloadHandlers();
   InstallQtCaptchaDialog();
 
