@@ -3,12 +3,6 @@
 set(QZ_DIST ${CMAKE_SOURCE_DIR}/dist)
 set(QZ_DIST_OUT ${CMAKE_BINARY_DIR}/dist)
 
-# Debian wants documentation compressed, reproducibly (no name, no time).
-function(qz_gzip_file source output)
-  add_custom_command(OUTPUT ${output}
-                     COMMAND sh -c "gzip -9nc '${source}' > '${output}'"
-                     DEPENDS ${source} VERBATIM)
-endfunction()
 qz_gzip_file(${QZ_DIST}/changelog ${QZ_DIST_OUT}/changelog.gz)
 add_custom_target(qz_dist ALL DEPENDS ${QZ_DIST_OUT}/changelog.gz)
 

@@ -36,9 +36,14 @@ root=$scratch/root
 dpkg -x "$deb" "$root"
 for file in usr/bin/qzalbum usr/bin/qzalbum-sim usr/share/applications/qzalbum.desktop \
   usr/share/icons/hicolor/scalable/apps/qzalbum.svg usr/share/icons/hicolor/64x64/apps/qzalbum.png \
-  usr/share/metainfo/example.brenvik.qzalbum.metainfo.xml usr/share/doc/qzalbum/copyright; do
+  usr/share/metainfo/example.brenvik.qzalbum.metainfo.xml usr/share/doc/qzalbum/copyright \
+  usr/share/man/man1/qzalbum.1.gz usr/share/man/man1/qzalbum-sim.1.gz \
+  usr/share/bash-completion/completions/qzalbum usr/share/bash-completion/completions/qzalbum-sim; do
   [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
+
+version=$("$root/usr/bin/qzalbum" --version) || fail "the packaged qzalbum --version failed"
+[[ $version == "qzalbum $(dpkg-deb -f "$deb" Version)" ]] || fail "unexpected version: $version"
 
 "$root/usr/bin/qzalbum-sim" --port 0 >"$scratch/port" &
 sim_pid=$!
