@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "sim/sim_server.h"
 #include "tests/support/subprocess.h"
@@ -133,6 +134,88 @@ TEST_F(Cli, UnknownAlbumIdFails) {
   CommandResult r = Qzalbum({"download", "10001", "--album", "nope", "--out", out.path()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("no album with id nope"), std::string::npos) << r.err;
+}
+
+/// A settings file qzalbum.conf in a scratch config folder.
+struct SettingsDir {
+  TempDir dir;
+  std::string path() const { return dir.path() + "/qzalbum/qzalbum.conf"; }
+  std::string env() const { return "XDG_CONFIG_HOME=" + dir.path(); }
+  void write(const std::string& text) const {
+    ASSERT_EQ(RunCommand({"/bin/mkdir", "-p", dir.path() + "/qzalbum"}).exitCode, 0);
+    std::ofstream(path()) << text;
+  }
+};
+
+TEST_F(Cli, SettingsFileGivesDefaultsAndTheCommandLineWins) {
+  StartSim();
+  TempDir fromFile, fromCommandLine, titled;
+  SettingsDir settings;
+  settings.write("# my defaults\nout = " + fromFile.path() + "\nthreads = 3\n");
+  CommandResult r = Qzalbum({"download", "10001", "--all"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> saved = ListFiles(fromFile.path() + "/10001");
+  ASSERT_FALSE(saved.empty());
+  // Names by title, but for the random suffix of a repeated title.
+  auto titledLike = [&saved](const std::vector<std::string>& files) {
+    return files.size() == saved.size() &&
+           std::find(files.begin(), files.end(), saved[0]) != files.end();
+  };
+
+  r = Qzalbum({"download", "10001", "--all", "--out", fromCommandLine.path()}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(titledLike(ListFiles(fromCommandLine.path() + "/10001")));
+
+  // names = random in the file; --names title on the command line wins.
+  settings.write("out = " + titled.path() + "\nnames = random\n");
+  r = Qzalbum({"download", "10001", "--all", "--names", "title"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(titledLike(ListFiles(titled.path() + "/10001")));
+  TempDir random;
+  settings.write("out = " + random.path() + "\nnames = random\n");
+  r = Qzalbum({"download", "10001", "--all"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> randomNames = ListFiles(random.path() + "/10001");
+  EXPECT_EQ(randomNames.size(), saved.size());
+  EXPECT_FALSE(titledLike(randomNames));
+
+  // Settings of download options do not hinder albums.
+  r = Qzalbum({"albums", "10001"}, {settings.env()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(Cli, MalformedSettingsFileIsAUsageErrorNamingItsLine) {
+  StartSim();
+  SettingsDir settings;
+  struct Case {
+    const char* text;
+    const char* where;  // after the path
+  } cases[] = {
+      {"threads 8\n", ":1: expected key = value"},
+      {"out = /tmp\n\nnames = big\n", ":3: names: --names is one of title|random"},
+      {"threads = many\n", ":1: threads: --threads needs a number"},
+      {"# old\ncolour = red\n", ":2: unknown key \"colour\""},
+      {"out = /tmp\nout = /var/tmp\n", ":2: \"out\" is already set on line 1"},
+  };
+  for (const Case& c : cases) {
+    settings.write(c.text);
+    const std::vector<std::vector<std::string>> runs = {{"albums", "10001"},
+                                                        {"download", "10001", "--all"}};
+    for (const std::vector<std::string>& args : runs) {
+      CommandResult r = Qzalbum(args, {settings.env()});
+      EXPECT_EQ(r.exitCode, 2) << c.text;
+      EXPECT_NE(r.err.find("qzalbum: " + settings.path() + c.where), std::string::npos) << r.err;
+    }
+  }
+  // --help still answers; without XDG_CONFIG_HOME the file is under HOME.
+  EXPECT_EQ(Qzalbum({"--help"}, {settings.env()}).exitCode, 0);
+  TempDir home;
+  ASSERT_EQ(RunCommand({"/bin/mkdir", "-p", home.path() + "/.config/qzalbum"}).exitCode, 0);
+  std::ofstream(home.path() + "/.config/qzalbum/qzalbum.conf") << "threads: 4\n";
+  CommandResult r = Qzalbum({"albums", "10001"}, {"XDG_CONFIG_HOME=", "HOME=" + home.path()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find(home.path() + "/.config/qzalbum/qzalbum.conf:1:"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace
