@@ -13,7 +13,9 @@
 #include "catalogue/album_list.h"
 #include "cli/cli_login.h"
 #include "cli/headless_front_end.h"
+#include "cli/listing_output.h"
 #include "cli/option_table.h"
+#include "cli/photo_listing.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
@@ -33,6 +35,7 @@ struct Options {
   std::string threads = "20";
   int saveMode = 0;
   std::string loginNumber;
+  bool json = false;
 };
 
 bool IsDigits(const std::string& s) {
@@ -54,6 +57,7 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   if (parsed.has("threads")) options->threads = parsed.value("threads");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
+  options->json = parsed.has("json");
   if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
   if (parsed.operands.size() > 1)
     return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
@@ -64,6 +68,8 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
     return ReportUsageError(command, "--login needs a QQ number");
   if (command == kDownloadCommand && options->all == !options->albums.empty())
     return ReportUsageError(command, "download needs --all or --album ID (not both)");
+  if (command == kPhotosCommand && options->albums.size() != 1)
+    return ReportUsageError(command, "photos needs one --album ID");
   return -1;
 }
 
@@ -72,16 +78,32 @@ std::string CurrentFolder() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }
 
-void PrintAlbums(HeadlessTable& table) {
-  for (int row = 0; row < table.rowCount(); ++row) {
-    std::string line;
-    for (int column = 0; column < 5; ++column) {
-      if (column > 0) line += '\t';
-      line += LocalToUtf8(table.cellText(row, column));
-    }
-    std::printf("%s\n", line.c_str());
+/// The row of album id; -1 when the account lists none such.
+int AlbumRow(HeadlessTable& table, const std::string& id) {
+  for (int row = 0; row < table.rowCount(); ++row)
+    if (table.cellText(row, 4) == Utf8ToLocal(id)) return row;
+  return -1;
+}
+
+void ReportUnknownAlbum(const Options& options, const std::string& id) {
+  std::fprintf(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
+               id.c_str());
+}
+
+int RunPhotos(const Options& options, HeadlessTable& table) {
+  const std::string& id = options.albums[0];
+  if (AlbumRow(table, id) < 0) {
+    ReportUnknownAlbum(options, id);
+    return kExitFailed;
   }
-  std::fflush(stdout);
+  std::vector<ListedPhoto> photos;
+  std::string err;
+  if (!ListAlbumPhotos(Utf8ToLocal(id), &photos, &err)) {
+    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), err.c_str());
+    return kExitFailed;
+  }
+  PrintPhotoList(photos, options.json);
+  return kExitOk;
 }
 
 /// Selects the rows named by --all / --album; false when an id is unknown.
@@ -90,18 +112,12 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
     if (options.all) table.select(row);
   }
   for (const std::string& id : options.albums) {
-    bool found = false;
-    for (int row = 0; row < table.rowCount(); ++row) {
-      if (table.cellText(row, 4) == Utf8ToLocal(id)) {
-        table.select(row);
-        found = true;
-      }
-    }
-    if (!found) {
-      std::fprintf(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
-                   id.c_str());
+    const int row = AlbumRow(table, id);
+    if (row < 0) {
+      ReportUnknownAlbum(options, id);
       return false;
     }
+    table.select(row);
   }
   return true;
 }
@@ -158,8 +174,12 @@ int RunCli(const ParsedCommandLine& parsed) {
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
   if (options.command == kAlbumsCommand) {
-    PrintAlbums(table);
+    PrintAlbumList(table, options.json);
     return kExitOk;
+  }
+  if (options.command == kPhotosCommand) {
+    window.showProgress(false);
+    return RunPhotos(options, table);
   }
   return RunDownload(options, window, table);
 }

@@ -53,6 +53,7 @@ void HeadlessWindow::showMessage(const std::string& text, const std::string& /*t
 void HeadlessWindow::setProgress(int done, int found) {
   done_ = done;
   found_ = found;
+  if (!progressShown_) return;
   // Workers must not wait here: print at most a few times a second, and
   // skip when another thread is printing.
   long long now = NowMs();

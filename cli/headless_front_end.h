@@ -26,6 +26,8 @@ class HeadlessWindow final : public MainWindowOps {
   void runEventsWhile(const std::function<bool()>& busy) override;
 
   void setComboIndex(int index) { combo_ = index; }
+  /// Whether progress is printed at all (off for listings, which save nothing).
+  void showProgress(bool shown) { progressShown_ = shown; }
   /// The last text of a status part.
   std::string status(int part);
   /// Prints the final progress line (ends the bar's line).
@@ -44,6 +46,7 @@ class HeadlessWindow final : public MainWindowOps {
   std::atomic<int> found_{0};
   std::mutex printMutex_;
   bool barOpen_ = false;
+  std::atomic<bool> progressShown_{true};
 };
 
 /// The command line keeps its album table in memory.

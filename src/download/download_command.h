@@ -1,6 +1,8 @@
 // The download command: selected albums to album tasks, then the wait.
 #pragma once
 
+#include <string>
+
 namespace qz {
 
 /// Click handler of button 1018. Runs on the window thread and returns when
@@ -8,6 +10,9 @@ namespace qz {
 void StartDownload();
 /// True while StartDownload runs.
 bool DownloadRunning();
+/// The album task of the engine: the album's photo list to one photo task
+/// per photo (on the queue, through QueueTask).
+void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder);
 /// Installs the real ExpandAlbum and FetchPhoto as the task handlers.
 void InstallDownloadHandlers();
 
