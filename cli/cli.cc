@@ -5,8 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,14 @@
 #include "cli/listing_output.h"
 #include "cli/option_table.h"
 #include "cli/photo_listing.h"
+#include "cli/run_outcome.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
+#include "download/thread_count.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
+#include "web/curl_runtime.h"
 #include "web/endpoints.h"
 
 namespace qz {
@@ -32,10 +34,11 @@ struct Options {
   bool all = false;
   std::vector<std::string> albums;
   std::string out;
-  std::string threads = "20";
+  int threads = 20;
   int saveMode = 0;
   std::string loginNumber;
   bool json = false;
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 bool IsDigits(const std::string& s) {
@@ -46,6 +49,15 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
+/// The value of --threads; false unless it is a count within the bound.
+bool ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
+  if (!parsed.has("threads")) return true;
+  const std::string text = parsed.value("threads");
+  if (!IsDigits(text)) return false;
+  *threads = ParseThreadCount(text);
+  return *threads >= 1 && *threads <= kThreadCountBound;
+}
+
 /// Reads the parsed command line into *options; returns an exit status, or
 /// -1 to go on.
 int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
@@ -54,16 +66,22 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->all = parsed.has("all");
   options->albums = parsed.all("album");
   options->out = parsed.value("out");
-  if (parsed.has("threads")) options->threads = parsed.value("threads");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
   options->json = parsed.has("json");
+  if (parsed.has("quiet") && parsed.has("verbose"))
+    return ReportUsageError(command, "--quiet and --verbose exclude each other");
+  if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
+  if (parsed.has("verbose")) options->verbosity = Verbosity::kVerbose;
   if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
   if (parsed.operands.size() > 1)
     return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
   options->number = parsed.operands[0];
   if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
-  if (!IsDigits(options->threads)) return ReportUsageError(command, "--threads needs a number");
+  if (!ReadThreadCount(parsed, &options->threads)) {
+    return ReportUsageError(
+        command, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
+  }
   if (parsed.has("login") && !IsDigits(options->loginNumber))
     return ReportUsageError(command, "--login needs a QQ number");
   if (command == kDownloadCommand && options->all == !options->albums.empty())
@@ -122,7 +140,22 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
-int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table) {
+/// Each distinct reason of the failed photos once, with how many it cost.
+void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
+  std::vector<std::string> order;
+  std::map<std::string, int> counts;
+  for (const FailedPhoto& failure : failures) {
+    if (counts[failure.reason]++ == 0) order.push_back(failure.reason);
+  }
+  for (const std::string& reason : order) {
+    const int count = counts[reason];
+    std::fprintf(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
+                 reason.c_str());
+  }
+}
+
+int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
+                RunOutcome* outcome) {
   if (!SelectAlbums(options, table)) return kExitFailed;
   if (table.selectedRows().empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
@@ -130,17 +163,25 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   }
   window.setEditText(kSaveFolderEdit,
                      Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out));
-  window.setEditText(kThreadCountEdit, options.threads);
+  window.setEditText(kThreadCountEdit, std::to_string(options.threads));
   window.setComboIndex(options.saveMode);
   InstallDownloadHandlers();
   StartDownload();
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
-  std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
-               run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
-               run.PhotosRetried.load(), run.AlbumsFailed.load());
-  return run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
+  outcome->poolStarted = run.PoolStarted.load();
+  outcome->photosFailed = run.PhotosFailed.load();
+  outcome->albumsFailed = run.AlbumsFailed.load();
+  if (!outcome->poolStarted)
+    std::fprintf(stderr, "qzalbum: the download threads could not start\n");
+  PrintFailureReasons(run.failures());
+  if (options.verbosity != Verbosity::kQuiet) {
+    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
+                 run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
+                 run.PhotosRetried.load(), run.AlbumsFailed.load());
+  }
+  return ExitStatusOf(*outcome);
 }
 
 }  // namespace
@@ -156,6 +197,7 @@ int ReportUsageError(int subcommand, const std::string& message) {
 void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
   LoadServiceFromEnvironment();
   if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
+  SetProxy(parsed.value("proxy"));
 }
 
 int RunCli(const ParsedCommandLine& parsed) {
@@ -165,6 +207,7 @@ int RunCli(const ParsedCommandLine& parsed) {
 
   static HeadlessWindow window;
   static HeadlessTable table;
+  window.setVerbosity(options.verbosity);
   InstallFrontEnd(&window, &table);
 
   if (!options.loginNumber.empty()) {
@@ -173,15 +216,23 @@ int RunCli(const ParsedCommandLine& parsed) {
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
+  RunOutcome outcome;
+  outcome.listProblem = AlbumListProblem();
+  if (!outcome.listProblem.empty()) {
+    std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
+                 outcome.listProblem.c_str());
+    return ExitStatusOf(outcome);
+  }
   if (options.command == kAlbumsCommand) {
     PrintAlbumList(table, options.json);
-    return kExitOk;
+    return ExitStatusOf(outcome);
   }
   if (options.command == kPhotosCommand) {
-    window.showProgress(false);
+    // A listing saves nothing: no progress to show.
+    if (options.verbosity == Verbosity::kNormal) window.setVerbosity(Verbosity::kQuiet);
     return RunPhotos(options, table);
   }
-  return RunDownload(options, window, table);
+  return RunDownload(options, window, table, &outcome);
 }
 
 }  // namespace qz

@@ -34,7 +34,8 @@ constexpr OptionSpec kOptions[] = {
     {"json", 0, nullptr, nullptr, "print one JSON array (UTF-8) instead of lines",
      kForAlbums | kForPhotos},
     {"out", 0, "DIR", nullptr, "save folder (default: the current folder)", kForDownload},
-    {"threads", 0, "N", nullptr, "download threads (default 20)", kForDownload},
+    // The bound is kThreadCountBound (download/thread_count.h).
+    {"threads", 0, "N", nullptr, "download threads, 1 to 64 (default 20)", kForDownload},
     {"names", 0, "title|random", "title|random", "photo file names (default title)", kForDownload},
 };
 

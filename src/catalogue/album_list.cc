@@ -22,12 +22,32 @@ std::string g_photoListBase;
 
 std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 
+// Why the last retrieval gave no list, for the command line; the window
+// keeps its silent behaviour.
+std::mutex g_problemMutex;
+std::string g_problem;
+
+void SetProblem(const std::string& problem) {
+  std::lock_guard<std::mutex> lock(g_problemMutex);
+  g_problem = problem;
+}
+
 /// GET url (with an optional Referer) and the answer as text; a failed
-/// request gives the empty text.
-std::string FetchText(WebClient& client, const std::string& url, const std::string& referer) {
+/// request gives the empty text. *problem (plain English, naming what)
+/// receives why an answer is unusable, unless it holds one already.
+std::string FetchText(WebClient& client, const std::string& url, const std::string& referer,
+                      const char* what, std::string* problem) {
   client.open("GET", url);
   if (!referer.empty()) client.setHeader("Referer", referer);
-  client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
+  const bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
+  const long status = client.lastStatus();
+  if (problem->empty() && (!sent || status == 0)) {
+    *problem = std::string("the ") + what + " request to " + url +
+               " failed: " + (client.lastError().empty() ? "no answer" : client.lastError());
+  } else if (problem->empty() && (status < 200 || status > 299)) {
+    *problem = std::string("the ") + what + " request to " + url + " was answered with HTTP " +
+               std::to_string(status);
+  }
   return client.responseText();
 }
 
@@ -58,6 +78,11 @@ void SetPhotoListBase(const std::string& base) {
 
 bool AlbumListRunning() { return g_retrieving.load(); }
 
+std::string AlbumListProblem() {
+  std::lock_guard<std::mutex> lock(g_problemMutex);
+  return g_problem;
+}
+
 void AlbumListCommand() {
   if (FriendNumber().empty()) {
     Window().showMessage(LocalText("请输入您要查看的QQ号码."), LocalText("信息"));
@@ -77,14 +102,23 @@ void AlbumListWorker() {
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();
 
-  std::string route =
-      FetchText(client, "http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "");
-  std::string albumListBase = "http://" + TextBetween(route, "<p>", "</p>") + "/";
+  std::string problem;
+  std::string route = FetchText(client, "http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(),
+                                "", "storage route", &problem);
+  const std::string albumHost = TextBetween(route, "<p>", "</p>");
+  if (problem.empty() && albumHost.empty())
+    problem = "the storage route answer names no album-list host";
+  std::string albumListBase = "http://" + albumHost + "/";
   SetPhotoListBase("http://" + TextBetween(route, "<nu>", "</nu>") + "/");
 
   std::string address = albumListBase + FriendNumber() + "/16";
   std::string referer = albumListBase + FriendNumber() + "/16";
-  std::string albumList = FetchText(client, address, referer);
+  std::string albumList = FetchText(client, address, referer, "album list", &problem);
+  // An account without albums still answers a document; anything else is
+  // no album list.
+  if (problem.empty() && albumList.find("<data>") == std::string::npos)
+    problem = "the album list answer is no album list";
+  SetProblem(problem);
 
   FillTable(ParseAlbumList(albumList));
   Window().setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));

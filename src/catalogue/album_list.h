@@ -13,6 +13,10 @@ void AlbumListCommand();
 void AlbumListWorker();
 /// True while a retrieval started by AlbumListCommand runs.
 bool AlbumListRunning();
+/// Why the last retrieval's answers were no album list (a request failed,
+/// an HTTP status other than 2xx, an answer of another shape), in plain
+/// English; empty when the list came (it may hold no album).
+std::string AlbumListProblem();
 
 /// The text between the first startMarker and the first endMarker after it,
 /// with the byte rules of the route answer (double-byte stepping).

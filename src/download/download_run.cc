@@ -10,6 +10,7 @@ void DownloadRun::reset(int saveMode) {
   PhotosFailed = 0;
   PhotosRetried = 0;
   AlbumsFailed = 0;
+  PoolStarted = true;
   SaveMode = saveMode;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();

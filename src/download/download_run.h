@@ -24,7 +24,8 @@ struct DownloadRun {
   // Beyond the counters the window shows: what a user needs to know after.
   std::atomic<int> PhotosFailed{0};
   std::atomic<int> PhotosRetried{0};
-  std::atomic<int> AlbumsFailed{0};  // photo lists that could not be fetched
+  std::atomic<int> AlbumsFailed{0};     // photo lists that could not be fetched
+  std::atomic<bool> PoolStarted{true};  // false: no worker ran, nothing was fetched
 
   void reset(int saveMode);
   void addFailure(FailedPhoto failure);
