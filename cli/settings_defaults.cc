@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "download/thread_count.h"
 #include "settings/settings_file.h"
 
 namespace qz {
@@ -40,6 +41,12 @@ bool CheckValue(const CommandLineSpec& spec, const OptionSpec& option, const std
     return false;
   if (std::string(option.valueName) == "N" && !IsDigits(value)) {
     *err = std::string("--") + option.longName + " needs a number, not '" + value + "'";
+    return false;
+  }
+  // The same bound the command line's --threads has.
+  const int threads = IsDigits(value) ? ParseThreadCount(value) : 0;
+  if (std::string(option.longName) == "threads" && (threads < 1 || threads > kThreadCountBound)) {
+    *err = "--threads needs a number from 1 to " + std::to_string(kThreadCountBound);
     return false;
   }
   return true;

@@ -541,6 +541,7 @@ TEST_F(Cli, MalformedSettingsFileIsAUsageErrorNamingItsLine) {
       {"threads 8\n", ":1: expected key = value"},
       {"out = /tmp\n\nnames = big\n", ":3: names: --names is one of title|random"},
       {"threads = many\n", ":1: threads: --threads needs a number"},
+      {"names = title\nthreads = 0\n", ":2: threads: --threads needs a number from 1 to"},
       {"# old\ncolour = red\n", ":2: unknown key \"colour\""},
       {"out = /tmp\nout = /var/tmp\n", ":2: \"out\" is already set on line 1"},
   };
