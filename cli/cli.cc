@@ -154,6 +154,16 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   }
 }
 
+/// The failures, on stderr, when the list file could not hold them.
+void PrintFailures(const DownloadRun& run) {
+  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
+               run.FailureListError.c_str());
+  for (const FailedPhoto& f : run.failures()) {
+    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
+                 LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
+  }
+}
+
 int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
                 RunOutcome* outcome) {
   if (!SelectAlbums(options, table)) return kExitFailed;
@@ -176,11 +186,15 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   if (!outcome->poolStarted)
     std::fprintf(stderr, "qzalbum: the download threads could not start\n");
   PrintFailureReasons(run.failures());
+  if (!run.FailureListError.empty()) PrintFailures(run);
+  if (!run.SyncError.empty())
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
   if (options.verbosity != Verbosity::kQuiet) {
     std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
                  run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                  run.PhotosRetried.load(), run.AlbumsFailed.load());
   }
+  if (!run.SyncError.empty() || !run.FailureListError.empty()) return kExitFailed;
   return ExitStatusOf(*outcome);
 }
 

@@ -9,7 +9,7 @@
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
-#include "web/web_client.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 namespace {
@@ -22,33 +22,27 @@ std::string g_photoListBase;
 
 std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 
-// Why the last retrieval gave no list, for the command line; the window
-// keeps its silent behaviour.
 std::mutex g_problemMutex;
-std::string g_problem;
+std::string g_problem;  // why the last retrieval's list is incomplete
 
 void SetProblem(const std::string& problem) {
   std::lock_guard<std::mutex> lock(g_problemMutex);
   g_problem = problem;
 }
 
-/// GET url (with an optional Referer) and the answer as text; a failed
-/// request gives the empty text. *problem (plain English, naming what)
-/// receives why an answer is unusable, unless it holds one already.
-std::string FetchText(WebClient& client, const std::string& url, const std::string& referer,
-                      const char* what, std::string* problem) {
-  client.open("GET", url);
-  if (!referer.empty()) client.setHeader("Referer", referer);
-  const bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
-  const long status = client.lastStatus();
-  if (problem->empty() && (!sent || status == 0)) {
-    *problem = std::string("the ") + what + " request to " + url +
-               " failed: " + (client.lastError().empty() ? "no answer" : client.lastError());
-  } else if (problem->empty() && (status < 200 || status > 299)) {
-    *problem = std::string("the ") + what + " request to " + url + " was answered with HTTP " +
-               std::to_string(status);
+/// GET url (with an optional Referer), tried again like the photos, and the
+/// answer as text. When no whole 2xx answer came, *problem says why (named
+/// by what) and the text is what arrived last.
+std::string FetchText(const std::string& url, const std::string& referer, const char* what,
+                      std::string* problem) {
+  FetchOutcome answer = FetchWithRetry(url, nullptr, referer);
+  const std::string request = std::string("the ") + what + " request to " + url;
+  if (!answer.ok && problem->empty()) {
+    const bool answered = answer.status != 0 && (answer.status < 200 || answer.status > 299);
+    *problem = answered ? request + " was answered with HTTP " + std::to_string(answer.status)
+                        : request + " failed: " + answer.reason;
   }
-  return client.responseText();
+  return answer.body.substr(0, answer.body.find('\0'));
 }
 
 void FillTable(const std::vector<AlbumEntry>& entries) {
@@ -98,13 +92,12 @@ void AlbumListCommand() {
 }
 
 void AlbumListWorker() {
-  WebClient client;
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();
 
   std::string problem;
-  std::string route = FetchText(client, "http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(),
-                                "", "storage route", &problem);
+  std::string route = FetchText("http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "",
+                                "storage route", &problem);
   const std::string albumHost = TextBetween(route, "<p>", "</p>");
   if (problem.empty() && albumHost.empty())
     problem = "the storage route answer names no album-list host";
@@ -113,15 +106,18 @@ void AlbumListWorker() {
 
   std::string address = albumListBase + FriendNumber() + "/16";
   std::string referer = albumListBase + FriendNumber() + "/16";
-  std::string albumList = FetchText(client, address, referer, "album list", &problem);
+  std::string albumList = FetchText(address, referer, "album list", &problem);
   // An account without albums still answers a document; anything else is
   // no album list.
   if (problem.empty() && albumList.find("<data>") == std::string::npos)
     problem = "the album list answer is no album list";
-  SetProblem(problem);
 
-  FillTable(ParseAlbumList(albumList));
+  // A list that did not come whole is not shown as if it were all albums.
+  SetProblem(problem);
+  if (problem.empty()) FillTable(ParseAlbumList(albumList));
   Window().setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
+  if (!problem.empty())
+    Window().showMessage(LocalText("相册列表没有完整获取,请稍后重试."), LocalText("信息"));
 }
 
 }  // namespace qz

@@ -16,4 +16,10 @@ void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder)
 /// Installs the real ExpandAlbum and FetchPhoto as the task handlers.
 void InstallDownloadHandlers();
 
+/// The end-of-run step that makes the saved photos durable (one sync of
+/// their file system): false, with the reason, when it failed. Tests put in
+/// one that fails; null puts back the real one.
+using FolderSync = bool (*)(const std::string& folder, std::string* error);
+void SetFolderSync(FolderSync sync);
+
 }  // namespace qz

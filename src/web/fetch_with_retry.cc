@@ -1,12 +1,14 @@
-// Retrying GET for photo lists and photos.
-#include "download/photo_request.h"
+// Retrying GET for the route, the lists and the photos.
+#include "web/fetch_with_retry.h"
 
 #include <strings.h>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "web/transfer.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -25,16 +27,22 @@ bool IsTransientStatus(long status) { return status == 408 || status == 429 || s
 std::string StatusReason(long status) { return "HTTP status " + std::to_string(status); }
 
 /// One try; returns whether another try may help.
-bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long* retryAfter) {
+bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, FetchOutcome* out,
+             long* retryAfter) {
   ++out->tries;
   *retryAfter = -1;
   if (!client.open("GET", url)) {
     out->reason = "address cannot be requested";
     return false;
   }
+  if (target != nullptr && !target->restart(&out->reason)) return false;
   bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   out->status = client.lastStatus();
   out->body = client.takeResponseBytes();
+  if (target != nullptr && !target->writeError().empty()) {
+    out->reason = target->writeError();
+    return false;
+  }
   if (!sent) {
     out->reason = client.lastError().empty() ? "request failed" : client.lastError();
     return true;
@@ -47,6 +55,11 @@ bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long*
   if (!client.bodyComplete()) {
     out->reason = client.lastError().empty() ? "body incomplete" : client.lastError();
     return true;
+  }
+  if (target != nullptr) {
+    out->reason = target->judge();
+    // A write that failed while judging is the local fault again.
+    if (!out->reason.empty()) return target->writeError().empty();
   }
   out->ok = true;
   out->reason.clear();
@@ -65,7 +78,8 @@ void SetRetryPolicy(const RetryPolicy& policy) {
   g_policy = policy;
 }
 
-FetchOutcome FetchWithRetry(const std::string& url) {
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
+                            const std::string& referer) {
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
@@ -73,13 +87,33 @@ FetchOutcome FetchWithRetry(const std::string& url) {
   }
   RetryPolicy policy = CurrentRetryPolicy();
   WebClient client;
+  client.setBodySink(target);
+  if (!referer.empty()) client.setHeader("Referer", referer);
+  client.setLowSpeedLimit(policy.lowSpeedBytesPerSecond, policy.lowSpeedWindowMs);
+  const auto began = std::chrono::steady_clock::now();
+  auto msLeft = [&] {
+    if (policy.totalMs <= 0) return std::numeric_limits<long long>::max();
+    return policy.totalMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - began)
+                                .count();
+  };
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
-    bool again = TryOnce(client, url, &out, &retryAfter);
+    if (policy.totalMs > 0) client.setTotalTimeout(std::max(1LL, msLeft()));
+    bool again = TryOnce(client, url, target, &out, &retryAfter);
+    if (!out.ok && msLeft() <= 0) {
+      out.reason = "gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);
+    // No try is started that the overall bound would cut at once.
+    if (msLeft() <= waitMs) {
+      out.reason += "; gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     pauseMs = std::min(pauseMs * 2, policy.maxPauseMs);
   }
