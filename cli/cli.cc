@@ -130,12 +130,17 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
     if (options.all) table.select(row);
   }
   for (const std::string& id : options.albums) {
-    const int row = AlbumRow(table, id);
-    if (row < 0) {
+    bool found = false;
+    for (int row = 0; row < table.rowCount(); ++row) {
+      if (table.cellText(row, 4) == Utf8ToLocal(id)) {
+        table.select(row);
+        found = true;
+      }
+    }
+    if (!found) {
       ReportUnknownAlbum(options, id);
       return false;
     }
-    table.select(row);
   }
   return true;
 }
@@ -183,18 +188,19 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   outcome->poolStarted = run.PoolStarted.load();
   outcome->photosFailed = run.PhotosFailed.load();
   outcome->albumsFailed = run.AlbumsFailed.load();
+  outcome->syncError = run.SyncError;
+  outcome->failureListError = run.FailureListError;
   if (!outcome->poolStarted)
     std::fprintf(stderr, "qzalbum: the download threads could not start\n");
   PrintFailureReasons(run.failures());
-  if (!run.FailureListError.empty()) PrintFailures(run);
-  if (!run.SyncError.empty())
-    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
   if (options.verbosity != Verbosity::kQuiet) {
     std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
                  run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                  run.PhotosRetried.load(), run.AlbumsFailed.load());
   }
-  if (!run.SyncError.empty() || !run.FailureListError.empty()) return kExitFailed;
+  if (!run.FailureListError.empty()) PrintFailures(run);
+  if (!run.SyncError.empty())
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
   return ExitStatusOf(*outcome);
 }
 

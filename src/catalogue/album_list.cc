@@ -36,12 +36,7 @@ void SetProblem(const std::string& problem) {
 std::string FetchText(const std::string& url, const std::string& referer, const char* what,
                       std::string* problem) {
   FetchOutcome answer = FetchWithRetry(url, nullptr, referer);
-  const std::string request = std::string("the ") + what + " request to " + url;
-  if (!answer.ok && problem->empty()) {
-    const bool answered = answer.status != 0 && (answer.status < 200 || answer.status > 299);
-    *problem = answered ? request + " was answered with HTTP " + std::to_string(answer.status)
-                        : request + " failed: " + answer.reason;
-  }
+  if (!answer.ok && problem->empty()) *problem = std::string(what) + ": " + answer.reason;
   return answer.body.substr(0, answer.body.find('\0'));
 }
 
@@ -106,7 +101,9 @@ void AlbumListWorker() {
 
   std::string address = albumListBase + FriendNumber() + "/16";
   std::string referer = albumListBase + FriendNumber() + "/16";
-  std::string albumList = FetchText(address, referer, "album list", &problem);
+  // Without a route there is no album-list host to ask.
+  std::string albumList =
+      problem.empty() ? FetchText(address, referer, "album list", &problem) : std::string();
   // An account without albums still answers a document; anything else is
   // no album list.
   if (problem.empty() && albumList.find("<data>") == std::string::npos)

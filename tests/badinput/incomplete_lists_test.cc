@@ -57,8 +57,7 @@ TEST_F(IncompleteLists, AShortAlbumListShowsNoRowsAndExitsOne) {
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
   EXPECT_EQ(ui_.table.rowCount(), 0) << "a partial list shown as if whole";
-  EXPECT_NE(AlbumListProblem().find("the album list request"), std::string::npos)
-      << AlbumListProblem();
+  EXPECT_NE(AlbumListProblem().find("album list: "), std::string::npos) << AlbumListProblem();
   EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
   ASSERT_EQ(ui_.window.messages().size(), 1u);
   EXPECT_EQ(ui_.window.messages()[0], "信息|相册列表没有完整获取,请稍后重试.");

@@ -280,7 +280,7 @@ TEST_F(Cli, FailuresExitOneAndSayWhy) {
            {},
            "",
            1,
-           "cannot list the albums of 10001: the storage route request"},
+           "cannot list the albums of 10001: storage route: "},
           {"download from an unreachable service",
            {"download", "10001", "--all"},
            {},
@@ -298,9 +298,13 @@ TEST_F(Cli, NonSuccessAndForeignListsExitOne) {
              {},
              "",
              1,
-             "the album list request to http://127.0.0.1:"}},
-           service_);
-  RunCases({{"the status", {"albums", "10001"}, {}, "", 1, "was answered with HTTP 500"}},
+             "cannot list the albums of 10001: album list: HTTP status 500"},
+            {"download too",
+             {"download", "10001", "--all"},
+             {},
+             "",
+             1,
+             "cannot list the albums of 10001: album list: HTTP status 500"}},
            service_);
   RawService raw;
   raw.serveSelfRoute();
