@@ -75,7 +75,7 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   std::vector<std::string> got, want;
   const SimCorpus corpus = SampleCorpus();
   for (const std::string& f : ListFiles(out.path() + "/10001"))
-    got.push_back(ReadFile(out.path() + "/10001/" + f));
+    if (f.ends_with(".JPG")) got.push_back(ReadFile(out.path() + "/10001/" + f));
   // Friends-only albums need a login; encrypted ones list no photos.
   for (const SimAlbum& a : corpus.accounts[0].albums)
     if (a.priv == "1")
@@ -507,10 +507,15 @@ TEST_F(Cli, SettingsFileGivesDefaultsAndTheCommandLineWins) {
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::vector<std::string> saved = ListFiles(fromFile.path() + "/10001");
   ASSERT_FALSE(saved.empty());
-  // Names by title, but for the random suffix of a repeated title.
-  auto titledLike = [&saved](const std::vector<std::string>& files) {
+  // Names by title, but for the random suffix of a repeated title: one
+  // photo in an album folder (not the account folder's own files) tells.
+  const auto photo = std::find_if(saved.begin(), saved.end(), [](const std::string& f) {
+    return f.find('/') != std::string::npos;
+  });
+  ASSERT_NE(photo, saved.end());
+  auto titledLike = [&saved, &photo](const std::vector<std::string>& files) {
     return files.size() == saved.size() &&
-           std::find(files.begin(), files.end(), saved[0]) != files.end();
+           std::find(files.begin(), files.end(), *photo) != files.end();
   };
 
   r = Qzalbum({"download", "10001", "--all", "--out", fromCommandLine.path()}, {settings.env()});
