@@ -1,5 +1,5 @@
 // A cpp-httplib server on 127.0.0.1 and a free port, run on its own thread
-// for the life of the object.
+// for the life of the object. Each answer closes its connection.
 #pragma once
 
 #include <httplib.h>
@@ -13,8 +13,12 @@ class HttpTestServer {
  public:
   /// Binds; register routes on server() before calling start().
   HttpTestServer() {
-    // Idle kept-alive connections would hold stop() for the full time-out.
-    server_.set_keep_alive_timeout(0);
+    // The keep-alive time-out also bounds the wait for the first request on
+    // a fresh connection: a short one drops connections of a client that a
+    // loaded machine keeps from sending in time. Closing after each answer
+    // instead leaves no idle connection to hold stop() for that time.
+    server_.set_keep_alive_timeout(kRequestWaitSeconds);
+    server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
   }
   ~HttpTestServer() {
@@ -35,6 +39,8 @@ class HttpTestServer {
   std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  static constexpr time_t kRequestWaitSeconds = 10;
+
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
