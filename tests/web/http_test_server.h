@@ -31,6 +31,7 @@ class HttpTestServer {
   httplib::Server& server() { return server_; }
   /// Starts serving and waits until the server answers.
   void start() {
+    server_.warm();
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
   }
@@ -41,7 +42,23 @@ class HttpTestServer {
  private:
   static constexpr time_t kRequestWaitSeconds = 10;
 
-  httplib::Server server_;
+  // Fills cpp-httplib's function-local statics (its set of request methods)
+  // on this thread before the server threads start. Filled by one server
+  // thread while another reads it, the guard is passed in the library's
+  // uninstrumented code, and ThreadSanitizer reports a race.
+  class WarmedServer : public httplib::Server {
+   public:
+    void warm() {
+      httplib::detail::BufferStream stream;
+      // An unknown method: answered 400 into the stream, no route runs.
+      const std::string request = "WARM / HTTP/1.1\r\n\r\n";
+      stream.write(request.data(), request.size());
+      bool closed = false;
+      process_request(stream, true, closed, nullptr);
+    }
+  };
+
+  WarmedServer server_;
   int port_ = 0;
   std::thread thread_;
 };
