@@ -14,8 +14,10 @@
 
 #include "cli/cli.h"
 #include "cli/option_table.h"
+#include "cli/settings_defaults.h"
 #include "download/download_command.h"
 #include "download/wide_path.h"
+#include "settings/settings_file.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -78,6 +80,10 @@ int main() {
   if (parsed.has("version")) {
     std::printf("qzalbum %s\n", QZ_VERSION);
     return qz::kExitOk;
+  }
+  if (!qz::ApplySettingsFile(spec, qz::SettingsFilePath(), &parsed, &err)) {
+    std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
+    return qz::kExitUsage;
   }
   if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
     return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);

@@ -2,6 +2,7 @@
 #include "download/album_expansion.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
@@ -53,6 +54,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   int found = run.PhotosFound.fetch_add(listed) + listed;
   --run.AlbumsOpening;
   ShowProgress(done, found);
+  auto folder = std::make_shared<const std::string>(albumFolder);
   for (size_t k = 0; k < list.photos.size(); ++k) {
     if (saved[k]) continue;
     PhotoEntry& photo = list.photos[k];
@@ -66,7 +68,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
       run.addNote({albumFolder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
-    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
+    QueuePhotoTask(std::move(photo.title), std::move(photo.address), folder);
   }
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.
