@@ -83,6 +83,19 @@ def rerun(name, out, service, expect_photos):
     assert sum(archive_rows(out).values()) == expect_photos, (name, "rows made again")
 
 
+def two_at_once(name, out, service, expect_tree):
+    """Two programs downloading into one account folder at once take turns
+    (the folder's lock): the second finds what the first saved, and the
+    folder holds each photo once."""
+    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service]
+    runs = [subprocess.Popen(download, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+            for _ in range(2)]
+    for r in runs:
+        _, err = r.communicate(timeout=120)
+        assert r.returncode == 0, (name, err)
+    assert tree(out) == expect_tree, (name, "two at once", tree(out) - expect_tree)
+
+
 def scenario(name, sim_args, expect_photos):
     sim = subprocess.Popen([SIM, "--port", "0"] + sim_args, stdout=subprocess.PIPE, text=True)
     try:
@@ -108,6 +121,10 @@ def scenario(name, sim_args, expect_photos):
             assert sum(a.values()) == expect_photos, (name, sum(a.values()))
             assert a == b, (name, sorted((a - b).items())[:10], sorted((b - a).items())[:10])
             rerun(name, win_out, service, expect_photos)
+            if expect_photos <= 8:
+                both = os.path.join(tmp, "both")
+                os.mkdir(both)
+                two_at_once(name, both, service, tree(win_out))
             print("%s: %d photos, same names and bytes as the Linux program" % (name, expect_photos))
     finally:
         sim.terminate()
