@@ -6,9 +6,11 @@
 #include <thread>
 
 #include "catalogue/album_entry.h"
+#include "catalogue/current_album_list.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/service_dialect.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -73,6 +75,7 @@ void AlbumListCommand() {
 }
 
 void AlbumListWorker() {
+  if (SpeaksCurrentDialect()) return CurrentAlbumListWorker();
   WebClient client;
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "download/album_expansion.h"
+#include "download/current_photo_list.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
 #include "download/folders.h"
@@ -19,6 +20,7 @@
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -28,6 +30,7 @@ std::atomic<bool> g_downloading{false};
 class EngineHandlers final : public TaskHandlers {
  public:
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
+    if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
     qz::ExpandAlbum(albumId, albumFolder);
   }
   void FetchPhoto(const std::string& title, const std::string& address,

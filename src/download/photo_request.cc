@@ -14,6 +14,7 @@ namespace {
 
 std::mutex g_policyMutex;
 RetryPolicy g_policy;
+std::string g_defaultReferer;  // guarded by g_policyMutex
 
 bool IsWebAddress(const std::string& url) {
   return strncasecmp(url.c_str(), "http://", 7) == 0 ||
@@ -25,13 +26,15 @@ bool IsTransientStatus(long status) { return status == 408 || status == 429 || s
 std::string StatusReason(long status) { return "HTTP status " + std::to_string(status); }
 
 /// One try; returns whether another try may help.
-bool TryOnce(WebClient& client, const std::string& url, FetchOutcome* out, long* retryAfter) {
+bool TryOnce(WebClient& client, const std::string& url, const std::string& referer,
+             FetchOutcome* out, long* retryAfter) {
   ++out->tries;
   *retryAfter = -1;
   if (!client.open("GET", url)) {
     out->reason = "address cannot be requested";
     return false;
   }
+  if (!referer.empty()) client.setHeader("Referer", referer);
   bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   out->status = client.lastStatus();
   out->body = client.takeResponseBytes();
@@ -65,7 +68,21 @@ void SetRetryPolicy(const RetryPolicy& policy) {
   g_policy = policy;
 }
 
+void SetDefaultReferer(const std::string& referer) {
+  std::lock_guard<std::mutex> lock(g_policyMutex);
+  g_defaultReferer = referer;
+}
+
 FetchOutcome FetchWithRetry(const std::string& url) {
+  std::string referer;
+  {
+    std::lock_guard<std::mutex> lock(g_policyMutex);
+    referer = g_defaultReferer;
+  }
+  return FetchWithRetry(url, referer);
+}
+
+FetchOutcome FetchWithRetry(const std::string& url, const std::string& referer) {
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
@@ -76,7 +93,7 @@ FetchOutcome FetchWithRetry(const std::string& url) {
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
-    bool again = TryOnce(client, url, &out, &retryAfter);
+    bool again = TryOnce(client, url, referer, &out, &retryAfter);
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);

@@ -29,7 +29,12 @@ struct FetchOutcome {
 };
 
 /// GETs url with the service time-outs. Only http and https addresses are
-/// requested at all.
+/// requested at all. The one-argument form sends the default Referer.
 FetchOutcome FetchWithRetry(const std::string& url);
+FetchOutcome FetchWithRetry(const std::string& url, const std::string& referer);
+
+/// The Referer of requests that name none (today's service wants one with
+/// photos); empty: none.
+void SetDefaultReferer(const std::string& referer);
 
 }  // namespace qz
