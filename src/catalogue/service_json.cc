@@ -22,12 +22,17 @@ json_object* ParseWhole(const std::string& text) {
 }
 
 // The text from the first "{" to the last "}": the object inside a JSONP
-// wrapper, or the object itself.
+// wrapper, or the object itself. Control characters, which some answers
+// carry raw inside names, become blanks.
 std::string ObjectText(const std::string& body) {
   const size_t begin = body.find('{');
   const size_t end = body.rfind('}');
   if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
-  return body.substr(begin, end - begin + 1);
+  std::string text = body.substr(begin, end - begin + 1);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return text;
 }
 
 // Index just past the value that starts at text[at] ("{...}", "[...]", a
