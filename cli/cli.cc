@@ -13,6 +13,7 @@
 #include "catalogue/album_list.h"
 #include "cli/cli_login.h"
 #include "cli/headless_front_end.h"
+#include "cli/option_table.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
@@ -23,19 +24,8 @@
 namespace qz {
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
-
-const char kUsage[] =
-    "usage: qzalbum albums QQ [--login QQ] [--service HOST[:PORT]]\n"
-    "       qzalbum download QQ (--all | --album ID ...) [--out DIR] [--threads N]\n"
-    "                        [--names title|random] [--login QQ] [--service HOST[:PORT]]\n"
-    "       qzalbum            (opens the window)\n"
-    "The password for --login is read from the terminal or QZALBUM_PASSWORD.\n";
-
 struct Options {
-  std::string command;
+  int command = kAlbumsCommand;
   std::string number;
   bool all = false;
   std::vector<std::string> albums;
@@ -43,7 +33,6 @@ struct Options {
   std::string threads = "20";
   int saveMode = 0;
   std::string loginNumber;
-  std::string service;
 };
 
 bool IsDigits(const std::string& s) {
@@ -54,55 +43,27 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "qzalbum: %s\n%s", message.c_str(), kUsage);
-  return kExitUsage;
-}
-
-/// Parses argv into *options; returns an exit code, or -1 to go on.
-int ParseOptions(int argc, char** argv, Options* options) {
-  options->command = argv[1];
-  for (int i = 2; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](std::string* out) {
-      if (i + 1 >= argc) return false;
-      *out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--all") {
-      options->all = true;
-    } else if (arg == "--album") {
-      if (!value(&v)) return UsageError("--album needs an album id");
-      options->albums.push_back(v);
-    } else if (arg == "--out") {
-      if (!value(&options->out)) return UsageError("--out needs a folder");
-    } else if (arg == "--threads") {
-      if (!value(&options->threads) || !IsDigits(options->threads))
-        return UsageError("--threads needs a number");
-    } else if (arg == "--names") {
-      if (!value(&v) || (v != "title" && v != "random"))
-        return UsageError("--names is title or random");
-      options->saveMode = v == "title" ? 0 : 1;
-    } else if (arg == "--login") {
-      if (!value(&options->loginNumber) || !IsDigits(options->loginNumber))
-        return UsageError("--login needs a QQ number");
-    } else if (arg == "--service") {
-      if (!value(&options->service) || options->service.empty())
-        return UsageError("--service needs HOST[:PORT]");
-    } else if (!arg.empty() && arg[0] == '-') {
-      return UsageError("unknown option " + arg);
-    } else if (options->number.empty()) {
-      options->number = arg;
-    } else {
-      return UsageError("unexpected argument " + arg);
-    }
-  }
-  if (!IsDigits(options->number)) return UsageError("a QQ number is needed");
-  if (options->command == "albums" && (options->all || !options->albums.empty()))
-    return UsageError("albums takes no album selection");
-  if (options->command == "download" && options->all == !options->albums.empty())
-    return UsageError("download needs --all or --album ID (not both)");
+/// Reads the parsed command line into *options; returns an exit status, or
+/// -1 to go on.
+int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
+  const int command = parsed.subcommand;
+  options->command = command;
+  options->all = parsed.has("all");
+  options->albums = parsed.all("album");
+  options->out = parsed.value("out");
+  if (parsed.has("threads")) options->threads = parsed.value("threads");
+  options->saveMode = parsed.value("names") == "random" ? 1 : 0;
+  options->loginNumber = parsed.value("login");
+  if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
+  if (parsed.operands.size() > 1)
+    return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
+  options->number = parsed.operands[0];
+  if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
+  if (!IsDigits(options->threads)) return ReportUsageError(command, "--threads needs a number");
+  if (parsed.has("login") && !IsDigits(options->loginNumber))
+    return ReportUsageError(command, "--login needs a QQ number");
+  if (command == kDownloadCommand && options->all == !options->albums.empty())
+    return ReportUsageError(command, "download needs --all or --album ID (not both)");
   return -1;
 }
 
@@ -168,28 +129,24 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
 
 }  // namespace
 
-bool IsCliInvocation(int argc, char** argv) {
-  if (argc < 2) return false;
-  std::string first = argv[1];
-  return first == "albums" || first == "download" || first == "help" || first == "--help" ||
-         first == "-h";
+int ReportUsageError(int subcommand, const std::string& message) {
+  const CommandLineSpec& spec = QzalbumCommandLine();
+  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
+               UsageText(spec, subcommand).c_str(), subcommand == 0 ? "" : " ",
+               spec.subcommands[subcommand].name);
+  return kExitUsage;
 }
 
-int RunCli(int argc, char** argv) {
-  std::string first = argv[1];
-  if (first == "help" || first == "--help" || first == "-h") {
-    std::fputs(kUsage, stdout);
-    return kExitOk;
-  }
+void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
+  LoadServiceFromEnvironment();
+  if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
+}
+
+int RunCli(const ParsedCommandLine& parsed) {
   Options options;
-  int code = ParseOptions(argc, argv, &options);
+  int code = ReadOptions(parsed, &options);
   if (code >= 0) return code;
 
-  if (!options.service.empty()) {
-    SetServiceOverride(options.service);
-  } else {
-    LoadServiceFromEnvironment();
-  }
   static HeadlessWindow window;
   static HeadlessTable table;
   InstallFrontEnd(&window, &table);
@@ -200,7 +157,7 @@ int RunCli(int argc, char** argv) {
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
-  if (options.command == "albums") {
+  if (options.command == kAlbumsCommand) {
     PrintAlbums(table);
     return kExitOk;
   }

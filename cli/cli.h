@@ -1,11 +1,26 @@
 // The headless front end: qzalbum albums / download.
 #pragma once
 
+#include <string>
+
+#include "cli/option_parser.h"
+
 namespace qz {
 
-/// True when argv names a subcommand of the headless front end.
-bool IsCliInvocation(int argc, char** argv);
-/// Runs the subcommand; returns the process exit code.
-int RunCli(int argc, char** argv);
+/// Exit status of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;
+inline constexpr int kExitUsage = 2;
+
+/// Prints "qzalbum: message" and the usage of the subcommand row on
+/// stderr; returns kExitUsage.
+int ReportUsageError(int subcommand, const std::string& message);
+
+/// Applies QZALBUM_SERVICE, then --service and --proxy, to the web session.
+/// Call once at start, before other threads run.
+void ApplyConnectionOptions(const ParsedCommandLine& parsed);
+
+/// Runs the subcommand parsed (albums or download); returns the exit status.
+int RunCli(const ParsedCommandLine& parsed);
 
 }  // namespace qz

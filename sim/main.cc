@@ -10,21 +10,39 @@
 #include <cstring>
 #include <string>
 
+#include "cli/option_parser.h"
 #include "sim/sim_server.h"
 
 namespace {
 
-const char kUsage[] =
-    "usage: qzalbum-sim [--port N] [--generate ALBUMS,PHOTOS,BYTES] [--tricky]\n"
-    "                   [--seed N] [--photo-base URL] [--photo-list-host HOST]\n"
-    "                   [--fault KIND:FAULT=PCT]... [--slow-ms N] [--missing ALBUM/N]...\n"
-    "                   [--captcha CODE] [--export DIR] [--url-list FILE] [--stats]\n"
-    "  KIND  route | albums | photos-list | photo | all\n"
-    "  FAULT 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
-    "        redirect-same | redirect-file | redirect-dead\n"
-    "Without --generate it serves the sample account 10001 (password qzalbum).\n"
-    "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
-    "elsewhere; titles are the file names without their extension.\n";
+constexpr qz::SubcommandSpec kCommands[] = {
+    {"", "", "serve the photo service on 127.0.0.1 (the port on the first line of stdout)",
+     "Without --generate it serves the sample account 10001 (password qzalbum).\n"
+     "--fault KIND:FAULT=PCT, KIND one of route | albums | photos-list | photo | all,\n"
+     "  FAULT one of 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
+     "  redirect-same | redirect-file | redirect-dead.\n"
+     "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
+     "  elsewhere; titles are the file names without their extension.\n"},
+};
+
+constexpr qz::OptionSpec kOptions[] = {
+    {"help", 'h', nullptr, nullptr, "show this help and exit", 1},
+    {"port", 0, "N", nullptr, "port to listen on (0: a free one)", 1},
+    {"generate", 0, "ALBUMS,PHOTOS,BYTES", nullptr, "serve a generated corpus", 1},
+    {"tricky", 0, nullptr, nullptr, "generated titles with awkward characters", 1},
+    {"seed", 0, "N", nullptr, "seed of the generated corpus and of the faults", 1},
+    {"photo-base", 0, "URL", nullptr, "photo addresses under URL (another server)", 1},
+    {"photo-list-host", 0, "HOST", nullptr, "host named for the photo lists", 1},
+    {"fault", 0, "KIND:FAULT=PCT", nullptr, "inject a fault into a share of requests", 1},
+    {"slow-ms", 0, "N", nullptr, "delay of the slow fault", 1},
+    {"missing", 0, "ALBUM/N", nullptr, "photo N of ALBUM answers 404 (repeatable)", 1},
+    {"captcha", 0, "CODE", nullptr, "draw this verification code instead of a random one", 1},
+    {"export", 0, "DIR", nullptr, "write the corpus's photos to DIR and exit", 1},
+    {"url-list", 0, "FILE", nullptr, "serve one album of the addresses in FILE", 1},
+    {"stats", 0, nullptr, nullptr, "print request counts on stderr at the end", 1},
+};
+
+constexpr qz::CommandLineSpec kCommandLine = {"qzalbum-sim", kCommands, kOptions};
 
 struct Flags {
   qz::SimOptions options;
@@ -34,10 +52,10 @@ struct Flags {
   std::string urlList;
 };
 
-bool ParseNumber(const char* text, uint64_t* value) {
+bool ParseNumber(const std::string& text, uint64_t* value) {
   char* end = nullptr;
-  *value = std::strtoull(text, &end, 10);
-  return *text != '\0' && *end == '\0';
+  *value = std::strtoull(text.c_str(), &end, 10);
+  return !text.empty() && *end == '\0';
 }
 
 bool ParseGenerate(const std::string& text, qz::GenerateSpec* want) {
@@ -52,30 +70,33 @@ bool ParseGenerate(const std::string& text, qz::GenerateSpec* want) {
   return albums > 0 && albums < 100000 && photos < 10000000;
 }
 
-// Reads one flag at argv[*i] (and its value); false on a usage error.
-bool ParseFlag(int argc, char** argv, int* i, Flags* flags) {
-  const std::string flag = argv[*i];
-  if (flag == "--tricky") return flags->want.trickyTitles = true;
-  if (flag == "--stats") return flags->stats = true;
-  if (*i + 1 >= argc) return false;
-  const char* value = argv[++*i];
+// Applies one option with its value; false when the value is not valid.
+bool ApplyOption(const std::string& name, const std::string& value, Flags* flags) {
   uint64_t number = 0;
   qz::SimOptions& options = flags->options;
-  if (flag == "--port")
+  if (name == "tricky") return flags->want.trickyTitles = true;
+  if (name == "stats") return flags->stats = true;
+  if (name == "port")
     return ParseNumber(value, &number) && number < 65536 && (options.port = int(number), true);
-  if (flag == "--seed")
+  if (name == "seed")
     return ParseNumber(value, &options.seed) && (flags->want.seed = options.seed, true);
-  if (flag == "--slow-ms")
+  if (name == "slow-ms")
     return ParseNumber(value, &number) && (options.faults.slowMs = int(number), true);
-  if (flag == "--generate") return flags->generate = ParseGenerate(value, &flags->want);
-  if (flag == "--photo-base") return options.photoBase = value, true;
-  if (flag == "--photo-list-host") return options.photoListHost = value, true;
-  if (flag == "--captcha") return options.fixedCaptcha = value, true;
-  if (flag == "--export") return flags->exportDir = value, true;
-  if (flag == "--url-list") return flags->urlList = value, true;
-  if (flag == "--missing") return options.faults.missingPhotos.push_back(value), true;
-  if (flag == "--fault") return qz::ParseFault(value, &options.faults);
+  if (name == "generate") return flags->generate = ParseGenerate(value, &flags->want);
+  if (name == "photo-base") return options.photoBase = value, true;
+  if (name == "photo-list-host") return options.photoListHost = value, true;
+  if (name == "captcha") return options.fixedCaptcha = value, true;
+  if (name == "export") return flags->exportDir = value, true;
+  if (name == "url-list") return flags->urlList = value, true;
+  if (name == "missing") return options.faults.missingPhotos.push_back(value), true;
+  if (name == "fault") return qz::ParseFault(value, &options.faults);
   return false;
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "qzalbum-sim: %s\n%sRun 'qzalbum-sim --help' for more.\n", message.c_str(),
+               qz::UsageText(kCommandLine, 0).c_str());
+  return 2;
 }
 
 int Serve(Flags& flags) {
@@ -104,11 +125,18 @@ int Serve(Flags& flags) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qz::ParsedCommandLine parsed;
+  std::string err;
+  if (!qz::ParseCommandLine(kCommandLine, argc, argv, &parsed, &err)) return UsageError(err);
+  if (parsed.has("help")) {
+    std::fputs(qz::HelpText(kCommandLine, 0).c_str(), stdout);
+    return 0;
+  }
+  if (!parsed.operands.empty()) return UsageError("unexpected argument " + parsed.operands[0]);
   Flags flags;
-  for (int i = 1; i < argc; ++i) {
-    if (!ParseFlag(argc, argv, &i, &flags)) {
-      std::fprintf(stderr, "qzalbum-sim: bad argument %s\n%s", argv[i], kUsage);
-      return 2;
+  for (const auto& [name, values] : parsed.values) {
+    for (const std::string& value : values) {
+      if (!ApplyOption(name, value, &flags)) return UsageError("bad value for --" + name);
     }
   }
   if (!flags.urlList.empty()) {

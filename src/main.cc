@@ -1,9 +1,27 @@
-// qzalbum: the window without arguments, the headless front end with a
-// subcommand.
+// qzalbum: the window without a subcommand, the headless front end with one.
+#include <cstdio>
+
 #include "app/app.h"
 #include "cli/cli.h"
+#include "cli/option_table.h"
 
 int main(int argc, char** argv) {
-  if (qz::IsCliInvocation(argc, argv)) return qz::RunCli(argc, argv);
-  return qz::RunWindow(argc, argv);
+  const qz::CommandLineSpec& spec = qz::QzalbumCommandLine();
+  qz::ParsedCommandLine parsed;
+  std::string err;
+  if (!qz::ParseCommandLine(spec, argc, argv, &parsed, &err))
+    return qz::ReportUsageError(parsed.subcommand, err);
+  if (parsed.has("help")) {
+    std::fputs(qz::HelpText(spec, parsed.subcommand).c_str(), stdout);
+    return qz::kExitOk;
+  }
+  if (parsed.has("version")) {
+    std::printf("qzalbum %s\n", QZ_VERSION);
+    return qz::kExitOk;
+  }
+  if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
+    return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);
+  qz::ApplyConnectionOptions(parsed);
+  if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(argv[0]);
+  return qz::RunCli(parsed);
 }

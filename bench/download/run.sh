@@ -9,7 +9,8 @@
 # command alone.
 #
 # Env: REPS (3), CORPORA ("2000:100 5000:8"), PEERS (the peer rows of the
-# headless pass), BUILD (build).
+# headless pass), BUILD (build), THREADS (20: our threads and the peers'
+# connections).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
 BUILD=${BUILD:-$ROOT/build}
@@ -35,7 +36,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) pri
 
 pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools
   local state=$OUT/state.$3.$1 rc=0
-  QZ_MODE=$3 QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=20 REPS=$REPS \
+  QZ_MODE=$3 QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=${THREADS:-20} REPS=$REPS \
     RAW_MB=0 TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
     bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1" || rc=1
   [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null || true

@@ -3,7 +3,8 @@
 
 namespace qz {
 
-/// Starts the Qt application and the main window; returns the exit code.
-int RunWindow(int argc, char** argv);
+/// Starts the Qt application and the main window; returns the exit status.
+/// program is argv[0]. The connection settings are applied before.
+int RunWindow(const char* program);
 
 }  // namespace qz

@@ -4,7 +4,6 @@
 #include "app/app.h"
 #include "app/main_window.h"
 #include "app/runtime_error_box.h"
-#include "app/service_argument.h"
 #include "app/working_set.h"
 #include "download/download_command.h"
 #include "login/qt/install_captcha_dialog.h"
@@ -12,8 +11,9 @@
 
 namespace qz {
 
-int RunWindow(int argc, char** argv) {
-  ApplyServiceSetting(argc, argv);
+int RunWindow(const char* program) {
+  static int argc = 1;
+  static char* argv[] = {const_cast<char*>(program), nullptr};
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));

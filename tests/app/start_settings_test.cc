@@ -1,12 +1,9 @@
-// Start-up helpers: the program folder, the --service setting, the dialog
-// units and the privilege that is never touched.
+// Start-up helpers: the program folder, the dialog units and the privilege that is never touched.
 #include <QtTest>
 #include <string>
-#include <vector>
 
 #include "app/dialog_units.h"
 #include "app/program_folder.h"
-#include "app/service_argument.h"
 #include "app/working_set.h"
 
 namespace qz {
@@ -40,29 +37,6 @@ class StartSettingsTest : public QObject {
     const std::string folder = ProgramFolder();
     QVERIFY(!folder.empty());
     QVERIFY(folder == "/" || folder.back() != '/');
-  }
-
-  void serviceArgument_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("value");
-    QTest::newRow("absent") << QStringList{"qzalbum"} << "";
-    QTest::newRow("separate value")
-        << QStringList{"qzalbum", "--service", "127.0.0.1:8080"} << "127.0.0.1:8080";
-    QTest::newRow("joined value") << QStringList{"qzalbum", "--service=localhost"} << "localhost";
-    QTest::newRow("last wins") << QStringList{"qzalbum", "--service=a", "--service", "b:1"}
-                               << "b:1";
-    QTest::newRow("missing value") << QStringList{"qzalbum", "--service"} << "";
-    QTest::newRow("other flag") << QStringList{"qzalbum", "--services=x"} << "";
-  }
-  void serviceArgument() {
-    QFETCH(QStringList, args);
-    QFETCH(QString, value);
-    std::vector<std::string> storage;
-    for (const QString& arg : args) storage.push_back(arg.toStdString());
-    std::vector<char*> argv;
-    for (std::string& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    QCOMPARE(QString::fromStdString(ServiceArgument(int(storage.size()), argv.data())), value);
   }
 
   void dialogUnitsScaleWithDpi() {

@@ -1,0 +1,40 @@
+// The rows of qzalbum's command line.
+#include "cli/option_table.h"
+
+namespace qz {
+namespace {
+
+constexpr SubcommandSpec kSubcommands[] = {
+    {"", "", "open the window", ""},
+    {"albums", "QQ", "list the albums of account QQ",
+     "One line per album, tab-separated: name, type, description, photo count, id.\n"},
+    {"download", "QQ (--all | --album ID ...)", "download albums of account QQ",
+     "Saves the albums under DIR/QQ/album-name/. Exit status 0 when every photo was\n"
+     "saved, 1 when some failed (listed in DIR/QQ/下载失败清单.txt), 2 on a usage error.\n"},
+};
+
+constexpr OptionSpec kOptions[] = {
+    {"help", 'h', nullptr, nullptr, "show this help and exit", kForAll},
+    {"version", 0, nullptr, nullptr, "show the version and exit", kForAll},
+    {"quiet", 'q', nullptr, nullptr, "print errors only", kForHeadless},
+    {"verbose", 'v', nullptr, nullptr, "print one line per photo, with the reason of a failure",
+     kForHeadless},
+    {"login", 0, "QQ", nullptr, "log in first (password from QZALBUM_PASSWORD or the terminal)",
+     kForHeadless},
+    {"service", 0, "HOST[:PORT]", nullptr,
+     "send every request of the service to HOST (or QZALBUM_SERVICE)", kForAll},
+    {"proxy", 0, "URL", nullptr, "connect through this proxy (default: direct)", kForAll},
+    {"all", 0, nullptr, nullptr, "download every album", kForDownload},
+    {"album", 0, "ID", nullptr, "download the album with this id (repeatable)", kForDownload},
+    {"out", 0, "DIR", nullptr, "save folder (default: the current folder)", kForDownload},
+    {"threads", 0, "N", nullptr, "download threads (default 20)", kForDownload},
+    {"names", 0, "title|random", "title|random", "photo file names (default title)", kForDownload},
+};
+
+constexpr CommandLineSpec kCommandLine = {"qzalbum", kSubcommands, kOptions};
+
+}  // namespace
+
+const CommandLineSpec& QzalbumCommandLine() { return kCommandLine; }
+
+}  // namespace qz
