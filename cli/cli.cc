@@ -11,15 +11,18 @@
 #include <vector>
 
 #include "catalogue/album_list.h"
+#include "catalogue/current_album_list.h"
 #include "cli/cli_login.h"
 #include "cli/headless_front_end.h"
 #include "cli/option_table.h"
+#include "cli/qr_terminal.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -153,10 +156,14 @@ int RunCli(const ParsedCommandLine& parsed) {
 
   if (!options.loginNumber.empty()) {
     window.setEditText(kLoginNumberEdit, Utf8ToLocal(options.loginNumber));
-    if (!LoginFromTerminal(window)) return kExitFailed;
+    const bool loggedIn =
+        SpeaksCurrentDialect() ? LoginByQrOnTerminal() : LoginFromTerminal(window);
+    if (!loggedIn) return kExitFailed;
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
+  // The reason was shown as a message; a refused list is no empty table.
+  if (SpeaksCurrentDialect() && !LastAlbumListError().empty()) return kExitFailed;
   if (options.command == kAlbumsCommand) {
     PrintAlbums(table);
     return kExitOk;

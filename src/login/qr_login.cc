@@ -156,9 +156,12 @@ QrLoginResult RunQrLogin(QrLoginView& view) {
   std::string qrsig = NewCode(view);
   if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
   view.showState(QrState::kWaiting, "请用手机QQ扫描二维码......");
-  while (true) {
+  for (bool first = true;; first = false) {
     if (Clock::now() >= end) return Failed(view, QrState::kFailed, "等待扫码超时.");
-    if (!Pause(view, timing.pollMs)) return Failed(view, QrState::kFailed, "已放弃登录.");
+    // The first poll goes at once; later ones a poll interval apart.
+    if (view.givenUp() || (!first && !Pause(view, timing.pollMs))) {
+      return Failed(view, QrState::kFailed, "已放弃登录.");
+    }
     std::string body;
     if (!Get(QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
     const std::vector<std::string> args = PtuiCbArguments(body);

@@ -32,6 +32,7 @@ class Cli : public ::testing::Test {
     args.insert(args.begin(), BinaryPath("qzalbum"));
     args.push_back("--service");
     args.push_back(service_);
+    env.push_back("QZALBUM_API=classic");  // these are the classic dialect's cases
     return RunCommand(args, env, input);
   }
 
