@@ -27,7 +27,7 @@ trap 'rm -rf "$work"' EXIT
 if [[ $MODE == window ]]; then
   cmd=("$BIN/qzalbum-window-run" --service "$service" --out "$work/out" --threads "$PAR")
 else
-  cmd=("$BIN/qzalbum" download 10001 --all --out "$work/out" --threads "$PAR" --service "$service")
+  cmd=("$BIN/qzalbum" download 10001 --all --out "$work/out" --threads "$PAR" --service "$service" --api classic)
 fi
 start=$(date +%s.%N)
 /usr/bin/time -f %M -a -o "${QZ_RSS_LOG:-/dev/null}" "${cmd[@]}" 2> "$work/err" ||

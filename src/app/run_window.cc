@@ -7,6 +7,7 @@
 #include "app/working_set.h"
 #include "download/download_command.h"
 #include "login/qt/install_captcha_dialog.h"
+#include "login/qt/qr_login_dialog.h"
 #include "ui/front_end.h"
 
 namespace qz {
@@ -19,6 +20,7 @@ int RunWindow(const char* program) {
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
   InstallDownloadHandlers();
   InstallQtCaptchaDialog();
+  InstallQtQrDialog();
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());

@@ -12,8 +12,10 @@
 #include "facilities/script_host.h"
 #include "login/login_request.h"
 #include "login/password_digest.h"
+#include "login/qr_login_command.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/service_dialect.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -66,6 +68,8 @@ std::string DigestOfFields(ScriptHost& host) {
 void InstallCaptchaDialog(CaptchaDialogOps* dialog) { g_dialog.store(dialog); }
 
 void LoginCommand() {
+  // Today's service logs in by QR code: no number or password is asked.
+  if (SpeaksCurrentDialect()) return QrLoginCommand();
   // Refuse a second start while the dialog of the first one waits: both
   // would share one dialog and nested loop.
   static bool waiting = false;
