@@ -23,28 +23,6 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// A Netscape line into a cookie; false for comments and other shapes.
-bool NetscapeLine(std::string line, StoredCookie* cookie) {
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  const std::string httpOnly = "#HttpOnly_";
-  if (line.compare(0, httpOnly.size(), httpOnly) == 0) {
-    line.erase(0, httpOnly.size());
-  } else if (line.empty() || line[0] == '#') {
-    return false;
-  }
-  std::vector<std::string> fields = Split(line, '\t');
-  if (fields.size() != 7 || fields[5].empty()) return false;
-  std::string domain = fields[0];
-  if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
-  *cookie = {domain, fields[5], fields[6]};
-  return true;
-}
-
 std::vector<StoredCookie> HeaderPairs(const std::string& text) {
   std::string header = Trim(text);
   const std::string prefix = "Cookie:";
@@ -65,7 +43,7 @@ std::vector<StoredCookie> ParseCookieFile(const std::string& text) {
   std::vector<StoredCookie> cookies;
   for (const std::string& line : Split(text, '\n')) {
     StoredCookie cookie;
-    if (NetscapeLine(line, &cookie)) cookies.push_back(std::move(cookie));
+    if (ParseNetscapeCookieLine(line, &cookie)) cookies.push_back(std::move(cookie));
   }
   return cookies.empty() ? HeaderPairs(text) : cookies;
 }
@@ -74,8 +52,8 @@ std::vector<StoredCookie> PreferServiceCookies(const std::vector<StoredCookie>& 
   std::map<std::string, StoredCookie> chosen;
   for (const StoredCookie& cookie : cookies) {
     auto found = chosen.find(cookie.name);
-    if (found != chosen.end() && EndsWith(found->second.domain, "qzone.qq.com") &&
-        !EndsWith(cookie.domain, "qzone.qq.com"))
+    if (found != chosen.end() && DomainEndsWith(found->second.domain, "qzone.qq.com") &&
+        !DomainEndsWith(cookie.domain, "qzone.qq.com"))
       continue;
     chosen[cookie.name] = cookie;
   }

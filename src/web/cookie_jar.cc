@@ -16,11 +16,6 @@ bool HasControl(const std::string& text) {
   return false;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // Runs one cookie-list command ("FLUSH", "ALL" or a cookie line).
 bool CookieCommand(const std::string& command) {
   CURL* easy = AcquireEasy();
@@ -30,25 +25,33 @@ bool CookieCommand(const std::string& command) {
   return ok;
 }
 
-// One line of the store's Netscape form into a cookie.
-bool ParseStoreLine(const char* line, StoredCookie* cookie) {
-  std::string text = line;
+}  // namespace
+
+bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string httpOnly = "#HttpOnly_";
+  if (line.compare(0, httpOnly.size(), httpOnly) == 0) {
+    line.erase(0, httpOnly.size());
+  } else if (line.empty() || line[0] == '#') {
+    return false;
+  }
   std::vector<std::string> fields;
   size_t begin = 0;
-  for (size_t tab; (tab = text.find('\t', begin)) != std::string::npos; begin = tab + 1) {
-    fields.push_back(text.substr(begin, tab - begin));
+  for (size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1) {
+    fields.push_back(line.substr(begin, tab - begin));
   }
-  fields.push_back(text.substr(begin));
-  if (fields.size() < 7) return false;
+  fields.push_back(line.substr(begin));
+  if (fields.size() != 7 || fields[5].empty()) return false;
   std::string domain = fields[0];
-  const std::string httpOnly = "#HttpOnly_";
-  if (domain.compare(0, httpOnly.size(), httpOnly) == 0) domain.erase(0, httpOnly.size());
   if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
   *cookie = {domain, fields[5], fields[6]};
   return true;
 }
 
-}  // namespace
+bool DomainEndsWith(const std::string& domain, const std::string& suffix) {
+  return domain.size() >= suffix.size() &&
+         domain.compare(domain.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
 
 bool AddCookie(const StoredCookie& cookie) {
   if (cookie.name.empty() || HasControl(cookie.domain) || HasControl(cookie.name) ||
@@ -67,7 +70,7 @@ std::vector<StoredCookie> StoredCookies() {
   if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
     for (curl_slist* item = list; item != nullptr; item = item->next) {
       StoredCookie cookie;
-      if (ParseStoreLine(item->data, &cookie)) cookies.push_back(std::move(cookie));
+      if (ParseNetscapeCookieLine(item->data, &cookie)) cookies.push_back(std::move(cookie));
     }
   }
   curl_slist_free_all(list);
@@ -79,7 +82,8 @@ std::string CookieValue(const std::string& name, const std::string& preferredDom
   std::string value;
   for (const StoredCookie& cookie : StoredCookies()) {
     if (cookie.name != name) continue;
-    if (!preferredDomain.empty() && EndsWith(cookie.domain, preferredDomain)) return cookie.value;
+    if (!preferredDomain.empty() && DomainEndsWith(cookie.domain, preferredDomain))
+      return cookie.value;
     value = cookie.value;
   }
   return value;

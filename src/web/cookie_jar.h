@@ -13,6 +13,13 @@ struct StoredCookie {
   std::string value;
 };
 
+/// One line of the Netscape cookie form (7 TAB-separated fields: domain,
+/// subdomains, path, secure, expiry, name, value; a "#HttpOnly_" prefix
+/// kept) into *cookie. False for comments, blank lines and other shapes.
+bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie);
+/// True when domain ends in suffix ("user.qzone.qq.com", "qzone.qq.com").
+bool DomainEndsWith(const std::string& domain, const std::string& suffix);
+
 /// Adds (or replaces) a session cookie for domain and its subdomains, path
 /// "/". False when the store refuses it or a field holds a TAB or line break.
 bool AddCookie(const StoredCookie& cookie);
