@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
+#include <mutex>
 
 #include "catalogue/list_pacing.h"
 #include "login/login_controller.h"
@@ -19,6 +20,28 @@
 #include "web/service_dialect.h"
 
 namespace qz {
+
+/// The Qt dialog's operations, with every state the login reported kept.
+class RecordingQrDialog final : public QrDialogOps {
+ public:
+  void showCode(const std::string& png) override { inner.showCode(png); }
+  void showState(QrState state, const std::string& text) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      texts << QString::fromStdString(text);
+    }
+    inner.showState(state, text);
+  }
+  bool givenUp() override { return inner.givenUp(); }
+  void open() override { inner.open(); }
+  void run() override { inner.run(); }
+  void close() override { inner.close(); }
+  QrLoginDialog* dialog() const { return inner.dialog(); }
+
+  QtQrDialogOps inner;
+  std::mutex mutex;
+  QStringList texts;
+};
 
 class QrDialogTest : public QObject {
   Q_OBJECT
@@ -50,22 +73,17 @@ class QrDialogTest : public QObject {
 
   void confirmedLoginShowsCodeStatesAndNickname() {
     startSim(2);
-    QStringList states;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-      if (ops_.dialog() == nullptr) return;
-      const QString text = ops_.dialog()->state()->text();
-      if (states.isEmpty() || states.back() != text) states << text;
-    });
-    poll.start(1);
     LoginCommand();  // returns when the login has ended
-    poll.stop();
     QVERIFY(ops_.dialog() != nullptr);
     QVERIFY(!ops_.dialog()->isVisible());
     QVERIFY(!ops_.dialog()->picture()->pixmap().isNull());
     QCOMPARE(ops_.dialog()->state()->text(), QString::fromUtf8("登录成功: 演示用户"));
-    QVERIFY2(states.contains(QString::fromUtf8("已扫码,请在手机上确认......")),
-             qPrintable(states.join("|")));
+    // The label showed each of these before the last (queued in order).
+    QCOMPARE(ops_.texts, (QStringList{QString::fromUtf8("请用手机QQ扫描二维码......"),
+                                      QString::fromUtf8("二维码未失效,等待扫码......"),
+                                      QString::fromUtf8("二维码未失效,等待扫码......"),
+                                      QString::fromUtf8("已扫码,请在手机上确认......"),
+                                      QString::fromUtf8("登录成功: 演示用户")}));
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("已登录"));
     QCOMPARE(CurrentSession().uin, std::string("10002"));
   }
@@ -81,7 +99,7 @@ class QrDialogTest : public QObject {
 
  private:
   testing::RecordingFrontEnd ui_;
-  QtQrDialogOps ops_;
+  RecordingQrDialog ops_;
   std::unique_ptr<SimServer> sim_;
 };
 
