@@ -8,6 +8,8 @@
 #include "download/download_command.h"
 #include "login/qt/install_captcha_dialog.h"
 #include "login/qt/qr_login_dialog.h"
+#include "login/service_session.h"
+#include "text/code_page.h"
 #include "ui/front_end.h"
 
 namespace qz {
@@ -24,6 +26,8 @@ int RunWindow(const char* program) {
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  // Logged in already by --cookies.
+  if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   EnableDebugPrivilege();
