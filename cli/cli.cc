@@ -109,6 +109,16 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
+/// The failures, on stderr, when the list file could not hold them.
+void PrintFailures(const DownloadRun& run) {
+  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
+               run.FailureListError.c_str());
+  for (const FailedPhoto& f : run.failures()) {
+    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
+                 LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
+  }
+}
+
 int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table) {
   if (!SelectAlbums(options, table)) return kExitFailed;
   if (table.selectedRows().empty()) {
@@ -127,7 +137,12 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
                run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                run.PhotosRetried.load(), run.AlbumsFailed.load());
-  return run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
+  if (!run.FailureListError.empty()) PrintFailures(run);
+  if (!run.SyncError.empty())
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
+  const bool whole = run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 &&
+                     run.SyncError.empty() && run.FailureListError.empty();
+  return whole ? kExitOk : kExitFailed;
 }
 
 }  // namespace
@@ -164,6 +179,11 @@ int RunCli(const ParsedCommandLine& parsed) {
   AlbumListWorker();
   // The reason was shown as a message; a refused list is no empty table.
   if (SpeaksCurrentDialect() && !LastAlbumListError().empty()) return kExitFailed;
+  if (!AlbumListProblem().empty()) {
+    std::fprintf(stderr, "qzalbum: the album list is incomplete (%s)\n",
+                 AlbumListProblem().c_str());
+    return kExitFailed;
+  }
   if (options.command == kAlbumsCommand) {
     PrintAlbums(table);
     return kExitOk;

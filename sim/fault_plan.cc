@@ -9,9 +9,10 @@ namespace qz {
 namespace {
 
 constexpr int kFaults = static_cast<int>(SimFault::kCount);
-const char* const kFaultNames[kFaults] = {"500",           "503",          "429",  "reset-before",
-                                          "reset-mid",     "short",        "slow", "redirect-same",
-                                          "redirect-file", "redirect-dead"};
+const char* const kFaultNames[kFaults] = {
+    "500",   "503",         "429",           "reset-before",  "reset-mid",
+    "short", "slow",        "redirect-same", "redirect-file", "redirect-dead",
+    "empty", "cut-picture", "trickle",       "silent"};
 
 bool ParseKind(const std::string& text, int* first, int* last) {
   static const char* const kKinds[] = {"route", "albums", "photos-list", "photo"};

@@ -22,7 +22,8 @@ constexpr qz::SubcommandSpec kCommands[] = {
      "a QR-code login (which the substitute confirms by itself after a few polls).\n"
      "--fault KIND:FAULT=PCT, KIND one of route | albums | photos-list | photo | all,\n"
      "  FAULT one of 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
-     "  redirect-same | redirect-file | redirect-dead.\n"
+     "  redirect-same | redirect-file | redirect-dead | empty | cut-picture |\n"
+     "  trickle | silent.\n"
      "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
      "  elsewhere; titles are the file names without their extension.\n"},
 };

@@ -137,11 +137,12 @@ struct SimServer::Impl {
     log.push_back(std::move(entry));
   }
 
-  // Waits slowMs, or less when the server stops.
-  void pause() {
+  // Waits slowMs (or ms when given), or less when the server stops; false
+  // when it stops.
+  bool pause(int ms = -1) {
     std::unique_lock<std::mutex> lock(mutex);
-    stopSignal.wait_for(lock, std::chrono::milliseconds(opt.faults.slowMs),
-                        [this] { return stopping; });
+    return !stopSignal.wait_for(lock, std::chrono::milliseconds(ms >= 0 ? ms : opt.faults.slowMs),
+                                [this] { return stopping; });
   }
 
   void route(const httplib::Request& req, httplib::Response& res) {
@@ -298,6 +299,14 @@ struct SimServer::Impl {
         return res.set_redirect("file:///etc/passwd", 302);
       case SimFault::kRedirectDead:
         return res.set_redirect("http://127.0.0.1:1/", 302);
+      case SimFault::kSilent:
+        pause(100000);
+        return status(res, 503);
+      case SimFault::kEmpty:
+        return res.set_content("", type);
+      case SimFault::kCutPicture:
+        return provide(res, std::make_shared<const std::string>(body->substr(0, body->size() / 2)),
+                       type, fault, req.remote_port);
       default:
         return provide(res, std::move(body), type, fault, req.remote_port);
     }
@@ -317,6 +326,10 @@ struct SimServer::Impl {
                              [this, body, fault, localPort, remotePort](
                                  size_t offset, size_t length, httplib::DataSink& sink) {
                                if (offset == 0 && fault == SimFault::kSlow) pause();
+                               if (fault == SimFault::kTrickle) {
+                                 length = std::min<size_t>(length, 64);
+                                 if (offset > 0 && !pause(1000)) return false;
+                               }
                                const size_t half = body->size() / 2;
                                const bool cut =
                                    fault == SimFault::kResetMid || fault == SimFault::kShortBody;

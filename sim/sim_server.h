@@ -106,6 +106,10 @@ enum class SimFault {
   kRedirectSame,  ///< 302 to the same resource under /moved/...
   kRedirectFile,  ///< 302 to file:///etc/passwd
   kRedirectDead,  ///< 302 to http://127.0.0.1:1/ which does not answer
+  kEmpty,         ///< 200 with an empty body
+  kCutPicture,    ///< 200 with the first half of the body, its length matching
+  kTrickle,       ///< the body at 64 bytes a second, far below any useful speed
+  kSilent,        ///< no answer at all for 100 s
   kCount
 };
 

@@ -10,8 +10,8 @@
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
 #include "web/service_dialect.h"
-#include "web/web_client.h"
 
 namespace qz {
 namespace {
@@ -24,13 +24,22 @@ std::string g_photoListBase;
 
 std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 
-/// GET url (with an optional Referer) and the answer as text; a failed
-/// request gives the empty text.
-std::string FetchText(WebClient& client, const std::string& url, const std::string& referer) {
-  client.open("GET", url);
-  if (!referer.empty()) client.setHeader("Referer", referer);
-  client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
-  return client.responseText();
+std::mutex g_problemMutex;
+std::string g_problem;  // why the last retrieval's list is incomplete
+
+void SetProblem(const std::string& problem) {
+  std::lock_guard<std::mutex> lock(g_problemMutex);
+  g_problem = problem;
+}
+
+/// GET url (with an optional Referer), tried again like the photos, and the
+/// answer as text. When no whole 2xx answer came, *problem says why (named
+/// by what) and the text is what arrived last.
+std::string FetchText(const std::string& url, const std::string& referer, const char* what,
+                      std::string* problem) {
+  FetchOutcome answer = FetchWithRetry(url, nullptr, referer);
+  if (!answer.ok && problem->empty()) *problem = std::string(what) + ": " + answer.reason;
+  return answer.body.substr(0, answer.body.find('\0'));
 }
 
 void FillTable(const std::vector<AlbumEntry>& entries) {
@@ -60,6 +69,11 @@ void SetPhotoListBase(const std::string& base) {
 
 bool AlbumListRunning() { return g_retrieving.load(); }
 
+std::string AlbumListProblem() {
+  std::lock_guard<std::mutex> lock(g_problemMutex);
+  return g_problem;
+}
+
 void AlbumListCommand() {
   if (FriendNumber().empty()) {
     Window().showMessage(LocalText("请输入您要查看的QQ号码."), LocalText("信息"));
@@ -76,21 +90,25 @@ void AlbumListCommand() {
 
 void AlbumListWorker() {
   if (SpeaksCurrentDialect()) return CurrentAlbumListWorker();
-  WebClient client;
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();
 
-  std::string route =
-      FetchText(client, "http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "");
+  std::string problem;
+  std::string route = FetchText("http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "",
+                                "storage route", &problem);
   std::string albumListBase = "http://" + TextBetween(route, "<p>", "</p>") + "/";
   SetPhotoListBase("http://" + TextBetween(route, "<nu>", "</nu>") + "/");
 
   std::string address = albumListBase + FriendNumber() + "/16";
   std::string referer = albumListBase + FriendNumber() + "/16";
-  std::string albumList = FetchText(client, address, referer);
+  std::string albumList = FetchText(address, referer, "album list", &problem);
 
-  FillTable(ParseAlbumList(albumList));
+  // A list that did not come whole is not shown as if it were all albums.
+  SetProblem(problem);
+  if (problem.empty()) FillTable(ParseAlbumList(albumList));
   Window().setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
+  if (!problem.empty())
+    Window().showMessage(LocalText("相册列表没有完整获取,请稍后重试."), LocalText("信息"));
 }
 
 }  // namespace qz

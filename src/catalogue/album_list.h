@@ -13,6 +13,9 @@ void AlbumListCommand();
 void AlbumListWorker();
 /// True while a retrieval started by AlbumListCommand runs.
 bool AlbumListRunning();
+/// Why the last retrieval's album list did not come whole (the table then
+/// shows no rows); empty when it did.
+std::string AlbumListProblem();
 
 /// The text between the first startMarker and the first endMarker after it,
 /// with the byte rules of the route answer (double-byte stepping).

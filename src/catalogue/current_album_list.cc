@@ -7,7 +7,7 @@
 
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
-#include "download/photo_request.h"
+#include "web/fetch_with_retry.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"

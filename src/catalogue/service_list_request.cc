@@ -2,10 +2,10 @@
 #include "catalogue/service_list_request.h"
 
 #include "catalogue/list_pacing.h"
-#include "download/photo_request.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 #include "web/service_address.h"
 
 namespace qz {
@@ -35,7 +35,8 @@ std::string CodeReason(int code) {
 // One request and its judgement, without the rate-limit loop.
 ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
   WaitForListTurn();
-  FetchOutcome fetched = FetchWithRetry(ServiceUrl(url), ServiceReferer(CurrentSession().uin));
+  FetchOutcome fetched =
+      FetchWithRetry(ServiceUrl(url), nullptr, ServiceReferer(CurrentSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);

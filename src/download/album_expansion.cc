@@ -4,11 +4,12 @@
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
 #include "download/photo_list.h"
-#include "download/photo_request.h"
 #include "download/progress.h"
+#include "download/random_name.h"
 #include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 
@@ -27,18 +28,27 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   FetchOutcome answer = FetchWithRetry(address);
   if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
   PhotoList list = ParsePhotoList(answer.body);
-  if (!answer.ok && list.titles.empty()) {
-    // Not silent: the album's photos are unknown, and the user is told.
+  if (!answer.ok) {
+    // Not silent: a list that came short or not at all is never taken for
+    // the whole album. The photos it does name are still fetched.
     ++run.AlbumsFailed;
-    run.addFailure({albumFolder, std::string(), address, "photo list: " + answer.reason});
+    std::string reason = "photo list: " + answer.reason;
+    if (!list.photos.empty())
+      reason += "; only the " + std::to_string(list.photos.size()) + " photos it names are fetched";
+    run.addFailure({albumFolder, std::string(), address, reason});
   }
 
-  int found = run.PhotosFound.fetch_add(static_cast<int>(list.titles.size())) +
-              static_cast<int>(list.titles.size());
+  const int count = static_cast<int>(list.photos.size());
+  int found = run.PhotosFound.fetch_add(count) + count;
   ShowProgress(run.PhotosDone.load(), found);
-  for (size_t k = 0; k < list.titles.size(); ++k) {
-    const std::string& photoAddress = k < list.addresses.size() ? list.addresses[k] : std::string();
-    QueueTask(NewPhotoTask(list.titles[k], photoAddress, albumFolder));
+  for (PhotoEntry& photo : list.photos) {
+    if (!photo.titled) {
+      // Named as the random mode would name it, and said so in the list.
+      photo.title = MakeRandomName();
+      run.addNote({albumFolder, photo.title, photo.address,
+                   "no readable title in the photo list; named at random"});
+    }
+    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
   }
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.

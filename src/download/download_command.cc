@@ -5,6 +5,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "download/album_expansion.h"
@@ -48,11 +50,41 @@ std::string SaveFolder() { return Window().editText(kSaveFolderEdit); }
 std::string FriendNumber() { return Window().editText(kFriendNumberEdit); }
 
 /// Makes the saved photos durable with one sync of their file system.
-void SyncFolder(const std::string& folder) {
+/// False, with the reason, when the sync failed: photos may not be on disk.
+bool SyncFolder(const std::string& folder, std::string* error) {
   int fd = ::open(ToFileSystemPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::syncfs(fd);
+  if (fd < 0) return true;  // no folder, nothing saved in it
+  bool ok = ::syncfs(fd) == 0;
+  if (!ok) *error = std::strerror(errno);
   ::close(fd);
+  return ok;
+}
+
+std::atomic<FolderSync> g_folderSync{SyncFolder};
+
+std::string CountLine(int count, const char* what) {
+  return "\n" + LocalText("有 ") + std::to_string(count) + LocalText(what);
+}
+
+/// Writes the run's failure list, or removes the one an earlier run left;
+/// returns the line of the completion message about it.
+std::string ListLine(const std::string& accountFolder) {
+  DownloadRun& run = CurrentRun();
+  std::vector<FailedPhoto> entries = run.failures();
+  std::vector<FailedPhoto> notes = run.notes();
+  entries.insert(entries.end(), notes.begin(), notes.end());
+  std::string path = FailureListPath(accountFolder);
+  if (entries.empty()) {
+    RemoveFailureList(path);
+    return std::string();
+  }
+  std::string error;
+  if (!WriteFailureList(path, entries, &error)) {
+    run.FailureListError = error;
+    return "\n" + LocalText("失败清单无法写入: ") + error;
+  }
+  run.FailureListPath = path;
+  return "\n" + LocalText("清单: ") + path;
 }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
@@ -62,17 +94,14 @@ std::string CompletionText(const std::string& accountFolder, bool poolStarted) {
   if (!poolStarted) return text + "\n" + LocalText("下载线程无法启动,没有相片被下载.");
   int photos = run.PhotosFailed.load();
   int albums = run.AlbumsFailed.load();
-  if (photos == 0 && albums == 0) return text;
-  std::string list = WriteFailureList(accountFolder, run.failures());
-  if (photos > 0) {
-    text += "\n" + LocalText("有 ") + std::to_string(photos) + LocalText(" 张相片下载失败.");
-  }
-  if (albums > 0) {
-    text +=
-        "\n" + LocalText("有 ") + std::to_string(albums) + LocalText(" 个相册的相片列表无法获取.");
-  }
-  if (!list.empty()) text += "\n" + LocalText("清单: ") + list;
-  return text;
+  int untitled = static_cast<int>(run.notes().size());
+  if (photos > 0) text += CountLine(photos, " 张相片下载失败.");
+  if (albums > 0) text += CountLine(albums, " 个相册的相片列表无法获取.");
+  if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
+  if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
+  if (!run.SyncError.empty())
+    text += "\n" + LocalText("写入磁盘失败,相片可能没有完整保存: ") + run.SyncError;
+  return text + ListLine(accountFolder);
 }
 
 void QueueAlbumTasks(const std::vector<int>& rows) {
@@ -91,6 +120,8 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }  // namespace
 
 bool DownloadRunning() { return g_downloading.load(); }
+
+void SetFolderSync(FolderSync sync) { g_folderSync = sync != nullptr ? sync : SyncFolder; }
 
 void InstallDownloadHandlers() {
   static EngineHandlers handlers;
@@ -126,7 +157,7 @@ void StartDownload() {
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  SyncFolder(accountFolder);
+  g_folderSync.load()(accountFolder, &run.SyncError);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
   Window().showMessage(CompletionText(accountFolder, started), LocalText("信息"));
 }

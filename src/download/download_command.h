@@ -1,6 +1,8 @@
 // The download command: selected albums to album tasks, then the wait.
 #pragma once
 
+#include <string>
+
 namespace qz {
 
 /// Click handler of button 1018. Runs on the window thread and returns when
@@ -10,5 +12,11 @@ void StartDownload();
 bool DownloadRunning();
 /// Installs the real ExpandAlbum and FetchPhoto as the task handlers.
 void InstallDownloadHandlers();
+
+/// The end-of-run step that makes the saved photos durable (one sync of
+/// their file system): false, with the reason, when it failed. Tests put in
+/// one that fails; null puts back the real one.
+using FolderSync = bool (*)(const std::string& folder, std::string* error);
+void SetFolderSync(FolderSync sync);
 
 }  // namespace qz

@@ -10,9 +10,14 @@ void DownloadRun::reset(int saveMode) {
   PhotosFailed = 0;
   PhotosRetried = 0;
   AlbumsFailed = 0;
+  DiskFull = false;
+  SyncError.clear();
+  FailureListPath.clear();
+  FailureListError.clear();
   SaveMode = saveMode;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();
+  notes_.clear();
 }
 
 void DownloadRun::addFailure(FailedPhoto failure) {
@@ -23,6 +28,16 @@ void DownloadRun::addFailure(FailedPhoto failure) {
 std::vector<FailedPhoto> DownloadRun::failures() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return failures_;
+}
+
+void DownloadRun::addNote(FailedPhoto note) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  notes_.push_back(std::move(note));
+}
+
+std::vector<FailedPhoto> DownloadRun::notes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return notes_;
 }
 
 DownloadRun& CurrentRun() {

@@ -24,15 +24,25 @@ struct DownloadRun {
   // Beyond the counters the window shows: what a user needs to know after.
   std::atomic<int> PhotosFailed{0};
   std::atomic<int> PhotosRetried{0};
-  std::atomic<int> AlbumsFailed{0};  // photo lists that could not be fetched
+  std::atomic<int> AlbumsFailed{0};   // photo lists that could not be fetched
+  std::atomic<bool> DiskFull{false};  // a photo could not be written for lack of space
+
+  // The end of the run, on the thread that started it (and read there).
+  std::string SyncError;         // why the end-of-run sync failed; empty when it worked
+  std::string FailureListPath;   // where this run's list went; empty when none was written
+  std::string FailureListError;  // why the list could not be written; empty when it was
 
   void reset(int saveMode);
   void addFailure(FailedPhoto failure);
   std::vector<FailedPhoto> failures() const;
+  /// Photos saved, but not as the list named them (the reason says how).
+  void addNote(FailedPhoto note);
+  std::vector<FailedPhoto> notes() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<FailedPhoto> failures_;
+  std::vector<FailedPhoto> notes_;
 };
 
 /// The process-wide run.

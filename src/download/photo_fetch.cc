@@ -3,26 +3,33 @@
 
 #include "download/download_run.h"
 #include "download/photo_file.h"
-#include "download/photo_request.h"
 #include "download/progress.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 namespace {
 
-/// Saves the photo; on failure returns false with the reason.
+/// Fetches the photo into a temporary file of the album folder and, when it
+/// came whole, links it under its final name (none for a SaveMode other than
+/// 0 and 1). On failure returns false with the reason.
 bool FetchAndSave(const std::string& title, const std::string& address,
-                  const std::string& albumFolder, int saveMode, std::string* reason) {
-  FetchOutcome answer = FetchWithRetry(address);
-  if (answer.tries > 1) CurrentRun().PhotosRetried += answer.tries - 1;
-  if (!answer.ok) {
-    *reason = answer.reason;
-    return false;
+                  const std::string& albumFolder, int saveMode, SavedPhoto* saved,
+                  std::string* reason) {
+  DownloadRun& run = CurrentRun();
+  PhotoFile file;
+  bool ok = file.open(albumFolder, reason);
+  if (ok) {
+    FetchOutcome answer = FetchWithRetry(address, &file);
+    if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
+    ok = answer.ok;
+    if (!ok) *reason = answer.reason;
   }
-  if (saveMode != kSaveByTitle && saveMode != kSaveByRandomName) return true;
-  std::string savedName;
-  return SavePhotoFile(albumFolder, title, answer.body, saveMode, &savedName, reason);
+  if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName))
+    ok = file.publish(title, saveMode, saved, reason);
+  if (file.diskFull()) run.DiskFull = true;
+  return ok;
 }
 
 }  // namespace
@@ -37,7 +44,8 @@ void FetchPhoto(const std::string& title, const std::string& address,
   Window().setStatus(kStatusActivity, kStart + title + kStartEnd);
 
   std::string reason;
-  if (!FetchAndSave(title, address, albumFolder, run.SaveMode.load(), &reason)) {
+  SavedPhoto saved;
+  if (!FetchAndSave(title, address, albumFolder, run.SaveMode.load(), &saved, &reason)) {
     ++run.PhotosFailed;
     run.addFailure({albumFolder, title, address, reason});
   }

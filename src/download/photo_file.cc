@@ -1,6 +1,5 @@
-// SavePhotoFile over POSIX: O_TMPFILE and linkat (create-new semantics),
-// with a named temporary file and link(2) where the file system lacks
-// O_TMPFILE.
+// PhotoFile over POSIX: O_TMPFILE and linkat (create-new semantics), with a
+// named temporary file and link(2) where the file system lacks O_TMPFILE.
 #include "download/photo_file.h"
 
 #include <fcntl.h>
@@ -19,6 +18,14 @@ namespace qz {
 namespace {
 
 constexpr int kMaxNameDraws = 100;
+// Bodies reach the file in writes of this size: small writes cost a system
+// call each, one huge write holds the whole photo in memory. It stays below
+// malloc's mmap threshold (128 KiB), so that the buffer of every photo
+// comes from the heap and not from a fresh mapping.
+constexpr std::size_t kChunkBytes = 64u << 10;
+// Written bytes are handed to writeback in steps of this size, so that a
+// large photo does not pile up dirty pages until the end-of-run sync.
+constexpr std::uint64_t kKickBytes = 8u << 20;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -36,9 +43,7 @@ int OpenTemporary(const std::string& dir, std::string* tempPath) {
   return fd;
 }
 
-bool WriteAll(int fd, std::string_view bytes) {
-  const char* p = bytes.data();
-  size_t left = bytes.size();
+bool WriteAll(int fd, const char* p, std::size_t left) {
   while (left > 0) {
     ssize_t n = ::write(fd, p, left);
     if (n < 0) {
@@ -46,14 +51,14 @@ bool WriteAll(int fd, std::string_view bytes) {
       return false;
     }
     p += n;
-    left -= static_cast<size_t>(n);
+    left -= static_cast<std::size_t>(n);
   }
   return true;
 }
 
 /// Gives the complete temporary file its final name; fails with EEXIST
 /// rather than replacing a file.
-bool Publish(int fd, const std::string& tempPath, const std::string& finalPath) {
+bool Link(int fd, const std::string& tempPath, const std::string& finalPath) {
   if (!tempPath.empty()) return ::link(tempPath.c_str(), finalPath.c_str()) == 0;
   char procPath[64];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", fd);
@@ -71,39 +76,119 @@ std::string CandidateName(const std::string& stem, int saveMode, int draw) {
 
 }  // namespace
 
-bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
-                   int saveMode, std::string* savedName, std::string* error) {
-  std::string dir = ToFileSystemPath(folder);
-  std::string tempPath;
-  int fd = OpenTemporary(dir, &tempPath);
-  if (fd < 0) {
+PhotoFile::~PhotoFile() { close(); }
+
+void PhotoFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  tempPath_.clear();
+}
+
+bool PhotoFile::open(const std::string& folder, std::string* error) {
+  close();
+  dir_ = ToFileSystemPath(folder);
+  fd_ = OpenTemporary(dir_, &tempPath_);
+  if (fd_ < 0) {
     *error = ErrnoText("cannot create a file in the album folder");
     return false;
   }
-  bool ok = WriteAll(fd, bytes);
-  if (!ok) *error = ErrnoText("write failed");
-  // Start writing the photo to disk now, without waiting: the one sync at
-  // the end of the run then finds little left to do.
-  if (ok) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  buffer_.reserve(kChunkBytes);
+  return true;
+}
+
+bool PhotoFile::flush() {
+  if (!writeError_.empty()) return false;
+  if (buffer_.empty()) return true;
+  if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
+    diskFull_ = errno == ENOSPC || errno == EDQUOT;
+    writeError_ = ErrnoText("write failed");
+    return false;
+  }
+  size_ += buffer_.size();
+  buffer_.clear();
+  if (size_ - kicked_ >= kKickBytes) {
+    ::sync_file_range(fd_, static_cast<off_t>(kicked_), static_cast<off_t>(size_ - kicked_),
+                      SYNC_FILE_RANGE_WRITE);
+    kicked_ = size_;
+  }
+  return true;
+}
+
+bool PhotoFile::write(const char* data, std::size_t size) {
+  if (fd_ < 0 || !writeError_.empty()) return false;
+  picture_.feed(data, size);
+  while (size > 0) {
+    std::size_t take = std::min(size, kChunkBytes - buffer_.size());
+    buffer_.append(data, take);
+    data += take;
+    size -= take;
+    if (buffer_.size() == kChunkBytes && !flush()) return false;
+  }
+  return true;
+}
+
+bool PhotoFile::restart(std::string* error) {
+  buffer_.clear();
+  picture_ = PictureEnd();
+  if (fd_ < 0) {
+    *error = "no temporary file";
+    return false;
+  }
+  if (size_ == 0) return true;
+  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0) {
+    *error = ErrnoText("cannot empty the temporary file");
+    return false;
+  }
+  size_ = 0;
+  kicked_ = 0;
+  return true;
+}
+
+std::string PhotoFile::judge() { return flush() ? picture_.verdict() : writeError_; }
+
+bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,
+                        std::string* error) {
+  if (!flush()) {
+    *error = writeError_;
+    return false;
+  }
+  // Start writing the rest of the photo to disk now, without waiting: the
+  // one sync at the end of the run then finds little left to do.
+  ::sync_file_range(fd_, static_cast<off_t>(kicked_), 0, SYNC_FILE_RANGE_WRITE);
+  kicked_ = size_;
 
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
-  for (int draw = 0; ok && draw < kMaxNameDraws; ++draw) {
+  for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     std::string name = CandidateName(stem, saveMode, draw);
-    if (Publish(fd, tempPath, dir + "/" + LocalToUtf8(name))) {
-      *savedName = name;
-      break;
+    if (Link(fd_, tempPath_, dir_ + "/" + LocalToUtf8(name))) {
+      saved->name = name;
+      saved->size = size_;
+      close();
+      return true;
     }
     if (errno != EEXIST) {
+      diskFull_ = errno == ENOSPC || errno == EDQUOT;
       *error = ErrnoText("cannot name the photo file");
-      ok = false;
-    } else if (draw + 1 == kMaxNameDraws) {
-      *error = "no free file name";
-      ok = false;
+      return false;
     }
   }
-  ::close(fd);
-  if (!tempPath.empty()) ::unlink(tempPath.c_str());
-  return ok;
+  *error = "no free file name";
+  return false;
+}
+
+bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
+                   int saveMode, std::string* savedName, std::string* error) {
+  PhotoFile file;
+  if (!file.open(folder, error)) return false;
+  if (!file.write(bytes.data(), bytes.size())) {
+    *error = file.writeError();
+    return false;
+  }
+  SavedPhoto saved;
+  if (!file.publish(title, saveMode, &saved, error)) return false;
+  *savedName = saved.name;
+  return true;
 }
 
 }  // namespace qz

@@ -1,23 +1,75 @@
 // Writing one photo into its album folder.
 //
-// The bytes go to an unnamed temporary file in the folder, which is linked
-// under its final name only when complete, and never over an existing file:
-// an exit in the middle leaves no truncated photo, and no photo replaces
-// another.
+// The bytes go to an unnamed temporary file in the folder as they arrive,
+// in large chunks; the file is linked under its final name only when
+// complete, and never over an existing file: an exit in the middle leaves
+// no truncated photo, and no photo replaces another.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "download/picture_end.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz {
 
 enum SaveModeValue : int { kSaveByTitle = 0, kSaveByRandomName = 1 };
 
-/// Saves bytes in folder (local code page) named by title (mode 0) or at
-/// random (mode 1) with the suffix ".JPG". A title already taken gets "_"
-/// and a random text; a random name already taken is drawn again. Names too
-/// long for the file system are shortened at a character boundary. False,
-/// with a plain-English reason, when nothing could be written.
+/// A photo on disk under its final name.
+struct SavedPhoto {
+  std::string name;  // file name in the album folder, local code page
+  std::uint64_t size = 0;
+};
+
+/// The temporary file of one photo: filled by FetchWithRetry, then
+/// published. Owned by one thread.
+class PhotoFile final : public BodyTarget {
+ public:
+  PhotoFile() = default;
+  ~PhotoFile() override;  ///< an unpublished file leaves nothing behind
+  PhotoFile(const PhotoFile&) = delete;
+  PhotoFile& operator=(const PhotoFile&) = delete;
+
+  /// Creates the temporary file in folder (local code page).
+  bool open(const std::string& folder, std::string* error);
+
+  bool write(const char* data, std::size_t size) override;
+  bool restart(std::string* error) override;
+  std::string writeError() const override { return writeError_; }
+  /// Empty when the body is not empty and its picture (of a known format)
+  /// is whole; also writes what is buffered.
+  std::string judge() override;
+
+  /// True when writing stopped because the disk (or the quota) is full.
+  bool diskFull() const { return diskFull_; }
+
+  /// Writes what is buffered and links the file under its final name: the
+  /// title (mode 0) or a random text (mode 1), with the suffix ".JPG". A
+  /// title already taken gets "_" and a random text; a random name already
+  /// taken is drawn again. Names too long for the file system are shortened
+  /// at a character boundary. False, with a plain-English reason, when the
+  /// photo could not be named.
+  bool publish(const std::string& title, int saveMode, SavedPhoto* saved, std::string* error);
+
+ private:
+  bool flush();
+  void close();
+
+  int fd_ = -1;
+  std::string dir_;       // file-system path of the folder
+  std::string tempPath_;  // named temporary file, where O_TMPFILE is missing
+  std::string buffer_;    // bytes not yet written
+  std::uint64_t size_ = 0;
+  std::uint64_t kicked_ = 0;  // bytes handed to writeback so far
+  std::string writeError_;
+  bool diskFull_ = false;
+  PictureEnd picture_;
+};
+
+/// Saves bytes in folder as PhotoFile::publish names them; the name chosen
+/// goes to *savedName. False, with a reason, when nothing could be written.
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
                    int saveMode, std::string* savedName, std::string* error);
 

@@ -12,12 +12,47 @@ constexpr const char* kTitlePattern =
     R"(<modifytime>[^\s]*</modifytime>[\s\S]*?<name><!\[CDATA\[(.*?) \]\]></name>)"
     R"([\s\S]*?<origin>[^\s]*</origin>)";
 
-void CaptureInto(PatternMatcher& matcher, const char* pattern, const std::string& subject,
+void CaptureInto(PatternMatcher& matcher, const std::string& subject,
                  std::vector<std::string>* out) {
-  matcher.create(pattern);
   int n = matcher.execute(subject);
   out->reserve(n > 0 ? n : 0);
   for (int i = 1; i <= n; ++i) out->push_back(matcher.subMatch(i, 1));
+}
+
+/// Where each address match ends in answer. The patterns have no anchors,
+/// so a match's text first occurs after the previous match exactly where it
+/// was found.
+std::vector<size_t> MatchEnds(const PatternMatcher& matcher, const std::string& answer) {
+  std::vector<size_t> ends;
+  size_t from = 0;
+  for (int i = 1; i <= matcher.matchCount(); ++i) {
+    std::string value = matcher.matchValue(i);
+    size_t at = answer.find(value, from);
+    if (at == std::string::npos) break;
+    from = at + value.size();
+    ends.push_back(from);
+  }
+  return ends;
+}
+
+/// Pairs every address with the title read from its own element: the text
+/// after the previous address up to the end of this one. A title that
+/// cannot be read (a line break in it, say) then costs only its own photo.
+void PairByElement(const std::string& answer, const std::vector<size_t>& ends,
+                   const std::vector<std::string>& addresses, PhotoList* list) {
+  PatternMatcher titles;
+  titles.create(kTitlePattern);
+  size_t start = 0;
+  for (size_t k = 0; k <= ends.size(); ++k) {
+    size_t end = k < ends.size() ? ends[k] : answer.size();
+    int n = titles.execute(answer.substr(start, end - start));
+    if (k < ends.size()) {
+      list->photos.push_back({n > 0 ? titles.subMatch(1, 1) : std::string(), addresses[k], n > 0});
+    } else {
+      for (int i = 1; i <= n; ++i) list->photos.push_back({titles.subMatch(i, 1), std::string()});
+    }
+    start = end;
+  }
 }
 
 }  // namespace
@@ -26,8 +61,21 @@ PhotoList ParsePhotoList(const std::string& answer) {
   PhotoList list;
   if (answer.empty()) return list;
   PatternMatcher matcher;
-  CaptureInto(matcher, kAddressPattern, answer, &list.addresses);
-  CaptureInto(matcher, kTitlePattern, answer, &list.titles);
+  matcher.create(kAddressPattern);
+  CaptureInto(matcher, answer, &list.addresses);
+  std::vector<size_t> ends = MatchEnds(matcher, answer);
+  matcher.create(kTitlePattern);
+  CaptureInto(matcher, answer, &list.titles);
+
+  // As many titles as addresses: the k-th title goes with the k-th address.
+  if (list.titles.size() == list.addresses.size() || ends.size() != list.addresses.size()) {
+    for (size_t k = 0; k < list.titles.size(); ++k) {
+      list.photos.push_back(
+          {list.titles[k], k < list.addresses.size() ? list.addresses[k] : std::string()});
+    }
+    return list;
+  }
+  PairByElement(answer, ends, list.addresses, &list);
   return list;
 }
 

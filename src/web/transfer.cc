@@ -19,20 +19,26 @@ constexpr std::size_t kMaxReserveBytes = 32u << 20;
 
 struct Exchange {
   std::string* body = nullptr;
+  BodySink* sink = nullptr;
   std::size_t start = 0;
+  std::size_t received = 0;  // body bytes of the final answer
   std::size_t maxBody = 0;
   Clock::time_point lastActivity;
+  Clock::time_point windowStart;  // the low-speed window
+  std::size_t windowBytes = 0;    // bytes read in it
   bool connected = false;
   bool sending = false;
   curl_off_t uploaded = 0;
   // The response whose headers are being read.
   long status = 0;
   long long contentLength = -1;
+  bool lengthConflict = false;  // two Content-Length values that differ
   long retryAfter = -1;
   bool hasLocation = false;
   bool isRedirect = false;
   bool headersDone = false;
   bool overBound = false;
+  bool sinkRefused = false;
 };
 
 std::string_view Trim(std::string_view text) {
@@ -71,6 +77,7 @@ void StartResponse(Exchange* ex, std::string_view statusLine) {
     if (ParseDigits(statusLine.substr(space + 1, 3), &code)) ex->status = static_cast<long>(code);
   }
   ex->contentLength = -1;
+  ex->lengthConflict = false;
   ex->retryAfter = -1;
   ex->hasLocation = false;
   ex->isRedirect = false;
@@ -83,11 +90,13 @@ bool EndHeaders(Exchange* ex) {
   ex->isRedirect = ex->status >= 300 && ex->status < 400 && ex->hasLocation;
   if (ex->isRedirect) return true;
   ex->headersDone = true;
+  // Which length holds is anyone's guess: the body cannot be judged whole.
+  if (ex->lengthConflict) return false;
   if (ex->contentLength > static_cast<long long>(ex->maxBody)) {
     ex->overBound = true;
     return false;
   }
-  if (ex->contentLength > 0) {
+  if (ex->contentLength > 0 && ex->sink == nullptr) {
     std::size_t reserve = std::min<std::size_t>(ex->contentLength, kMaxReserveBytes);
     ex->body->reserve(ex->start + reserve);
   }
@@ -99,6 +108,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   const size_t length = size * count;
   std::string_view line(data, length);
   ex->lastActivity = Clock::now();
+  ex->windowBytes += length;
   if (line.starts_with("HTTP/")) {
     StartResponse(ex, line);
     return length;
@@ -110,7 +120,10 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   std::string_view value = Trim(line.substr(colon + 1));
   if (SameNameNoCase(name, "Content-Length")) {
     long long parsed = 0;
-    if (ParseDigits(value, &parsed)) ex->contentLength = parsed;
+    if (ParseDigits(value, &parsed)) {
+      if (ex->contentLength >= 0 && parsed != ex->contentLength) ex->lengthConflict = true;
+      ex->contentLength = parsed;
+    }
   } else if (SameNameNoCase(name, "Retry-After")) {
     ex->retryAfter = ParseRetryAfter(value);
   } else if (SameNameNoCase(name, "Location")) {
@@ -122,13 +135,20 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
   auto* ex = static_cast<Exchange*>(user);
   const size_t length = size * count;
+  ex->windowBytes += length;
   if (ex->isRedirect) return length;  // a redirect's page is not kept
   ex->lastActivity = Clock::now();
-  if (ex->body->size() - ex->start + length > ex->maxBody) {
+  if (ex->received + length > ex->maxBody) {
     ex->overBound = true;
     return 0;
   }
-  ex->body->append(data, length);
+  ex->received += length;
+  if (ex->sink == nullptr) {
+    ex->body->append(data, length);
+  } else if (!ex->sink->write(data, length)) {
+    ex->sinkRefused = true;
+    return 0;
+  }
   return length;
 }
 
@@ -147,6 +167,8 @@ int OnConnected(void* user, char*, char*, int, int) {
   auto* ex = static_cast<Exchange*>(user);
   ex->connected = true;
   ex->lastActivity = Clock::now();
+  ex->windowStart = ex->lastActivity;
+  ex->windowBytes = 0;
   return CURL_PREREQFUNC_OK;
 }
 
@@ -177,6 +199,9 @@ void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_sl
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+  // Ask for bodies as they are; one coded all the same is decoded, so that
+  // a compressed body is never taken for the photo.
+  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
@@ -192,11 +217,49 @@ void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_sl
   SetMethod(easy, request);
 }
 
-// Drives the exchange until it ends or falls silent too long. Returns the
-// transfer's own result, or CURLE_OPERATION_TIMEDOUT with *timedOut set.
-CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchange* ex,
-               bool* timedOut) {
+enum class Stop { kNone, kSilence, kLowSpeed, kTotal };
+
+/// Whether one of the time limits ends the exchange now; *waitMs is
+/// lowered to the time until the next limit falls due.
+Stop CheckLimits(const TransferRequest& request, Exchange* ex, Clock::time_point began,
+                 int* waitMs) {
+  using std::chrono::milliseconds;
+  const Clock::time_point now = Clock::now();
+  auto msSince = [now](Clock::time_point t) {
+    return std::chrono::duration_cast<milliseconds>(now - t).count();
+  };
+  auto lower = [waitMs](long long ms) {
+    *waitMs = static_cast<int>(std::max<long long>(0, std::min<long long>(*waitMs, ms)));
+  };
+  if (request.totalMs > 0) {
+    if (msSince(began) >= request.totalMs) return Stop::kTotal;
+    lower(request.totalMs - msSince(began));
+  }
+  if (!ex->connected) return Stop::kNone;
+  const long long limit = ex->sending ? request.sendTimeoutMs : request.receiveTimeoutMs;
+  const long long silent = msSince(ex->lastActivity);
+  if (silent >= limit) return Stop::kSilence;
+  lower(limit - silent);
+  if (request.lowSpeedWindowMs > 0 && !ex->sending) {
+    const long long inWindow = msSince(ex->windowStart);
+    if (inWindow >= request.lowSpeedWindowMs) {
+      const double wanted = double(request.lowSpeedBytesPerSecond) * inWindow / 1000.0;
+      if (double(ex->windowBytes) < wanted) return Stop::kLowSpeed;
+      ex->windowStart = now;
+      ex->windowBytes = 0;
+      lower(request.lowSpeedWindowMs);
+    } else {
+      lower(request.lowSpeedWindowMs - inWindow);
+    }
+  }
+  return Stop::kNone;
+}
+
+// Drives the exchange until it ends or a time limit strikes. Returns the
+// transfer's own result, or CURLE_OPERATION_TIMEDOUT with *stop set.
+CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchange* ex, Stop* stop) {
   if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
+  const Clock::time_point began = Clock::now();
   CURLcode result = CURLE_OK;
   bool finished = false;
   for (;;) {
@@ -210,17 +273,10 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
       break;
     }
     int waitMs = 1000;
-    if (ex->connected) {
-      const long long limit = ex->sending ? request.sendTimeoutMs : request.receiveTimeoutMs;
-      const long long silent =
-          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - ex->lastActivity)
-              .count();
-      if (silent >= limit) {
-        *timedOut = true;
-        result = CURLE_OPERATION_TIMEDOUT;
-        break;
-      }
-      waitMs = static_cast<int>(std::min<long long>(waitMs, limit - silent));
+    *stop = CheckLimits(request, ex, began, &waitMs);
+    if (*stop != Stop::kNone) {
+      result = CURLE_OPERATION_TIMEDOUT;
+      break;
     }
     curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
   }
@@ -235,14 +291,21 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
   return result;
 }
 
-std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, bool timedOut,
+std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, Stop stop,
                             CURLcode result, const char* errorBuffer) {
-  if (timedOut) {
+  if (stop == Stop::kTotal) return "gave up after " + DurationText(request.totalMs) + " in all";
+  if (stop == Stop::kLowSpeed) {
+    return "slower than " + std::to_string(request.lowSpeedBytesPerSecond) + " bytes/s for " +
+           DurationText(request.lowSpeedWindowMs);
+  }
+  if (stop == Stop::kSilence) {
     return ex.sending ? "send time-out after " + std::to_string(request.sendTimeoutMs) + " ms"
                       : "receive time-out after " + std::to_string(request.receiveTimeoutMs) +
                             " ms of silence";
   }
   if (ex.overBound) return "body over the bound of " + std::to_string(ex.maxBody) + " bytes";
+  if (ex.sinkRefused) return "body could not be stored";
+  if (ex.lengthConflict) return "conflicting Content-Length headers";
   if (result != CURLE_OK) return errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
   if (!ex.headersDone && !ex.isRedirect) return "no response";
   return {};
@@ -250,14 +313,20 @@ std::string DescribeFailure(const TransferRequest& request, const Exchange& ex, 
 
 }  // namespace
 
+std::string DurationText(long long ms) {
+  return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
+}
+
 TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   TransferResult out;
   Exchange ex;
   ex.body = body;
+  ex.sink = request.sink;
   ex.start = body->size();
   ex.maxBody = request.maxBodyBytes;
   ex.sending = !request.body.empty();
   ex.lastActivity = Clock::now();
+  ex.windowStart = ex.lastActivity;
 
   CURLM* multi = ThreadMulti();
   CURL* easy = AcquireEasy();
@@ -274,8 +343,9 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   char errorBuffer[CURL_ERROR_SIZE] = {};
   Configure(easy, request, &ex, headers, errorBuffer);
 
-  bool timedOut = false;
-  CURLcode result = Drive(multi, easy, request, &ex, &timedOut);
+  Stop stop = Stop::kNone;
+  CURLcode result = Drive(multi, easy, request, &ex, &stop);
+  const bool timedOut = stop != Stop::kNone;
   if (ex.isRedirect) {
     char* location = nullptr;
     if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
@@ -286,11 +356,12 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
 
   out.headersRead = ex.headersDone;
   out.overBound = ex.overBound;
+  out.sinkRefused = ex.sinkRefused;
   out.timedOut = timedOut;
   out.status = ex.status;
   out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;
   out.complete = ex.headersDone && !ex.overBound && !timedOut && result == CURLE_OK;
-  if (!out.complete) out.error = DescribeFailure(request, ex, timedOut, result, errorBuffer);
+  if (!out.complete) out.error = DescribeFailure(request, ex, stop, result, errorBuffer);
   if (ex.overBound || !ex.headersDone) {
     body->resize(ex.start);
     if (body->empty()) body->shrink_to_fit();

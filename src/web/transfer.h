@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "web/body_sink.h"
+
 namespace qz {
 
 /// What to send.
@@ -24,6 +26,12 @@ struct TransferRequest {
   int sendTimeoutMs = 0;
   int receiveTimeoutMs = 0;
   std::size_t maxBodyBytes = 0;
+  // Fails the exchange when fewer than lowSpeedBytesPerSecond arrive over a
+  // window of lowSpeedWindowMs (0: no such limit).
+  long lowSpeedBytesPerSecond = 0;
+  int lowSpeedWindowMs = 0;
+  long long totalMs = 0;     // fails the exchange this long after it began (0: none)
+  BodySink* sink = nullptr;  // takes the body instead of the caller's buffer
 };
 
 /// What came back. The body is appended to the caller's buffer.
@@ -31,16 +39,20 @@ struct TransferResult {
   bool headersRead = false;  // a final (non-1xx) header block was read
   bool complete = false;     // the body was read whole
   bool overBound = false;    // the body exceeded maxBodyBytes
-  bool timedOut = false;     // the send or receive time-out struck
+  bool timedOut = false;     // a time-out, the low-speed limit or the total time struck
+  bool sinkRefused = false;  // the sink stopped taking the body
   long status = 0;           // status of the last status line read
   long retryAfterSeconds = -1;
   std::string location;  // absolute redirect target for a 3xx with Location
   std::string error;     // why it failed or came short; empty when complete
 };
 
-/// Performs one exchange, appending the response body to *body. A redirect
-/// answer's body is not kept. When the answer is over the bound, the bytes
-/// of this exchange are removed from *body again.
+/// "N s" for whole seconds, else "N ms".
+std::string DurationText(long long ms);
+
+/// Performs one exchange, appending the response body to *body (or handing
+/// it to request.sink). A redirect answer's body is not kept. When the answer is over the bound,
+/// the bytes of this exchange are removed from *body again.
 TransferResult RunTransfer(const TransferRequest& request, std::string* body);
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 // WebClient over libcurl: request composition, redirects, owner check.
 #include "web/web_client.h"
 
+#include <chrono>
 #include <thread>
 
 #include "text/code_page.h"
@@ -61,6 +62,10 @@ struct WebClient::Impl {
   int sendTimeoutMs = kDefaultSendTimeoutMs;
   int receiveTimeoutMs = kDefaultReceiveTimeoutMs;
   std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
+  BodySink* sink = nullptr;
+  long lowSpeedBytesPerSecond = 0;
+  int lowSpeedWindowMs = 0;
+  long long totalMs = 0;
   long status = 0;
   bool complete = false;
   long retryAfter = -1;
@@ -160,8 +165,19 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
   request.sendTimeoutMs = s.sendTimeoutMs;
   request.receiveTimeoutMs = s.receiveTimeoutMs;
   request.maxBodyBytes = s.maxBodyBytes;
+  request.sink = s.sink;
+  request.lowSpeedBytesPerSecond = s.lowSpeedBytesPerSecond;
+  request.lowSpeedWindowMs = s.lowSpeedWindowMs;
+  const auto began = std::chrono::steady_clock::now();
 
   for (int redirects = 0;; ++redirects) {
+    if (s.totalMs > 0) {
+      const long long spent = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - began)
+                                  .count();
+      if (spent >= s.totalMs) return s.fail("gave up after " + DurationText(s.totalMs) + " in all");
+      request.totalMs = s.totalMs - spent;
+    }
     TransferResult result = RunTransfer(request, &s.response);
     s.status = result.status;
     if (result.headersRead && !result.overBound) {
@@ -215,5 +231,11 @@ bool WebClient::bodyComplete() const { return impl_->complete; }
 long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }
 std::string WebClient::lastError() const { return impl_->error; }
 void WebClient::setMaxBodyBytes(std::size_t bytes) { impl_->maxBodyBytes = bytes; }
+void WebClient::setBodySink(BodySink* sink) { impl_->sink = sink; }
+void WebClient::setLowSpeedLimit(long bytesPerSecond, int windowMs) {
+  impl_->lowSpeedBytesPerSecond = bytesPerSecond;
+  impl_->lowSpeedWindowMs = windowMs;
+}
+void WebClient::setTotalTimeout(long long totalMs) { impl_->totalMs = totalMs; }
 
 }  // namespace qz

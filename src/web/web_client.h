@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "web/body_sink.h"
+
 namespace qz {
 
 class WebClient {
@@ -53,6 +55,15 @@ class WebClient {
   /// Bound on the body of one send; a larger body fails that send.
   void setMaxBodyBytes(std::size_t bytes);
   static constexpr std::size_t kDefaultMaxBodyBytes = 512u << 20;
+  /// While set (not null), response bodies go to sink as they arrive and the
+  /// response stays empty; the body bound still holds. Kept across opens.
+  void setBodySink(BodySink* sink);
+  /// Fails a send whose answer comes slower than bytesPerSecond, measured
+  /// over windows of windowMs once connected (0: no limit). Kept across opens.
+  void setLowSpeedLimit(long bytesPerSecond, int windowMs);
+  /// Fails a send still running totalMs after it began, redirects included
+  /// (0: no bound). Kept across opens.
+  void setTotalTimeout(long long totalMs);
 
  private:
   struct Impl;

@@ -4,12 +4,14 @@
 #include <filesystem>
 
 #include "catalogue/album_list.h"
+#include "cli/cli.h"
+#include "cli/option_table.h"
 #include "download/download_command.h"
-#include "download/photo_request.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
@@ -41,6 +43,24 @@ void BadInputRun::Download(std::vector<int> rows, const std::string& saveFolder)
   ui_.window.setComboIndex(0);
   for (int row : rows) ui_.table.select({row});
   StartDownload();
+}
+
+int BadInputRun::Qzalbum(std::vector<std::string> args) {
+  args.insert(args.begin(), "qzalbum");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  ParsedCommandLine parsed;
+  std::string err;
+  if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
+                        &err)) {
+    ADD_FAILURE() << err;
+    return kExitUsage;
+  }
+  // The dialect stays the engine's own (classic): these are classic cases.
+  ApplyConnectionOptions(parsed);
+  int code = RunCli(parsed);
+  InstallFrontEnd(&ui_.window, &ui_.table);
+  return code;
 }
 
 void BadInputRun::ExpectCalmEnd() {

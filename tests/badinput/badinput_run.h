@@ -24,6 +24,11 @@ class BadInputRun : public ::testing::Test {
   /// SaveFolder() when empty).
   void Download(std::vector<int> rows = {}, const std::string& saveFolder = "");
 
+  /// qzalbum with args (program name left out), in this process so that
+  /// the test's retry policy holds; then the test's own front end again.
+  /// Returns the exit status.
+  int Qzalbum(std::vector<std::string> args);
+
   /// The run ended with "线程下载完毕......" and one "下载完毕!" message.
   void ExpectCalmEnd();
   /// The message of the run (UTF-8, "title|text"); empty when none.

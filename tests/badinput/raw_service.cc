@@ -32,6 +32,18 @@ void RawService::serveSelfRoute() {
   });
 }
 
+void RawService::serveOneAlbum(const std::vector<std::pair<std::string, std::string>>& photos) {
+  serveSelfRoute();
+  serveBytes("/10001/16", RawAlbumList({{"a", "a1"}}));
+  onGet("/cgi-bin/common/cgi_view_album",
+        [this, photos](const httplib::Request&, httplib::Response& res) {
+          std::vector<std::pair<std::string, std::string>> listed;
+          for (const auto& [title, path] : photos)
+            listed.emplace_back(title, "http://" + hostPort() + path);
+          res.set_content(RawPhotoList(listed), "text/xml");
+        });
+}
+
 bool RawService::bind() {
   if (port_ <= 0) port_ = server_.bind_to_any_port("127.0.0.1");
   return port_ > 0;

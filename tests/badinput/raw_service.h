@@ -25,6 +25,9 @@ class RawService {
   void serveBytes(const std::string& path, const std::string& body);
   /// Route answer naming this server as both album-list and photo-list host.
   void serveSelfRoute();
+  /// The route, an album list with the one album "a" (id "a1") and its photo
+  /// list of (title, path) pairs, each path served by this server.
+  void serveOneAlbum(const std::vector<std::pair<std::string, std::string>>& photos);
   /// Binds 127.0.0.1 on a free port, so that port() is known before the
   /// handlers are set; false on failure.
   bool bind();

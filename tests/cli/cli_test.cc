@@ -138,3 +138,41 @@ TEST_F(Cli, UnknownAlbumIdFails) {
 
 }  // namespace
 }  // namespace qz
+
+namespace qz {
+namespace {
+
+// A run into a full disk, on a small file system of its own (a tmpfs in a
+// private mount namespace, which vanishes with the run; the files are
+// looked at from inside). The run ends without retrying, every photo saved
+// is whole, and every other one is counted; the message says the disk is
+// full, and with no room for the list the failures are printed.
+TEST_F(Cli, AFullDiskEndsPromptlyAndSaysSo) {
+  if (RunCommand({"/usr/bin/unshare", "-rm", "true"}).exitCode != 0)
+    GTEST_SKIP() << "no private mount namespace here";
+  StartSim({"--generate", "1,40,20000"});
+  TempDir dir;
+  const std::string script =
+      "d=$1; shift; mount -t tmpfs -o size=256k tmpfs \"$d\" || exit 9; \"$@\"; rc=$?; "
+      "find \"$d\" -name '*.JPG' -exec stat -c 'size %s' {} +; exit $rc";
+  CommandResult r = RunCommand(
+      {"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", dir.path(), BinaryPath("qzalbum"),
+       "download", "10001", "--all", "--out", dir.path(), "--service", service_},
+      {"QZALBUM_API=classic"});
+  ASSERT_NE(r.exitCode, 9) << r.err;
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("磁盘已满,相片无法全部保存."), std::string::npos) << r.err;
+  int saved = 0;
+  for (const std::string& line : Lines(r.out)) {
+    EXPECT_EQ(line, "size 20000") << "a photo saved short";
+    ++saved;
+  }
+  EXPECT_GT(saved, 0);
+  EXPECT_LT(saved, 40);
+  const std::string counts =
+      "photos: found 40, handled 40, failed " + std::to_string(40 - saved) + ", retries 0;";
+  EXPECT_NE(r.err.find(counts), std::string::npos) << r.err;
+}
+
+}  // namespace
+}  // namespace qz

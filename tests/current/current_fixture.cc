@@ -6,7 +6,7 @@
 #include "catalogue/album_list.h"
 #include "catalogue/list_pacing.h"
 #include "download/download_command.h"
-#include "download/photo_request.h"
+#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"

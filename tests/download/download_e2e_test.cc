@@ -10,7 +10,7 @@
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
-#include "download/photo_request.h"
+#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "sim/sim_server.h"
@@ -253,6 +253,9 @@ TEST_F(Download, FaultyAnswersLoseNothingSilently) {
   options.corpus = GenerateCorpus(want);
   options.faults.slowMs = 20;
   for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
+    // Slow servers take their time limits; SlowServers tries them.
+    if (f == static_cast<int>(SimFault::kTrickle) || f == static_cast<int>(SimFault::kSilent))
+      continue;
     options.faults.set(SimKind::kPhoto, static_cast<SimFault>(f), 3);
     options.faults.set(SimKind::kPhotoList, static_cast<SimFault>(f), 3);
   }

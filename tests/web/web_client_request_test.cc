@@ -54,6 +54,9 @@ TEST(WebClientRequestTest, DefaultHeadersOfAGet) {
   std::string request = RoundTrip(server, client, "GET", server.base() + "/x");
   EXPECT_EQ(HeaderLines(request, "Host"), std::vector<std::string>{"Host: 127.0.0.1"});
   EXPECT_EQ(HeaderLines(request, "Accept"), std::vector<std::string>{"Accept: */*"});
+  // Bodies as they are: a server may not pick a coding that ends up on disk.
+  EXPECT_EQ(HeaderLines(request, "Accept-Encoding"),
+            std::vector<std::string>{"Accept-Encoding: identity"});
   EXPECT_EQ(HeaderLines(request, "User-Agent"),
             std::vector<std::string>{
                 "User-Agent: Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.10 "

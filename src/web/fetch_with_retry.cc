@@ -1,20 +1,22 @@
-// Retrying GET for photo lists and photos.
-#include "download/photo_request.h"
+// Retrying GET for the route, the lists and the photos.
+#include "web/fetch_with_retry.h"
 
 #include <strings.h>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 #include <mutex>
 #include <thread>
 
+#include "web/transfer.h"
 #include "web/web_client.h"
 
 namespace qz {
 namespace {
 
 std::mutex g_policyMutex;
-RetryPolicy g_policy;
 std::string g_defaultReferer;  // guarded by g_policyMutex
+RetryPolicy g_policy;
 
 bool IsWebAddress(const std::string& url) {
   return strncasecmp(url.c_str(), "http://", 7) == 0 ||
@@ -26,18 +28,22 @@ bool IsTransientStatus(long status) { return status == 408 || status == 429 || s
 std::string StatusReason(long status) { return "HTTP status " + std::to_string(status); }
 
 /// One try; returns whether another try may help.
-bool TryOnce(WebClient& client, const std::string& url, const std::string& referer,
-             FetchOutcome* out, long* retryAfter) {
+bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, FetchOutcome* out,
+             long* retryAfter) {
   ++out->tries;
   *retryAfter = -1;
   if (!client.open("GET", url)) {
     out->reason = "address cannot be requested";
     return false;
   }
-  if (!referer.empty()) client.setHeader("Referer", referer);
+  if (target != nullptr && !target->restart(&out->reason)) return false;
   bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   out->status = client.lastStatus();
   out->body = client.takeResponseBytes();
+  if (target != nullptr && !target->writeError().empty()) {
+    out->reason = target->writeError();
+    return false;
+  }
   if (!sent) {
     out->reason = client.lastError().empty() ? "request failed" : client.lastError();
     return true;
@@ -50,6 +56,11 @@ bool TryOnce(WebClient& client, const std::string& url, const std::string& refer
   if (!client.bodyComplete()) {
     out->reason = client.lastError().empty() ? "body incomplete" : client.lastError();
     return true;
+  }
+  if (target != nullptr) {
+    out->reason = target->judge();
+    // A write that failed while judging is the local fault again.
+    if (!out->reason.empty()) return target->writeError().empty();
   }
   out->ok = true;
   out->reason.clear();
@@ -73,16 +84,13 @@ void SetDefaultReferer(const std::string& referer) {
   g_defaultReferer = referer;
 }
 
-FetchOutcome FetchWithRetry(const std::string& url) {
-  std::string referer;
-  {
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
+                            const std::string& givenReferer) {
+  std::string referer = givenReferer;
+  if (referer.empty()) {
     std::lock_guard<std::mutex> lock(g_policyMutex);
     referer = g_defaultReferer;
   }
-  return FetchWithRetry(url, referer);
-}
-
-FetchOutcome FetchWithRetry(const std::string& url, const std::string& referer) {
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
@@ -90,13 +98,33 @@ FetchOutcome FetchWithRetry(const std::string& url, const std::string& referer) 
   }
   RetryPolicy policy = CurrentRetryPolicy();
   WebClient client;
+  client.setBodySink(target);
+  if (!referer.empty()) client.setHeader("Referer", referer);
+  client.setLowSpeedLimit(policy.lowSpeedBytesPerSecond, policy.lowSpeedWindowMs);
+  const auto began = std::chrono::steady_clock::now();
+  auto msLeft = [&] {
+    if (policy.totalMs <= 0) return std::numeric_limits<long long>::max();
+    return policy.totalMs - std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - began)
+                                .count();
+  };
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
-    bool again = TryOnce(client, url, referer, &out, &retryAfter);
+    if (policy.totalMs > 0) client.setTotalTimeout(std::max(1LL, msLeft()));
+    bool again = TryOnce(client, url, target, &out, &retryAfter);
+    if (!out.ok && msLeft() <= 0) {
+      out.reason = "gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     if (out.ok || !again || attempt == policy.attempts) break;
     long waitMs = retryAfter >= 0 ? std::max<long>(retryAfter * 1000, pauseMs) : pauseMs;
     waitMs = std::min<long>(waitMs, policy.maxPauseMs);
+    // No try is started that the overall bound would cut at once.
+    if (msLeft() <= waitMs) {
+      out.reason += "; gave up after " + DurationText(policy.totalMs) + " in all";
+      break;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(waitMs));
     pauseMs = std::min(pauseMs * 2, policy.maxPauseMs);
   }

@@ -1,0 +1,58 @@
+// PictureEnd: whether a photo body reached the end of its picture.
+//
+// Fed the body as it arrives, it recognises JPEG, PNG, GIF, WebP and BMP by
+// their first bytes and follows each far enough to know where the picture
+// ends: the JPEG end marker after the last scan (bytes after it, as cameras
+// write them, are allowed), the PNG IEND chunk, the GIF trailer, the sizes
+// that WebP and BMP announce. A body of no known format is taken as it is.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+class PictureEnd {
+ public:
+  /// Takes the next bytes of the body.
+  void feed(const char* data, std::size_t size);
+  /// Empty when the body is whole as far as its format tells; otherwise
+  /// why not, in plain English.
+  std::string verdict() const;
+
+ private:
+  enum class Format { kUnknown, kJpeg, kPng, kGif, kWebp, kBmp };
+  enum class Step {
+    kHeader,
+    kMarker,
+    kMarkerCode,
+    kLength,
+    kSkip,
+    kScan,
+    kScanMarker,
+    kChunk,
+    kDone
+  };
+  void sniff();
+  void feedJpeg(const unsigned char* p, std::size_t n);
+  void feedPng(const unsigned char* p, std::size_t n);
+  void jpegMarker(unsigned char code);
+
+  std::uint64_t total_ = 0;
+  std::string head_;  // the first bytes, until the format is known
+  Format format_ = Format::kUnknown;
+  bool sniffed_ = false;
+  Step step_ = Step::kHeader;
+  std::uint64_t skip_ = 0;    // bytes of the current segment or chunk left
+  unsigned lengthBytes_ = 0;  // length bytes read so far
+  std::uint32_t length_ = 0;
+  bool scanAfter_ = false;       // the segment being skipped is a scan header
+  unsigned char chunk_[8] = {};  // PNG chunk length and type
+  std::uint64_t announced_ = 0;  // WebP and BMP: the size their header gives
+  unsigned char last_ = 0;
+  bool broken_ = false;         // a JPEG whose markers cannot be followed
+  bool endAfterBreak_ = false;  // FF D9 seen after the markers were lost
+};
+
+}  // namespace qz

@@ -1,0 +1,63 @@
+// GET requests of the service (route, lists, photos), tried again on
+// transient failures.
+//
+// A failure on connection or time-out, a 408, 429 or 5xx answer, or a body
+// that came short is tried again after a growing pause (Retry-After honoured
+// up to a bound). Other answers (2xx, 3xx not followed, 404 and other 4xx)
+// are final. Beside the 90 s of silence each try may take, a try fails when
+// its answer comes slower than a low speed, and all tries of one request
+// together stay within an overall bound.
+#pragma once
+
+#include <string>
+
+#include "web/body_sink.h"
+
+namespace qz {
+
+struct RetryPolicy {
+  int attempts = 5;                    // tries in all, at least 1
+  int firstPauseMs = 200;              // doubled after each try
+  int maxPauseMs = 5000;               // bound on one pause, Retry-After included
+  long lowSpeedBytesPerSecond = 1024;  // a try slower than this ...
+  int lowSpeedWindowMs = 30000;        // ... over this long fails
+  long long totalMs = 15 * 60 * 1000;  // all tries and pauses of one request
+};
+
+/// The policy in force; tests shorten the pauses.
+RetryPolicy CurrentRetryPolicy();
+void SetRetryPolicy(const RetryPolicy& policy);
+
+struct FetchOutcome {
+  bool ok = false;  // a complete 2xx body arrived
+  long status = 0;  // HTTP status of the last try, 0 when none
+  int tries = 0;
+  std::string body;    // the body of the last try, whatever its status (no target)
+  std::string reason;  // why it failed, plain English; empty when ok
+};
+
+/// A place that takes a body as it arrives, emptied before every try.
+class BodyTarget : public BodySink {
+ public:
+  /// Empties the target for a new try; false, with a reason, ends the tries.
+  virtual bool restart(std::string* error) = 0;
+  /// Why writing stopped (a local fault, not the network's: no more tries);
+  /// empty while writing works.
+  virtual std::string writeError() const = 0;
+  /// After a complete 2xx body: empty when the body is whole, else why not
+  /// (the try then counts as a short body and is repeated).
+  virtual std::string judge() = 0;
+};
+
+/// GETs url (with a Referer header when referer is not empty) with the
+/// service time-outs. Only http and https addresses are
+/// requested at all. With a target the body goes there as it arrives and
+/// FetchOutcome::body stays empty.
+FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr,
+                            const std::string& referer = std::string());
+
+/// The Referer of requests that name none (today's service wants one with
+/// photos); empty: none.
+void SetDefaultReferer(const std::string& referer);
+
+}  // namespace qz

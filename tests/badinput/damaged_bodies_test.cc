@@ -1,0 +1,91 @@
+// Bodies that are not the photo: cut short without a length, two lengths,
+// coded, empty, pictures cut before their end. None is saved as a photo;
+// each is retried, then counted and listed. A coded body that is the photo
+// is decoded; bytes after a JPEG's end marker are the camera's, and kept.
+#include <gtest/gtest.h>
+
+#include "download/download_run.h"
+#include "tests/badinput/badinput_run.h"
+#include "tests/badinput/canned_server.h"
+#include "tests/badinput/raw_service.h"
+
+namespace qz {
+namespace {
+
+#include "tests/badinput/coded_bodies.inc"
+
+using testing::BadInputRun;
+using testing::CannedAnswer;
+using testing::CannedServer;
+using testing::OkAnswer;
+using testing::RawService;
+
+const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0\0\x0DIHDR", 8) +
+                         std::string(13, 'h') + "crc1" +
+                         std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
+const std::string kGif = std::string("GIF89a") + std::string(20, 'g') + ";";
+
+struct Case {
+  const char* title;
+  std::string answer;
+  std::string saved;  // the photo file expected; empty: none, the photo failed
+};
+
+using DamagedBodies = BadInputRun;
+
+TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
+  const std::string half = kWholeJpeg.substr(0, kWholeJpeg.size() / 2);
+  const std::string trailer = kWholeJpeg + std::string(3000, 't');
+  const Case cases[] = {
+      {"http10-cut", "HTTP/1.0 200 OK\r\nContent-Type: image/jpeg\r\n\r\n" + half, ""},
+      {"two-lengths",
+       "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nContent-Length: " +
+           std::to_string(kWholeJpeg.size()) + "\r\nConnection: close\r\n\r\n" + kWholeJpeg,
+       ""},
+      {"no-content", "HTTP/1.1 204 No Content\r\nConnection: close\r\n\r\n", ""},
+      {"empty", OkAnswer(""), ""},
+      {"jpeg-cut", OkAnswer(half), ""},
+      {"png-cut", OkAnswer(kPng.substr(0, kPng.size() - 6)), ""},
+      {"gif-cut", OkAnswer(kGif.substr(0, kGif.size() - 1)), ""},
+      {"webp-cut", OkAnswer(std::string("RIFF\x40\0\0\0WEBPVP8 ", 16) + std::string(20, 'w')), ""},
+      {"gzip", OkAnswer(kGzipJpeg, "Content-Encoding: gzip\r\n"), kWholeJpeg},
+      {"deflate", OkAnswer(kDeflateJpeg, "Content-Encoding: deflate\r\n"), kWholeJpeg},
+      {"jpeg-trailer", OkAnswer(trailer), trailer},
+      {"png", OkAnswer(kPng), kPng},
+      {"gif", OkAnswer(kGif), kGif},
+      {"unknown-format", OkAnswer("plain bytes"), "plain bytes"},
+  };
+  CannedServer photos;
+  RawService lists;
+  for (const Case& c : cases) photos.answer(std::string("/") + c.title, CannedAnswer{c.answer});
+  ASSERT_TRUE(photos.start());
+  lists.serveSelfRoute();
+  lists.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const Case& c : cases)
+    listed.emplace_back(c.title, photos.address(std::string("/") + c.title));
+  lists.serveBytes("/cgi-bin/common/cgi_view_album", testing::RawPhotoList(listed));
+  ASSERT_TRUE(lists.start());
+  ListAlbums(lists.hostPort());
+  Download();
+
+  ExpectCalmEnd();
+  int failed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    std::string file = testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG");
+    EXPECT_EQ(file, c.saved);
+    const bool listedAsFailed =
+        FailureList().find(std::string("\t") + c.title + "\t") != std::string::npos;
+    EXPECT_EQ(listedAsFailed, c.saved.empty()) << FailureList();
+    if (c.saved.empty()) {
+      ++failed;
+      EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a damaged body is retried";
+    }
+  }
+  EXPECT_EQ(CurrentRun().PhotosFailed.load(), failed);
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace qz
