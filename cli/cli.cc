@@ -5,8 +5,7 @@
 #include <limits.h>
 #include <unistd.h>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,14 @@
 #include "cli/headless_front_end.h"
 #include "cli/option_table.h"
 #include "cli/qr_terminal.h"
+#include "cli/run_outcome.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
+#include "download/thread_count.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
+#include "web/curl_runtime.h"
 #include "web/endpoints.h"
 #include "web/service_dialect.h"
 
@@ -33,9 +35,10 @@ struct Options {
   bool all = false;
   std::vector<std::string> albums;
   std::string out;
-  std::string threads = "20";
+  int threads = 20;
   int saveMode = 0;
   std::string loginNumber;
+  Verbosity verbosity = Verbosity::kNormal;
 };
 
 bool IsDigits(const std::string& s) {
@@ -46,6 +49,15 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
+/// The value of --threads; false unless it is a count within the bound.
+bool ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
+  if (!parsed.has("threads")) return true;
+  const std::string text = parsed.value("threads");
+  if (!IsDigits(text)) return false;
+  *threads = ParseThreadCount(text);
+  return *threads >= 1 && *threads <= kThreadCountBound;
+}
+
 /// Reads the parsed command line into *options; returns an exit status, or
 /// -1 to go on.
 int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
@@ -54,15 +66,21 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->all = parsed.has("all");
   options->albums = parsed.all("album");
   options->out = parsed.value("out");
-  if (parsed.has("threads")) options->threads = parsed.value("threads");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
+  if (parsed.has("quiet") && parsed.has("verbose"))
+    return ReportUsageError(command, "--quiet and --verbose exclude each other");
+  if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
+  if (parsed.has("verbose")) options->verbosity = Verbosity::kVerbose;
   if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
   if (parsed.operands.size() > 1)
     return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
   options->number = parsed.operands[0];
   if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
-  if (!IsDigits(options->threads)) return ReportUsageError(command, "--threads needs a number");
+  if (!ReadThreadCount(parsed, &options->threads)) {
+    return ReportUsageError(
+        command, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
+  }
   if (parsed.has("login") && !IsDigits(options->loginNumber))
     return ReportUsageError(command, "--login needs a QQ number");
   if (command == kDownloadCommand && options->all == !options->albums.empty())
@@ -109,6 +127,20 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
+/// Each distinct reason of the failed photos once, with how many it cost.
+void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
+  std::vector<std::string> order;
+  std::map<std::string, int> counts;
+  for (const FailedPhoto& failure : failures) {
+    if (counts[failure.reason]++ == 0) order.push_back(failure.reason);
+  }
+  for (const std::string& reason : order) {
+    const int count = counts[reason];
+    std::fprintf(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
+                 reason.c_str());
+  }
+}
+
 /// The failures, on stderr, when the list file could not hold them.
 void PrintFailures(const DownloadRun& run) {
   std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
@@ -119,7 +151,8 @@ void PrintFailures(const DownloadRun& run) {
   }
 }
 
-int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table) {
+int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
+                RunOutcome* outcome) {
   if (!SelectAlbums(options, table)) return kExitFailed;
   if (table.selectedRows().empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
@@ -127,22 +160,30 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   }
   window.setEditText(kSaveFolderEdit,
                      Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out));
-  window.setEditText(kThreadCountEdit, options.threads);
+  window.setEditText(kThreadCountEdit, std::to_string(options.threads));
   window.setComboIndex(options.saveMode);
   InstallDownloadHandlers();
   StartDownload();
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
-  std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
-               run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
-               run.PhotosRetried.load(), run.AlbumsFailed.load());
+  outcome->poolStarted = run.PoolStarted.load();
+  outcome->photosFailed = run.PhotosFailed.load();
+  outcome->albumsFailed = run.AlbumsFailed.load();
+  outcome->syncError = run.SyncError;
+  outcome->failureListError = run.FailureListError;
+  if (!outcome->poolStarted)
+    std::fprintf(stderr, "qzalbum: the download threads could not start\n");
+  PrintFailureReasons(run.failures());
+  if (options.verbosity != Verbosity::kQuiet) {
+    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
+                 run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
+                 run.PhotosRetried.load(), run.AlbumsFailed.load());
+  }
   if (!run.FailureListError.empty()) PrintFailures(run);
   if (!run.SyncError.empty())
     std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
-  const bool whole = run.PhotosFailed.load() == 0 && run.AlbumsFailed.load() == 0 &&
-                     run.SyncError.empty() && run.FailureListError.empty();
-  return whole ? kExitOk : kExitFailed;
+  return ExitStatusOf(*outcome);
 }
 
 }  // namespace
@@ -158,6 +199,7 @@ int ReportUsageError(int subcommand, const std::string& message) {
 void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
   LoadServiceFromEnvironment();
   if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
+  SetProxy(parsed.value("proxy"));
 }
 
 int RunCli(const ParsedCommandLine& parsed) {
@@ -167,6 +209,7 @@ int RunCli(const ParsedCommandLine& parsed) {
 
   static HeadlessWindow window;
   static HeadlessTable table;
+  window.setVerbosity(options.verbosity);
   InstallFrontEnd(&window, &table);
 
   if (!options.loginNumber.empty()) {
@@ -179,16 +222,18 @@ int RunCli(const ParsedCommandLine& parsed) {
   AlbumListWorker();
   // The reason was shown as a message; a refused list is no empty table.
   if (SpeaksCurrentDialect() && !LastAlbumListError().empty()) return kExitFailed;
-  if (!AlbumListProblem().empty()) {
-    std::fprintf(stderr, "qzalbum: the album list is incomplete (%s)\n",
-                 AlbumListProblem().c_str());
-    return kExitFailed;
+  RunOutcome outcome;
+  outcome.listProblem = AlbumListProblem();
+  if (!outcome.listProblem.empty()) {
+    std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
+                 outcome.listProblem.c_str());
+    return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {
     PrintAlbums(table);
-    return kExitOk;
+    return ExitStatusOf(outcome);
   }
-  return RunDownload(options, window, table);
+  return RunDownload(options, window, table, &outcome);
 }
 
 }  // namespace qz

@@ -1,28 +1,40 @@
+// --login on the command line.
 #include "cli/cli_login.h"
 
 #include <cstdio>
 
 #include "cli/headless_captcha.h"
 #include "login/login_controller.h"
+#include "login/secrecy.h"
 #include "text/code_page.h"
 
 namespace qz {
 
 bool LoginFromTerminal(HeadlessWindow& window) {
+  KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
     std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
     return false;
   }
   window.setEditText(kPasswordEdit, password);
-  password.assign(password.size(), '\0');
+  WipeText(&password);
   static HeadlessCaptchaDialog dialog;
   InstallCaptchaDialog(&dialog);
-  bool ok = RunHeadlessLogin();
+  const std::uint64_t before = LoginWorkersStarted();
+  const bool ok = RunHeadlessLogin();
   window.setEditText(kPasswordEdit, std::string());
-  std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());
-  (void)ok;
-  return true;
+  if (ok) {
+    if (window.verbosity() != Verbosity::kQuiet)
+      std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());
+    return true;
+  }
+  if (LoginWorkersStarted() == before) {
+    std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
+  } else {
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", LastLoginProblem().c_str());
+  }
+  return false;
 }
 
 }  // namespace qz

@@ -7,8 +7,9 @@ namespace qz {
 
 /// Logs in with the number already in edit 1004: the password from
 /// QZALBUM_PASSWORD or the terminal (no echo), the verification image to a
-/// file whose path is printed, the code from the terminal. Prints "已登录" or
-/// "失败" on stderr. False when the password could not be read.
+/// file whose path is printed, the code from the terminal. Prints "已登录",
+/// or why the login failed or was cancelled, on stderr. False unless the
+/// login succeeded.
 bool LoginFromTerminal(HeadlessWindow& window);
 
 }  // namespace qz

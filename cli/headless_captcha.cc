@@ -7,17 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "login/secrecy.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
 
 constexpr size_t kShortestCode = 4;
-
-void Wipe(std::string& s) {
-  explicit_bzero(s.data(), s.size());
-  s.clear();
-}
 
 // One line without its line end; false at end of input with nothing read.
 bool ReadLine(std::FILE* in, std::string* line) {
@@ -154,7 +150,12 @@ void HeadlessCaptchaDialog::removePicture() {
 }
 
 std::string ReadPassword() {
-  if (const char* env = std::getenv("QZALBUM_PASSWORD")) return Utf8ToLocal(env);
+  std::string secret = TakeEnvironmentSecret("QZALBUM_PASSWORD");
+  if (!secret.empty()) {
+    std::string password = Utf8ToLocal(secret);
+    WipeText(&secret);
+    return password;
+  }
   std::FILE* tty = std::fopen("/dev/tty", "r+e");
   if (tty == nullptr) return {};
   int fd = ::fileno(tty);
@@ -173,7 +174,7 @@ std::string ReadPassword() {
   if (quiet) ::tcsetattr(fd, TCSAFLUSH, &saved);
   std::fclose(tty);
   std::string password = Utf8ToLocal(line);
-  Wipe(line);
+  WipeText(&line);
   return password;
 }
 

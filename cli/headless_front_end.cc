@@ -44,15 +44,43 @@ std::string HeadlessWindow::status(int part) {
 int HeadlessWindow::comboIndex() { return combo_.load(); }
 
 void HeadlessWindow::showMessage(const std::string& text, const std::string& /*title*/) {
+  // The completion message follows the final count of the run.
+  finishProgress();
+  // Quiet: only a completion that reports no failure is left out.
+  static const std::string kAllSaved = LocalText("下载完毕!");
+  if (verbosity_ == Verbosity::kQuiet && text == kAllSaved) return;
   std::lock_guard<std::mutex> lock(printMutex_);
+  closeBar();
+  std::fprintf(stderr, "%s\n", LocalToUtf8(text).c_str());
+}
+
+void HeadlessWindow::photoHandled(const std::string& albumFolder, const std::string& title,
+                                  const std::string& reason) {
+  if (verbosity_ != Verbosity::kVerbose) return;
+  const std::string name = LocalToUtf8(albumFolder) + "/" + LocalToUtf8(title);
+  std::lock_guard<std::mutex> lock(printMutex_);
+  closeBar();
+  if (reason.empty()) {
+    std::fprintf(stderr, "saved %s\n", name.c_str());
+  } else {
+    std::fprintf(stderr, "failed %s: %s\n", name.c_str(), reason.c_str());
+  }
+}
+
+void HeadlessWindow::closeBar() {
   if (barOpen_) std::fputc('\n', stderr);
   barOpen_ = false;
-  std::fprintf(stderr, "%s\n", LocalToUtf8(text).c_str());
 }
 
 void HeadlessWindow::setProgress(int done, int found) {
   done_ = done;
   found_ = found;
+  if (found == 0) {  // a new run: nothing to show yet
+    std::lock_guard<std::mutex> lock(printMutex_);
+    progressEnded_ = false;
+    return;
+  }
+  if (verbosity_ == Verbosity::kQuiet) return;
   // Workers must not wait here: print at most a few times a second, and
   // skip when another thread is printing.
   long long now = NowMs();
@@ -63,7 +91,7 @@ void HeadlessWindow::setProgress(int done, int found) {
 }
 
 void HeadlessWindow::finishProgress() {
-  if (found_.load() == 0 && done_.load() == 0) return;
+  if (verbosity_ == Verbosity::kQuiet || found_.load() == 0) return;
   printProgress(done_.load(), found_.load(), true);
 }
 
@@ -71,6 +99,8 @@ void HeadlessWindow::printProgress(int done, int found, bool final) {
   std::unique_lock<std::mutex> lock(printMutex_, std::try_to_lock);
   if (!final && !lock.owns_lock()) return;
   if (final && !lock.owns_lock()) lock.lock();
+  if (progressEnded_) return;
+  progressEnded_ = final;
   if (!terminal_) {
     std::fprintf(stderr, "%d/%d\n", done, found);
     return;

@@ -1,7 +1,8 @@
 // The main window's operations over arguments and the terminal.
 //
 // Edits hold what the command line gave; status texts are kept, messages
-// and progress go to stderr (a bar when stderr is a terminal).
+// and progress go to stderr (a bar when stderr is a terminal), as much as
+// the verbosity asks.
 #pragma once
 
 #include <atomic>
@@ -14,6 +15,9 @@
 
 namespace qz {
 
+/// How much the command line prints on stderr.
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
 class HeadlessWindow final : public MainWindowOps {
  public:
   HeadlessWindow();
@@ -22,17 +26,27 @@ class HeadlessWindow final : public MainWindowOps {
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
   int comboIndex() override;
+  /// Printed after the final progress line; in quiet mode not when it is
+  /// the completion of a run without failures.
   void showMessage(const std::string& text, const std::string& title) override;
+  /// In verbose mode one line per photo, with its reason when it failed.
+  void photoHandled(const std::string& albumFolder, const std::string& title,
+                    const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
   void setComboIndex(int index) { combo_ = index; }
+  /// Set before a command runs.
+  void setVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
+  Verbosity verbosity() const { return verbosity_; }
   /// The last text of a status part.
   std::string status(int part);
-  /// Prints the final progress line (ends the bar's line).
+  /// Prints the final progress line (ends the bar's line) once per run.
   void finishProgress();
 
  private:
   void printProgress(int done, int found, bool final);
+  /// Ends an open bar line; printMutex_ held.
+  void closeBar();
 
   std::mutex mutex_;
   std::map<int, std::string> edits_;
@@ -43,7 +57,9 @@ class HeadlessWindow final : public MainWindowOps {
   std::atomic<int> done_{0};
   std::atomic<int> found_{0};
   std::mutex printMutex_;
-  bool barOpen_ = false;
+  bool barOpen_ = false;        // guarded by printMutex_
+  bool progressEnded_ = false;  // guarded by printMutex_
+  Verbosity verbosity_ = Verbosity::kNormal;
 };
 
 /// The command line keeps its album table in memory.

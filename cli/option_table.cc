@@ -31,7 +31,8 @@ constexpr OptionSpec kOptions[] = {
     {"all", 0, nullptr, nullptr, "download every album", kForDownload},
     {"album", 0, "ID", nullptr, "download the album with this id (repeatable)", kForDownload},
     {"out", 0, "DIR", nullptr, "save folder (default: the current folder)", kForDownload},
-    {"threads", 0, "N", nullptr, "download threads (default 20)", kForDownload},
+    // The bound is kThreadCountBound (download/thread_count.h).
+    {"threads", 0, "N", nullptr, "download threads, 1 to 64 (default 20)", kForDownload},
     {"names", 0, "title|random", "title|random", "photo file names (default title)", kForDownload},
 };
 

@@ -14,7 +14,7 @@ class SilentDesktop final : public DesktopServices {
  public:
   void showMessage(const QString&, const QString&, MessageIcon) override {}
   bool askYesNo(const QString&, const QString&) override { return false; }
-  QString chooseFolder(QWidget*, const QString&) override { return QString(); }
+  QString chooseFolder(QWidget*, const QString&, const QString&) override { return QString(); }
   void openAddress(const QString&) override {}
   void endProcess(int) override {}
 };

@@ -25,8 +25,8 @@ class QtDesktopServices final : public DesktopServices {
     return box.exec() == QMessageBox::Yes;
   }
 
-  QString chooseFolder(QWidget* owner, const QString& prompt) override {
-    return QFileDialog::getExistingDirectory(owner, prompt, QString(), QFileDialog::ShowDirsOnly);
+  QString chooseFolder(QWidget* owner, const QString& prompt, const QString& startFolder) override {
+    return QFileDialog::getExistingDirectory(owner, prompt, startFolder, QFileDialog::ShowDirsOnly);
   }
 
   void openAddress(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }

@@ -21,9 +21,11 @@ class DesktopServices {
   virtual void showMessage(const QString& text, const QString& title, MessageIcon icon) = 0;
   /// A question with Yes and No, no icon, no owner; true for Yes.
   virtual bool askYesNo(const QString& text, const QString& title) = 0;
-  /// The folder picker over owner with a prompt, directories only; the full
-  /// path of the confirmed folder, or empty when cancelled.
-  virtual QString chooseFolder(QWidget* owner, const QString& prompt) = 0;
+  /// The folder picker over owner with a prompt, directories only, opened
+  /// at startFolder; the full path of the confirmed folder, or empty when
+  /// cancelled.
+  virtual QString chooseFolder(QWidget* owner, const QString& prompt,
+                               const QString& startFolder) = 0;
   /// Hands an address to the user's default browser; the result is ignored.
   virtual void openAddress(const QString& address) = 0;
   /// Ends this process (its own id) with exitCode. The real one does not

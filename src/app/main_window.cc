@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTableWidget>
 
 #include "app/album_table.h"
@@ -23,6 +24,7 @@
 #include "app/status_line.h"
 #include "app/window_ops.h"
 #include "app/working_set.h"
+#include "login/secrecy.h"
 
 namespace qz {
 namespace {
@@ -52,7 +54,11 @@ QLineEdit* CreateEdit(QWidget* parent, const ControlTemplate& control) {
     static const QRegularExpression digits(QStringLiteral("[0-9]*"));
     edit->setValidator(new QRegularExpressionValidator(digits, edit));
   }
-  if (control.style & kPassword) edit->setEchoMode(QLineEdit::Password);
+  if (control.style & kPassword) {
+    edit->setEchoMode(QLineEdit::Password);
+    // A typed password must not end up in a core dump.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [] { KeepProcessPrivate(); });
+  }
   if (control.style & kCentred) edit->setAlignment(Qt::AlignCenter);
   return edit;
 }
@@ -146,7 +152,8 @@ void MainWindow::registerClickHandlers() {
 }
 
 void MainWindow::setDefaults() {
-  edit(1014)->setText(ToQString(ProgramFolder()));
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  edit(1014)->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
   combo_->addItem(QStringLiteral("以标题名方式保存"));
   combo_->addItem(QStringLiteral("以随机名方式保存"));
   combo_->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "download/safe_name.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -20,6 +21,12 @@ std::string ProgramFolder() {
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::string();
   return Utf8ToLocal(FolderOfProgramPath(std::string(buffer, static_cast<size_t>(length))));
+}
+
+std::string DefaultSaveFolder(const std::string& programFolder, const std::string& picturesFolder) {
+  const bool writable =
+      !programFolder.empty() && ::access(ToFileSystemPath(programFolder).c_str(), W_OK | X_OK) == 0;
+  return writable ? programFolder : picturesFolder;
 }
 
 }  // namespace qz

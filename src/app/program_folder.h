@@ -1,4 +1,4 @@
-// The program's own folder: the default save folder.
+// The program's own folder, and the default save folder.
 #pragma once
 
 #include <string>
@@ -13,5 +13,10 @@ std::string FolderOfProgramPath(const std::string& path);
 /// The folder of this program's file (from /proc/self/exe) in the local code
 /// page; empty when the path cannot be had.
 std::string ProgramFolder();
+
+/// The default save folder: programFolder when this user may create files
+/// in it, else picturesFolder (a program installed in /usr/bin would fail
+/// every photo). Both in the local code page.
+std::string DefaultSaveFolder(const std::string& programFolder, const std::string& picturesFolder);
 
 }  // namespace qz

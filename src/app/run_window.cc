@@ -1,9 +1,12 @@
 // The program start of the window: the order of start-up and the modal loop.
 #include <QApplication>
+#include <cstdio>
 
 #include "app/app.h"
+#include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/runtime_error_box.h"
+#include "app/translations.h"
 #include "app/working_set.h"
 #include "download/download_command.h"
 #include "login/qt/install_captcha_dialog.h"
@@ -17,7 +20,16 @@ namespace qz {
 int RunWindow(const char* program) {
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(program), nullptr};
+  if (!DisplayNamed()) {
+    std::fprintf(stderr,
+                 "qzalbum: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
+                 "not set); the command line works without one, see qzalbum --help\n");
+    return 2;
+  }
+  GuardPlatformStart();
   QApplication application(argc, argv);
+  EndPlatformGuard();
+  InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
   InstallDownloadHandlers();

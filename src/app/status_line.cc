@@ -1,10 +1,16 @@
 // The status bar.
 #include "app/status_line.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QLabel>
 #include <QProgressBar>
 
 namespace qz {
+namespace {
+constexpr int kBarGap = 4;  // px between the text and the bar
+}  // namespace
 
 StatusLine::StatusLine(QWidget* parent, int firstEdge, int secondEdge)
     : QFrame(parent), firstEdge_(firstEdge), secondEdge_(secondEdge) {
@@ -21,7 +27,9 @@ StatusLine::StatusLine(QWidget* parent, int firstEdge, int secondEdge)
 }
 
 void StatusLine::setPart(int part, const QString& text) {
-  if (part >= 0 && part < 3) parts_[part]->setText(text);
+  if (part < 0 || part >= 3) return;
+  parts_[part]->setText(text);
+  if (part == 2) placeBar();
 }
 
 QString StatusLine::part(int part) const {
@@ -48,9 +56,19 @@ void StatusLine::layoutParts() {
   parts_[0]->setGeometry(0, 0, firstEdge_, h);
   parts_[1]->setGeometry(firstEdge_, 0, secondEdge_ - firstEdge_, h);
   parts_[2]->setGeometry(secondEdge_, 0, w - secondEdge_, h);
-  // The bar takes the right half of part 2; its text keeps the left half.
-  const int partWidth = w - secondEdge_;
-  bar_->setGeometry(secondEdge_ + partWidth / 2, 3, partWidth / 2 - 3, h - 6);
+  placeBar();
+}
+
+void StatusLine::placeBar() {
+  // The bar takes the room right of part 2's text and shrinks as the counts
+  // grow, so that the whole text stays readable.
+  QLabel* label = parts_[2];
+  const QRect contents = label->contentsRect().translated(label->pos());
+  const int textRight = contents.left() + label->indent() +
+                        QFontMetrics(label->font()).horizontalAdvance(label->text());
+  const int left = textRight + kBarGap;
+  const int right = contents.right() - kBarGap / 2;
+  bar_->setGeometry(left, 3, std::max(0, right - left), height() - 6);
 }
 
 }  // namespace qz

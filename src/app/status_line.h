@@ -1,5 +1,5 @@
 // The main window's status bar (control 1020): three parts and a progress
-// bar beside part 2.
+// bar right of the text of part 2.
 #pragma once
 
 #include <QFrame>
@@ -21,16 +21,19 @@ class StatusLine final : public QFrame {
   void setPart(int part, const QString& text);
   /// Text of one part; empty for other parts.
   QString part(int part) const;
-  /// The bar beside part 2: done of found; hidden while found <= 0.
+  /// The bar right of part 2's text: done of found; hidden while found <= 0.
   void setProgress(int done, int found);
   /// The progress bar (for tests and layout).
   QProgressBar* progressBar() const { return bar_; }
+  /// The label of one part, 0 to 2 (for tests and layout).
+  QLabel* partLabel(int part) const { return parts_[part]; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void layoutParts();
+  void placeBar();
   QLabel* parts_[3];
   QProgressBar* bar_;
   int firstEdge_, secondEdge_;

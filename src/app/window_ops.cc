@@ -29,7 +29,7 @@ std::string QtMainWindowOps::editText(int id) {
     QLineEdit* edit = window_->edit(id);
     return edit != nullptr ? edit->text() : QString();
   });
-  return ToLocalText(text);
+  return id == kPasswordEdit ? ToLocalSecret(text) : ToLocalText(text);
 }
 
 void QtMainWindowOps::setEditText(int id, const std::string& text) {

@@ -96,12 +96,21 @@ void AlbumListWorker() {
   std::string problem;
   std::string route = FetchText("http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "",
                                 "storage route", &problem);
-  std::string albumListBase = "http://" + TextBetween(route, "<p>", "</p>") + "/";
+  const std::string albumHost = TextBetween(route, "<p>", "</p>");
+  if (problem.empty() && albumHost.empty())
+    problem = "the storage route answer names no album-list host";
+  std::string albumListBase = "http://" + albumHost + "/";
   SetPhotoListBase("http://" + TextBetween(route, "<nu>", "</nu>") + "/");
 
   std::string address = albumListBase + FriendNumber() + "/16";
   std::string referer = albumListBase + FriendNumber() + "/16";
-  std::string albumList = FetchText(address, referer, "album list", &problem);
+  // Without a route there is no album-list host to ask.
+  std::string albumList =
+      problem.empty() ? FetchText(address, referer, "album list", &problem) : std::string();
+  // An account without albums still answers a document; anything else is
+  // no album list.
+  if (problem.empty() && albumList.find("<data>") == std::string::npos)
+    problem = "the album list answer is no album list";
 
   // A list that did not come whole is not shown as if it were all albums.
   SetProblem(problem);

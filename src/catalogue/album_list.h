@@ -13,8 +13,10 @@ void AlbumListCommand();
 void AlbumListWorker();
 /// True while a retrieval started by AlbumListCommand runs.
 bool AlbumListRunning();
-/// Why the last retrieval's album list did not come whole (the table then
-/// shows no rows); empty when it did.
+/// Why the last retrieval gave no usable album list, in plain English: a
+/// request failed or had an HTTP status other than 2xx, the answer was of
+/// another shape, or the list did not come whole (the table then shows no
+/// rows). Empty when the list came whole (it may hold no album).
 std::string AlbumListProblem();
 
 /// The text between the first startMarker and the first endMarker after it,

@@ -141,24 +141,29 @@ void StartDownload() {
 
   WorkerPool& pool = TaskPool();
   pool.stop(0);
-  int threadCount = ParseThreadCount(Window().editText(kThreadCountEdit));
-  int maxThreads = ParseThreadCount(Window().editText(kThreadCountEdit));
-  bool started = pool.start(TaskJob, threadCount, maxThreads);
+  const int typed = ParseThreadCount(Window().editText(kThreadCountEdit));
+  const int threadCount = BoundedThreadCount(typed);
+  bool started = pool.start(TaskJob, threadCount, threadCount);
+  // A count past the bound is not what the user typed: say what was used.
+  const std::string threadNote =
+      typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
 
   DownloadRun& run = CurrentRun();
   run.reset(0);
+  run.PoolStarted = started;
   ResetProgress();
   std::string accountFolder = SaveFolder() + "/" + FriendNumber();
   MakeDirectoryPath(accountFolder);
   run.SaveMode = Window().comboIndex();
-  Window().setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......"));
+  Window().setStatus(kStatusActivity,
+                     LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
   g_folderSync.load()(accountFolder, &run.SyncError);
-  Window().setStatus(kStatusActivity, LocalText("线程下载完毕......"));
+  Window().setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   Window().showMessage(CompletionText(accountFolder, started), LocalText("信息"));
 }
 

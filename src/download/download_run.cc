@@ -10,6 +10,7 @@ void DownloadRun::reset(int saveMode) {
   PhotosFailed = 0;
   PhotosRetried = 0;
   AlbumsFailed = 0;
+  PoolStarted = true;
   DiskFull = false;
   SyncError.clear();
   FailureListPath.clear();

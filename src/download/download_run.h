@@ -24,8 +24,9 @@ struct DownloadRun {
   // Beyond the counters the window shows: what a user needs to know after.
   std::atomic<int> PhotosFailed{0};
   std::atomic<int> PhotosRetried{0};
-  std::atomic<int> AlbumsFailed{0};   // photo lists that could not be fetched
-  std::atomic<bool> DiskFull{false};  // a photo could not be written for lack of space
+  std::atomic<int> AlbumsFailed{0};     // photo lists that could not be fetched
+  std::atomic<bool> DiskFull{false};    // a photo could not be written for lack of space
+  std::atomic<bool> PoolStarted{true};  // false: no worker ran, nothing was fetched
 
   // The end of the run, on the thread that started it (and read there).
   std::string SyncError;         // why the end-of-run sync failed; empty when it worked

@@ -49,6 +49,7 @@ void FetchPhoto(const std::string& title, const std::string& address,
     ++run.PhotosFailed;
     run.addFailure({albumFolder, title, address, reason});
   }
+  Window().photoHandled(albumFolder, title, reason);
 
   int done = ++run.PhotosDone;
   ShowProgress(done, run.PhotosFound.load());

@@ -38,4 +38,9 @@ int ParseThreadCount(const std::string& text) {
   return static_cast<int>(value);
 }
 
+int BoundedThreadCount(int count) {
+  if (count < 1) return 1;
+  return count > kThreadCountBound ? kThreadCountBound : count;
+}
+
 }  // namespace qz

@@ -13,6 +13,7 @@
 #include "login/login_request.h"
 #include "login/password_digest.h"
 #include "login/qr_login_command.h"
+#include "login/secrecy.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/service_dialect.h"
@@ -38,10 +39,7 @@ void WorkerEnded() {
   g_workers_done.notify_all();
 }
 
-void Wipe(std::string& s) {
-  explicit_bzero(s.data(), s.size());
-  s.clear();
-}
+void Wipe(std::string& s) { WipeText(&s); }
 
 std::string CodeText() {
   CaptchaDialogOps* dialog = g_dialog.load();
@@ -53,6 +51,23 @@ std::string Fetch(WebClient& client, const std::string& url, const std::string& 
   if (!referer.empty()) client.setHeader("Referer", referer);
   client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
   return client.responseBytes();
+}
+
+std::mutex g_problem_mutex;
+std::string g_problem;  // guarded by g_problem_mutex
+
+// Why a login answer is no success, in plain English.
+std::string LoginProblem(const WebClient& client, const std::string& body) {
+  const long status = client.lastStatus();
+  if (status == 0) {
+    return "the login service could not be reached: " +
+           (client.lastError().empty() ? std::string("no answer") : client.lastError());
+  }
+  if (status < 200 || status > 299)
+    return "the login service answered HTTP " + std::to_string(status);
+  const std::string message = LoginAnswerMessage(body);
+  if (message.empty()) return "the login answer was not understood";
+  return "the service refused the login: " + message;
 }
 
 // The password digest of the current password and code, computed on host.
@@ -88,6 +103,8 @@ void LoginCommand() {
     window.showMessage(LocalText("请先输入QQ密码以后在登录!"), kTitle);
     return;
   }
+  // A password is held from here on, and a session cookie after the login.
+  KeepProcessPrivate();
   waiting = true;
   dialog->prepare();
   {
@@ -131,7 +148,12 @@ void LoginWorker() {
   window.setStatus(kStatusActivity, kLoggingIn);
   std::string p = DigestOfFields(host);
   std::string url = LoginUrl(window.editText(kLoginNumberEdit), p, CodeText());
-  bool ok = LoginSucceeded(Fetch(client, url, LoginReferer()));
+  const std::string answer = Fetch(client, url, LoginReferer());
+  bool ok = LoginSucceeded(answer);
+  {
+    std::lock_guard<std::mutex> lock(g_problem_mutex);
+    g_problem = ok ? std::string() : LoginProblem(client, answer);
+  }
   window.setStatus(kStatusLogin, ok ? kLoggedIn : kFailed);
   window.setStatus(kStatusActivity, kFinished);
   g_last_succeeded.store(ok);
@@ -145,5 +167,10 @@ void WaitForLoginWorkers() {
 std::uint64_t LoginWorkersStarted() { return g_started.load(); }
 
 bool LastLoginSucceeded() { return g_last_succeeded.load(); }
+
+std::string LastLoginProblem() {
+  std::lock_guard<std::mutex> lock(g_problem_mutex);
+  return g_problem;
+}
 
 }  // namespace qz

@@ -54,5 +54,8 @@ void WaitForLoginWorkers();
 std::uint64_t LoginWorkersStarted();
 /// True when the most recently finished LoginWorker set "已登录".
 bool LastLoginSucceeded();
+/// Why the last login attempt failed, in plain English (the service's own
+/// message when it sent one); empty after a success.
+std::string LastLoginProblem();
 
 }  // namespace qz

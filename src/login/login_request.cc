@@ -36,4 +36,18 @@ bool LoginSucceeded(const std::string& body) {
   return FindLocalText(Utf8ToGbkText(body), kSuccess) != std::string::npos;
 }
 
+std::string LoginAnswerMessage(const std::string& body) {
+  // ptuiCB('code','0','address','0','message', 'nick'): the fifth quoted field.
+  size_t at = 0;
+  for (int field = 0; field < 5; ++field) {
+    const size_t open = body.find('\'', at);
+    if (open == std::string::npos) return std::string();
+    const size_t close = body.find('\'', open + 1);
+    if (close == std::string::npos) return std::string();
+    if (field == 4) return body.substr(open + 1, close - open - 1);
+    at = close + 1;
+  }
+  return std::string();
+}
+
 }  // namespace qz

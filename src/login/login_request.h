@@ -22,5 +22,8 @@ size_t FindLocalText(const std::string& text, const std::string& needle);
 
 /// True when the UTF-8 answer body, as GBK text, holds "登录成功".
 bool LoginSucceeded(const std::string& body);
+/// The service's own message in a login answer (the fifth quoted field of
+/// "ptuiCB(...)", UTF-8 as sent); empty when the answer has none.
+std::string LoginAnswerMessage(const std::string& body);
 
 }  // namespace qz

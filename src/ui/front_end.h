@@ -40,6 +40,12 @@ class MainWindowOps {
   virtual void setStatus(int part, const std::string& text) = 0;
   /// Download progress beside status part 2 (a bar in the window).
   virtual void setProgress(int done, int found) { (void)done, (void)found; }
+  /// One photo of the run was handled (any worker thread): saved when reason
+  /// is empty, else failed for reason (plain English). Must not wait.
+  virtual void photoHandled(const std::string& albumFolder, const std::string& title,
+                            const std::string& reason) {
+    (void)albumFolder, (void)title, (void)reason;
+  }
   /// Selected index of combo box 1017.
   virtual int comboIndex() = 0;
   /// A message box with one OK button and no owner; returns when dismissed.

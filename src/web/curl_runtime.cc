@@ -2,6 +2,7 @@
 #include "web/curl_runtime.h"
 
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace qz {
@@ -46,8 +47,17 @@ ThreadHandles& Handles() {
   return handles;
 }
 
-// The shared jar, with the cookie engine started by an empty cookie file.
+// The proxy of every request: empty connects directly, whatever the
+// environment's http_proxy / ALL_PROXY say.
+std::string& ProxyUrl() {
+  static std::string url;
+  return url;
+}
+
+// The shared jar, with the cookie engine started by an empty cookie file,
+// and the proxy setting.
 void Attach(CURL* easy) {
+  curl_easy_setopt(easy, CURLOPT_PROXY, ProxyUrl().c_str());
   curl_easy_setopt(easy, CURLOPT_SHARE, SharedCurlState());
   curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
@@ -61,6 +71,8 @@ void Reset(CURL* easy) {
 }
 
 }  // namespace
+
+void SetProxy(const std::string& url) { ProxyUrl() = url; }
 
 CURLSH* SharedCurlState() {
   static CURLSH* share = MakeShare();

@@ -10,7 +10,14 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 namespace qz {
+
+/// Every later request goes through the proxy at url (libcurl's proxy
+/// syntax); empty, the default, connects directly and ignores the
+/// environment's proxy variables. Call at start, before other threads run.
+void SetProxy(const std::string& url);
 
 /// The process-wide share handle; initialises libcurl on first use.
 CURLSH* SharedCurlState();

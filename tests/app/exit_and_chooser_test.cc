@@ -84,6 +84,22 @@ class ExitAndChooserTest : public QObject {
     QCOMPARE(Window().editText(1014), Utf8ToLocal(answer.toStdString()));
   }
 
+  void chooserStartsAtTheFieldsFolder_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("an existing folder") << QDir::tempPath() << true;
+    QTest::newRow("a folder that is not there") << QStringLiteral("/no/such/folder") << false;
+    QTest::newRow("empty") << QString() << false;
+  }
+  void chooserStartsAtTheFieldsFolder() {
+    QFETCH(QString, field);
+    QFETCH(bool, exists);
+    testing::FakeDesktop desktop;
+    window_->edit(1014)->setText(field);
+    QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
+    QCOMPARE(desktop.folderStarts, QStringList{exists ? field : QDir::currentPath()});
+  }
+
   void runtimeErrorBoxFromAnotherThread() {
     testing::FakeDesktop desktop;
     InstallRuntimeErrorBox(window_.get());

@@ -26,8 +26,9 @@ class FakeDesktop final : public DesktopServices {
     questions << title + QStringLiteral("|") + text;
     return answerYes;
   }
-  QString chooseFolder(QWidget*, const QString& prompt) override {
+  QString chooseFolder(QWidget*, const QString& prompt, const QString& startFolder) override {
     folderPrompts << prompt;
+    folderStarts << startFolder;
     return folderAnswer;
   }
   void openAddress(const QString& address) override { opened << address; }
@@ -36,7 +37,7 @@ class FakeDesktop final : public DesktopServices {
   bool answerYes = false;
   QString folderAnswer;
   std::vector<RecordedMessage> messages;
-  QStringList questions, folderPrompts, opened;
+  QStringList questions, folderPrompts, folderStarts, opened;
   std::vector<int> exitCodes;
 };
 

@@ -33,6 +33,17 @@ class StartSettingsTest : public QObject {
     QCOMPARE(QString::fromStdString(FolderOfProgramPath(path.toStdString())), folder);
   }
 
+  void defaultSaveFolder() {
+    QTemporaryDir writable;
+    const std::string here = writable.path().toStdString();
+    QCOMPARE(QString::fromStdString(DefaultSaveFolder(here, "/home/u/Pictures")), writable.path());
+    // A program folder that cannot take files gives the pictures folder.
+    QCOMPARE(QString::fromStdString(DefaultSaveFolder("/no/such/folder", "/home/u/图片")),
+             QStringLiteral("/home/u/图片"));
+    QCOMPARE(QString::fromStdString(DefaultSaveFolder("", "/home/u/Pictures")),
+             QStringLiteral("/home/u/Pictures"));
+  }
+
   void programFolderHasNoTrailingSeparator() {
     const std::string folder = ProgramFolder();
     QVERIFY(!folder.empty());

@@ -16,6 +16,7 @@
 #include "app/status_line.h"
 #include "download/download_command.h"
 #include "download/task_queue.h"
+#include "download/thread_count.h"
 #include "fake_desktop.h"
 #include "pool/worker_pool.h"
 #include "shown_window.h"
@@ -58,14 +59,8 @@ class WindowDownloadTest : public QObject {
   }
 
   void selectedRowsDownloadBottomUp() {
-    window_->edit(1010)->setText(QStringLiteral("10001"));
-    click(1011);
-    QTableWidget* table = window_->albumTable();
-    QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
-    QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
-
     QTemporaryDir out;
-    window_->edit(1014)->setText(out.path());
+    QTableWidget* table = listAlbumsSavingTo(out.path());
     window_->edit(1021)->setText(QStringLiteral("1"));
     for (int row : {5, 2, 7})
       table->selectionModel()->select(table->model()->index(row, 0),
@@ -106,7 +101,37 @@ class WindowDownloadTest : public QObject {
     QVERIFY(!QDir(out.path() + "/10001/" + table->item(0, 0)->text()).exists());
   }
 
+  void threadCountPastTheBoundIsClampedAndShown() {
+    QTemporaryDir out;
+    QTableWidget* table = listAlbumsSavingTo(out.path());
+    // Once the window vanished here: 99999999999 threads were asked for.
+    window_->edit(1021)->setText(QStringLiteral("99999999999"));
+    table->clearSelection();
+    table->selectionModel()->select(table->model()->index(0, 0),
+                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    testing::FakeDesktop desktop;
+    click(1018);
+    QCOMPARE(int(desktop.messages.size()), 1);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    QTRY_COMPARE(window_->statusLine()->part(1),
+                 QStringLiteral("线程下载完毕......(下载线程: %1)").arg(kThreadCountBound));
+    QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("3/3"));
+  }
+
  private:
+  /// Lists the albums of 10001 in the table, with the save folder set.
+  QTableWidget* listAlbumsSavingTo(const QString& folder) {
+    window_->edit(1010)->setText(QStringLiteral("10001"));
+    click(1011);
+    QTableWidget* table = window_->albumTable();
+    [&] {
+      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
+      QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
+    }();
+    window_->edit(1014)->setText(folder);
+    return table;
+  }
+
   void click(int id) {
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(id)), Qt::LeftButton);
   }

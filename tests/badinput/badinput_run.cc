@@ -52,10 +52,8 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   ParsedCommandLine parsed;
   std::string err;
   if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
-                        &err)) {
-    ADD_FAILURE() << err;
-    return kExitUsage;
-  }
+                        &err))
+    return ReportUsageError(parsed.subcommand, err);
   // The dialect stays the engine's own (classic): these are classic cases.
   ApplyConnectionOptions(parsed);
   int code = RunCli(parsed);

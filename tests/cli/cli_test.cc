@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 
+#include "download/thread_count.h"
 #include "sim/sim_server.h"
+#include "tests/badinput/raw_service.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
 
@@ -14,6 +17,7 @@ using testing::BackgroundProcess;
 using testing::BinaryPath;
 using testing::CommandResult;
 using testing::ListFiles;
+using testing::RawService;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempDir;
@@ -91,29 +95,298 @@ TEST_F(Cli, LoginUnlocksTheFriendsOnlyAlbum) {
   EXPECT_NE(r.out.find("\t好友\t"), std::string::npos) << r.out;
   EXPECT_EQ(r.err.find("qzalbum\n"), std::string::npos);  // the password is never echoed
 
+  // A failed login stops the command: no list without the friends-only album.
   CommandResult wrong =
       Qzalbum({"albums", "10001", "--login", "10001"}, {"QZALBUM_PASSWORD=wrong"}, "AB12\n");
-  EXPECT_EQ(wrong.exitCode, 0) << wrong.err;
-  EXPECT_NE(wrong.err.find("失败"), std::string::npos) << wrong.err;
-  EXPECT_EQ(wrong.out.find("\t好友\t"), std::string::npos) << wrong.out;
+  EXPECT_EQ(wrong.exitCode, 1) << wrong.err;
+  EXPECT_NE(wrong.err.find("login failed"), std::string::npos) << wrong.err;
+  EXPECT_EQ(wrong.out, "");
+}
+
+// One command line per row: its arguments (SERVICE stands for the running
+// qzalbum-sim), environment, input, the exit status, and a fragment of what
+// it prints (stdout and stderr together).
+struct CliCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::vector<std::string> env;
+  std::string input;
+  int exitCode;
+  std::string fragment;
+};
+
+constexpr char kClosedPort[] = "127.0.0.1:9";  // nothing listens on the discard port
+
+enum class Order { kTogether, kOneByOne };
+
+/// Runs the rows, each its own process, at the same time unless told
+/// otherwise (logins: the service's verification code is good for one
+/// attempt), and checks each.
+void RunCases(const std::vector<CliCase>& cases, const std::string& service,
+              bool appendService = true, Order order = Order::kTogether) {
+  std::vector<std::future<CommandResult>> runs;
+  for (const CliCase& c : cases) {
+    std::vector<std::string> argv = {BinaryPath("qzalbum")};
+    for (std::string arg : c.args) {
+      const size_t at = arg.find("SERVICE");
+      if (at != std::string::npos) arg.replace(at, 7, service);
+      argv.push_back(arg);
+    }
+    if (appendService) {
+      argv.push_back("--service");
+      argv.push_back(service);
+    }
+    std::vector<std::string> env = c.env;
+    env.push_back("QZALBUM_API=classic");  // the classic dialect's cases
+    runs.push_back(
+        std::async(std::launch::async, [argv, env, &c] { return RunCommand(argv, env, c.input); }));
+    if (order == Order::kOneByOne) runs.back().wait();
+  }
+  for (size_t i = 0; i < cases.size(); ++i) {
+    const CliCase& c = cases[i];
+    SCOPED_TRACE(c.name);
+    CommandResult r = runs[i].get();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.fragment), std::string::npos) << r.out << r.err;
+  }
 }
 
 TEST_F(Cli, UsageErrorsExitTwo) {
   StartSim();
-  const std::vector<std::vector<std::string>> cases = {
-      {"download", "10001"},                           // no selection
-      {"download", "10001", "--all", "--album", "x"},  // both
-      {"albums"},                                      // no number
-      {"albums", "abc"},                               // not a number
-      {"download", "10001", "--all", "--threads", "many"},
-      {"download", "10001", "--all", "--names", "odd"},
-      {"albums", "10001", "--bogus"},
-  };
-  for (const auto& args : cases) {
-    CommandResult r = Qzalbum(args);
-    EXPECT_EQ(r.exitCode, 2) << args[0] << " " << (args.size() > 1 ? args[1] : "");
-    EXPECT_NE(r.err.find("usage:"), std::string::npos);
-  }
+  const std::string bound = "from 1 to " + std::to_string(kThreadCountBound);
+  RunCases(
+      {
+          {"no selection", {"download", "10001"}, {}, "", 2, "download needs --all or --album"},
+          {"both selections", {"download", "10001", "--all", "--album", "x"}, {}, "", 2, "usage:"},
+          {"no number", {"albums"}, {}, "", 2, "a QQ number is needed"},
+          {"not a number", {"albums", "abc"}, {}, "", 2, "a QQ number is needed"},
+          {"threads not a number",
+           {"download", "10001", "--all", "--threads", "many"},
+           {},
+           "",
+           2,
+           bound},
+          {"names outside choices",
+           {"download", "10001", "--all", "--names", "odd"},
+           {},
+           "",
+           2,
+           "--names is one of title|random"},
+          {"unknown option", {"albums", "10001", "--bogus"}, {}, "", 2, "unknown option --bogus"},
+          // Thread count: a bound instead of bad_alloc or 100 000 threads.
+          {"threads past int",
+           {"download", "10001", "--all", "--threads", "99999999999"},
+           {},
+           "",
+           2,
+           bound},
+          {"threads 100000",
+           {"download", "10001", "--all", "--threads", "100000"},
+           {},
+           "",
+           2,
+           bound},
+          {"threads 0", {"download", "10001", "--all", "--threads", "0"}, {}, "", 2, bound},
+          {"threads 65", {"download", "10001", "--all", "--threads", "65"}, {}, "", 2, bound},
+          // Options: typos never open the window.
+          {"unknown subcommand", {"downlaod", "10001"}, {}, "", 2, "unknown subcommand 'downlaod'"},
+          {"option of another subcommand",
+           {"albums", "10001", "--threads", "4"},
+           {},
+           "",
+           2,
+           "--threads is not an option of albums"},
+          {"headless option, no subcommand", {"--all"}, {}, "", 2, "--all needs a subcommand"},
+          {"quiet and verbose", {"albums", "10001", "-q", "-v"}, {}, "", 2, "exclude each other"},
+          {"window without a display",
+           {},
+           {"DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM="},
+           "",
+           2,
+           "no display to open the window on"},
+          {"window on a display that is not there",
+           {},
+           {"DISPLAY=:9999", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=xcb"},
+           "",
+           2,
+           "cannot open the window"},
+      },
+      service_);
+}
+
+TEST_F(Cli, HelpVersionAndOptionPlacement) {
+  StartSim();
+  RunCases(
+      {
+          {"help", {"--help"}, {}, "", 0, "qzalbum download QQ (--all | --album ID ...)"},
+          {"short help", {"-h"}, {}, "", 0, "--proxy URL"},
+          {"help of a subcommand",
+           {"download", "--help"},
+           {},
+           "",
+           0,
+           "1 to " + std::to_string(kThreadCountBound) + " (default 20)"},
+          {"help after the operand", {"albums", "10001", "-h"}, {}, "", 0, "usage: qzalbum albums"},
+          {"version", {"--version"}, {}, "", 0, "qzalbum 2.0.0"},
+          {"option before the subcommand",
+           {"--service", "SERVICE", "albums", "10001"},
+           {},
+           "",
+           0,
+           "\t公开\t"},
+          {"joined value", {"albums", "--service=SERVICE", "10001"}, {}, "", 0, "\t公开\t"},
+      },
+      service_, false);
+  CommandResult sim = RunCommand({BinaryPath("qzalbum-sim"), "--help"});
+  EXPECT_EQ(sim.exitCode, 0) << sim.err;
+  EXPECT_NE(sim.out.find("--fault KIND:FAULT=PCT"), std::string::npos) << sim.out;
+  EXPECT_EQ(RunCommand({BinaryPath("qzalbum-sim"), "--bogus"}).exitCode, 2);
+}
+
+TEST_F(Cli, FailuresExitOneAndSayWhy) {
+  StartSim({"--captcha", "AB12"});
+  const std::vector<std::string> user = {"QZALBUM_PASSWORD=qzalbum"};
+  RunCases(
+      {
+          {"wrong password",
+           {"albums", "10001", "--login", "10001"},
+           {"QZALBUM_PASSWORD=x"},
+           "AB12\n",
+           1,
+           "您输入的帐号或密码不正确"},
+          {"wrong code",
+           {"albums", "10001", "--login", "10001"},
+           user,
+           "ZZ99\n",
+           1,
+           "您输入的验证码不正确"},
+          {"login cancelled",
+           {"albums", "10001", "--login", "10001"},
+           user,
+           "",
+           1,
+           "login cancelled"},
+      },
+      service_, true, Order::kOneByOne);
+  RunCases({{"account without albums", {"albums", "4242"}, {}, "", 0, ""}}, service_);
+  RunCases(
+      {
+          {"login service unreachable",
+           {"albums", "10001", "--login", "10001"},
+           user,
+           "AB12\n",
+           1,
+           "the login service could not be reached"},
+          {"albums from an unreachable service",
+           {"albums", "10001"},
+           {},
+           "",
+           1,
+           "cannot list the albums of 10001: storage route: "},
+          {"download from an unreachable service",
+           {"download", "10001", "--all"},
+           {},
+           "",
+           1,
+           "cannot list the albums of 10001"},
+      },
+      kClosedPort);
+}
+
+TEST_F(Cli, NonSuccessAndForeignListsExitOne) {
+  StartSim({"--fault", "albums:500=100"});
+  RunCases({{"album list answered 500",
+             {"albums", "10001"},
+             {},
+             "",
+             1,
+             "cannot list the albums of 10001: album list: HTTP status 500"},
+            {"download too",
+             {"download", "10001", "--all"},
+             {},
+             "",
+             1,
+             "cannot list the albums of 10001: album list: HTTP status 500"}},
+           service_);
+  RawService raw;
+  raw.serveSelfRoute();
+  raw.serveBytes("/10001/16", "<html><body>busy, come back later</body></html>");
+  ASSERT_TRUE(raw.start());
+  RunCases({{"an answer that is no album list",
+             {"albums", "10001"},
+             {},
+             "",
+             1,
+             "the album list answer is no album list"}},
+           raw.hostPort());
+}
+
+TEST_F(Cli, ConnectionsAreDirectUnlessAProxyIsGiven) {
+  StartSim();
+  const std::string dead = std::string("http://") + kClosedPort;
+  RunCases(
+      {
+          {"http_proxy ignored", {"albums", "10001"}, {"http_proxy=" + dead}, "", 0, "\t公开\t"},
+          {"ALL_PROXY ignored",
+           {"albums", "10001"},
+           {"ALL_PROXY=" + dead, "all_proxy=" + dead},
+           "",
+           0,
+           "\t公开\t"},
+          {"explicit proxy used",
+           {"albums", "10001", "--proxy", dead},
+           {},
+           "",
+           1,
+           "cannot list the albums of 10001"},
+      },
+      service_);
+}
+
+TEST_F(Cli, UnwritableFolderSaysWhyOnceAndPerPhotoWhenVerbose) {
+  StartSim();
+  const std::string firstAlbum = SampleCorpus().accounts[0].albums[0].id;
+  const size_t photos = SampleCorpus().accounts[0].albums[0].photos.size();
+  // Nothing can be created under /proc, not even by root.
+  const std::vector<std::string> args = {"download", "10001", "--album",
+                                         firstAlbum, "--out", "/proc/qzalbum-test"};
+  CommandResult r = Qzalbum(args);
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string reason = "failed: cannot create a file in the album folder";
+  const size_t at = r.err.find(reason);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find(reason, at + 1), std::string::npos) << "said once: " << r.err;
+  EXPECT_NE(r.err.find("qzalbum: " + std::to_string(photos) + " photos failed"), std::string::npos)
+      << r.err;
+
+  std::vector<std::string> verbose = args;
+  verbose.push_back("-v");
+  CommandResult v = Qzalbum(verbose);
+  EXPECT_EQ(v.exitCode, 1);
+  size_t lines = 0;
+  for (const std::string& line : Lines(v.err))
+    lines += line.rfind("failed /proc/qzalbum-test/", 0) == 0;
+  EXPECT_EQ(lines, photos) << v.err;
+}
+
+TEST_F(Cli, QuietPrintsNothingAndProgressEndsBeforeTheCompletion) {
+  StartSim();
+  TempDir out, quietOut;
+  CommandResult r = Qzalbum({"download", "10001", "--all", "--out", out.path()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.err.rfind("0/0", 0), 0u) << r.err;  // piped output has no empty count first
+  const size_t done = r.err.find("下载完毕!");
+  const size_t finalCount = r.err.rfind('/', done);
+  ASSERT_NE(done, std::string::npos);
+  ASSERT_NE(finalCount, std::string::npos) << r.err;
+  // The last count before the completion is the whole run's.
+  const std::string countLine = Lines(r.err.substr(0, done)).back();
+  EXPECT_EQ(countLine.substr(0, countLine.find('/')), countLine.substr(countLine.find('/') + 1))
+      << r.err;
+
+  CommandResult quiet = Qzalbum({"download", "10001", "--all", "-q", "--out", quietOut.path()});
+  EXPECT_EQ(quiet.exitCode, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
 }
 
 TEST_F(Cli, FailedPhotosExitOneAndAreListed) {

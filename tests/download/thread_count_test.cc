@@ -25,5 +25,20 @@ TEST(ParseThreadCount, LeadingDigits) {
   for (const auto& c : cases) EXPECT_EQ(ParseThreadCount(c.text), c.expected) << c.text;
 }
 
+TEST(BoundedThreadCount, WithinOneToTheBound) {
+  const struct {
+    int count, expected;
+  } cases[] = {
+      {0, 1},
+      {-3, 1},
+      {1, 1},
+      {20, 20},
+      {kThreadCountBound, kThreadCountBound},
+      {kThreadCountBound + 1, kThreadCountBound},
+      {2147483647, kThreadCountBound},
+  };
+  for (const auto& c : cases) EXPECT_EQ(BoundedThreadCount(c.count), c.expected) << c.count;
+}
+
 }  // namespace
 }  // namespace qz

@@ -68,5 +68,20 @@ TEST(LoginSucceeded, LooksForTheSuccessTextAnywhere) {
   for (const Case& c : cases) EXPECT_EQ(LoginSucceeded(c.utf8), c.ok) << c.utf8;
 }
 
+TEST(LoginAnswerMessage, TheFifthQuotedField) {
+  const struct {
+    const char* body;
+    const char* message;
+  } cases[] = {
+      {"ptuiCB('4','0','','0','您输入的验证码不正确，请重新输入。', '');",
+       "您输入的验证码不正确，请重新输入。"},
+      {"ptuiCB('0','0','http://x/y?a=1','0','登录成功！', '10001');", "登录成功！"},
+      {"ptuiCB('3','0','','0',", ""},  // cut short
+      {"<html>busy</html>", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LoginAnswerMessage(c.body), c.message) << c.body;
+}
+
 }  // namespace
 }  // namespace qz

@@ -24,8 +24,18 @@ std::vector<char*> CStrings(std::vector<std::string>& items) {
 
 /// Forks and execs argv with stdin/stdout/stderr on the given descriptors.
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, int in, int out, int err) {
+  // An entry of env replaces the inherited one of the same name.
+  auto named = [&env](const char* entry) {
+    for (const std::string& own : env) {
+      const size_t eq = own.find('=');
+      if (eq != std::string::npos && std::strncmp(entry, own.c_str(), eq + 1) == 0) return true;
+    }
+    return false;
+  };
   std::vector<std::string> fullEnv;
-  for (char** e = environ; *e != nullptr; ++e) fullEnv.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (!named(*e)) fullEnv.emplace_back(*e);
+  }
   fullEnv.insert(fullEnv.end(), env.begin(), env.end());
   std::vector<char*> args = CStrings(argv);
   std::vector<char*> envp = CStrings(fullEnv);
