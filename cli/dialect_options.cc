@@ -1,13 +1,12 @@
 // ApplyDialectOptions.
 #include "cli/dialect_options.h"
 
-#include <string.h>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "cli/cli.h"
+#include "login/secrecy.h"
 #include "login/service_session.h"
 #include "web/service_dialect.h"
 
@@ -35,13 +34,14 @@ int ApplyDialectOptions(const ParsedCommandLine& parsed) {
     return ReportUsageError(parsed.subcommand, "--cookies is for the current dialect");
   }
   const std::string path = parsed.value("cookies");
+  KeepProcessPrivate();  // before the session's cookies are read
   std::string text;
   if (!ReadWholeFile(path, &text)) {
     std::fprintf(stderr, "qzalbum: cannot read the cookies file %s\n", path.c_str());
     return kExitFailed;
   }
   const bool ok = LoginWithCookieText(text, &err);
-  explicit_bzero(text.data(), text.size());  // the session's secrets
+  WipeText(&text);  // the session's secrets
   if (!ok) {
     std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n", path.c_str(), err.c_str());
     return kExitFailed;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "login/secrecy.h"
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
@@ -144,6 +145,7 @@ std::vector<std::string> PtuiCbArguments(const std::string& body) {
 QrLoginResult RunQrLogin(QrLoginView& view) {
   const QrLoginTiming timing = CurrentQrLoginTiming();
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
+  KeepProcessPrivate();  // the session cookies will be held
   ClearCookies();
   SetSession({});
   std::string ignored;
