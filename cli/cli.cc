@@ -38,6 +38,7 @@ struct Options {
   int threads = 20;
   int saveMode = 0;
   std::string loginNumber;
+  DownloadSettings settings;
   Verbosity verbosity = Verbosity::kNormal;
 };
 
@@ -68,6 +69,8 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->out = parsed.value("out");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
+  options->settings.skipSaved = !parsed.has("no-skip");
+  options->settings.dryRun = parsed.has("dry-run");
   if (parsed.has("quiet") && parsed.has("verbose"))
     return ReportUsageError(command, "--quiet and --verbose exclude each other");
   if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
@@ -127,6 +130,22 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
   return true;
 }
 
+/// The photos a dry run found to fetch, one line each: album folder name,
+/// title, address (tab-separated, UTF-8).
+int PrintPlanned(const DownloadRun& run) {
+  std::vector<PlannedPhoto> planned = run.planned();
+  for (const PlannedPhoto& p : planned) {
+    std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
+    std::printf("%s\t%s\t%s\n", LocalToUtf8(album).c_str(), LocalToUtf8(p.title).c_str(),
+                LocalToUtf8(p.address).c_str());
+  }
+  std::fflush(stdout);
+  std::fprintf(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
+               run.PhotosFound.load(), planned.size(), run.PhotosAlreadySaved.load(),
+               run.AlbumsFailed.load());
+  return run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
+}
+
 /// Each distinct reason of the failed photos once, with how many it cost.
 void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   std::vector<std::string> order;
@@ -163,10 +182,12 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
   window.setEditText(kThreadCountEdit, std::to_string(options.threads));
   window.setComboIndex(options.saveMode);
   InstallDownloadHandlers();
+  SetDownloadSettings(options.settings);
   StartDownload();
   window.finishProgress();
   TaskPool().stop(0);
   const DownloadRun& run = CurrentRun();
+  if (options.settings.dryRun) return PrintPlanned(run);
   outcome->poolStarted = run.PoolStarted.load();
   outcome->photosFailed = run.PhotosFailed.load();
   outcome->albumsFailed = run.AlbumsFailed.load();

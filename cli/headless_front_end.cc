@@ -72,6 +72,13 @@ void HeadlessWindow::closeBar() {
   barOpen_ = false;
 }
 
+void HeadlessWindow::setProgressDetail(const std::string& text) {
+  if (!terminal_) return;
+  std::string utf8 = LocalToUtf8(text);
+  std::lock_guard<std::mutex> lock(mutex_);
+  detail_.swap(utf8);
+}
+
 void HeadlessWindow::setProgress(int done, int found) {
   done_ = done;
   found_ = found;
@@ -110,7 +117,13 @@ void HeadlessWindow::printProgress(int done, int found, bool final) {
   if (filled > kWidth) filled = kWidth;
   std::string bar(filled, '#');
   bar.append(kWidth - filled, '.');
-  std::fprintf(stderr, "\r[%s] %d/%d", bar.c_str(), done, found);
+  std::string detail;
+  {
+    std::lock_guard<std::mutex> detailLock(mutex_);
+    detail = detail_;
+  }
+  // Erase to the end of the line: the detail may be shorter than before.
+  std::fprintf(stderr, "\r[%s] %d/%d  %s\x1b[K", bar.c_str(), done, found, detail.c_str());
   barOpen_ = !final;
   if (final) std::fputc('\n', stderr);
   std::fflush(stderr);

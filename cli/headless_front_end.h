@@ -25,6 +25,7 @@ class HeadlessWindow final : public MainWindowOps {
   void setEditText(int id, const std::string& text) override;
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
+  void setProgressDetail(const std::string& text) override;
   int comboIndex() override;
   /// Printed after the final progress line; in quiet mode not when it is
   /// the completion of a run without failures.
@@ -60,6 +61,7 @@ class HeadlessWindow final : public MainWindowOps {
   bool barOpen_ = false;        // guarded by printMutex_
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
+  std::string detail_;  // guarded by mutex_; UTF-8
 };
 
 /// The command line keeps its album table in memory.

@@ -34,6 +34,10 @@ constexpr OptionSpec kOptions[] = {
     // The bound is kThreadCountBound (download/thread_count.h).
     {"threads", 0, "N", nullptr, "download threads, 1 to 64 (default 20)", kForDownload},
     {"names", 0, "title|random", "title|random", "photo file names (default title)", kForDownload},
+    {"no-skip", 0, nullptr, nullptr,
+     "fetch every photo again, also those an earlier run saved (new names for them)", kForDownload},
+    {"dry-run", 0, nullptr, nullptr,
+     "print the photos that would be fetched (album, title, address); save nothing", kForDownload},
 };
 
 constexpr CommandLineSpec kCommandLine = {"qzalbum", kSubcommands, kOptions};

@@ -46,6 +46,8 @@ void StatusLine::setProgress(int done, int found) {
   bar_->show();
 }
 
+void StatusLine::setProgressDetail(const QString& text) { bar_->setToolTip(text); }
+
 void StatusLine::resizeEvent(QResizeEvent* event) {
   QFrame::resizeEvent(event);
   layoutParts();

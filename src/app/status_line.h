@@ -23,6 +23,8 @@ class StatusLine final : public QFrame {
   QString part(int part) const;
   /// The bar right of part 2's text: done of found; hidden while found <= 0.
   void setProgress(int done, int found);
+  /// Bytes, speed and time left, as the bar's tooltip.
+  void setProgressDetail(const QString& text);
   /// The progress bar (for tests and layout).
   QProgressBar* progressBar() const { return bar_; }
   /// The label of one part, 0 to 2 (for tests and layout).

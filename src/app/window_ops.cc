@@ -68,6 +68,20 @@ void QtMainWindowOps::setProgress(int done, int found) {
   postFlushLocked();
 }
 
+void QtMainWindowOps::setProgressDetail(const std::string& text) {
+  if (onWindowThread()) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pendingDetail_.reset();
+    }
+    window_->statusLine()->setProgressDetail(ToQString(text));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  pendingDetail_ = text;
+  postFlushLocked();
+}
+
 void QtMainWindowOps::postFlushLocked() {
   if (flushPosted_) return;
   flushPosted_ = true;
@@ -78,16 +92,19 @@ void QtMainWindowOps::postFlushLocked() {
 void QtMainWindowOps::flushPending() {
   std::optional<std::string> status[3];
   std::optional<std::pair<int, int>> progress;
+  std::optional<std::string> detail;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (int part = 0; part < 3; ++part) status[part].swap(pendingStatus_[part]);
     progress.swap(pendingProgress_);
+    detail.swap(pendingDetail_);
     flushPosted_ = false;
   }
   StatusLine* line = window_->statusLine();
   for (int part = 0; part < 3; ++part) {
     if (status[part]) line->setPart(part, ToQString(*status[part]));
   }
+  if (detail) line->setProgressDetail(ToQString(*detail));
   if (progress) line->setProgress(progress->first, progress->second);
 }
 

@@ -27,6 +27,8 @@ class QtMainWindowOps final : public QObject, public MainWindowOps {
   void setEditText(int id, const std::string& text) override;
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
+  /// Shown as the progress bar's tooltip, so that status part 2 keeps its text.
+  void setProgressDetail(const std::string& text) override;
   int comboIndex() override;
   void showMessage(const std::string& text, const std::string& title) override;
   /// On the window thread: a nested event loop that checks busy() every few
@@ -44,6 +46,7 @@ class QtMainWindowOps final : public QObject, public MainWindowOps {
   std::mutex mutex_;
   std::optional<std::string> pendingStatus_[3];         // guarded by mutex_
   std::optional<std::pair<int, int>> pendingProgress_;  // guarded by mutex_
+  std::optional<std::string> pendingDetail_;            // guarded by mutex_
   bool flushPosted_ = false;                            // guarded by mutex_
 };
 

@@ -1,11 +1,14 @@
 // ExpandAlbum on a worker thread.
 #include "download/album_expansion.h"
 
+#include <algorithm>
+
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
 #include "download/photo_list.h"
 #include "download/progress.h"
 #include "download/random_name.h"
+#include "download/saved_photos.h"
 #include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
@@ -16,6 +19,38 @@ namespace qz {
 std::string PhotoListAddress(const std::string& friendNumber, const std::string& albumId) {
   return PhotoListBase() + "cgi-bin/common/cgi_view_album?uin=" + friendNumber +
          "&refer=portal&albumid=" + albumId;
+}
+
+void QueueListedPhotos(const std::string& albumId, const std::string& albumFolder,
+                       std::vector<PhotoEntry> photos) {
+  DownloadRun& run = CurrentRun();
+  // A photo's address is its identity in the archive.
+  const int listed = static_cast<int>(photos.size());
+  std::vector<std::string> keys;
+  keys.reserve(photos.size());
+  for (const PhotoEntry& photo : photos) keys.push_back(photo.address);
+  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, keys);
+  int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
+  run.PhotosAlreadySaved += already;
+  int done = run.PhotosDone.fetch_add(already) + already;
+  int found = run.PhotosFound.fetch_add(listed) + listed;
+  --run.AlbumsOpening;
+  ShowProgress(done, found);
+  for (size_t k = 0; k < photos.size(); ++k) {
+    if (saved[k]) continue;
+    PhotoEntry& photo = photos[k];
+    if (run.DryRun.load()) {
+      run.addPlanned({albumFolder, photo.title, photo.address});
+      continue;
+    }
+    if (!photo.titled) {
+      // Named as the random mode would name it, and said so in the list.
+      photo.title = MakeRandomName();
+      run.addNote({albumFolder, photo.title, photo.address,
+                   "no readable title in the photo list; named at random"});
+    }
+    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
+  }
 }
 
 void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
@@ -38,18 +73,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
     run.addFailure({albumFolder, std::string(), address, reason});
   }
 
-  const int count = static_cast<int>(list.photos.size());
-  int found = run.PhotosFound.fetch_add(count) + count;
-  ShowProgress(run.PhotosDone.load(), found);
-  for (PhotoEntry& photo : list.photos) {
-    if (!photo.titled) {
-      // Named as the random mode would name it, and said so in the list.
-      photo.title = MakeRandomName();
-      run.addNote({albumFolder, photo.title, photo.address,
-                   "no readable title in the photo list; named at random"});
-    }
-    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
-  }
+  QueueListedPhotos(albumId, albumFolder, std::move(list.photos));
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;

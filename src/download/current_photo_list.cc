@@ -7,9 +7,8 @@
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
+#include "download/album_expansion.h"
 #include "download/download_run.h"
-#include "download/progress.h"
-#include "download/task_queue.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
@@ -134,23 +133,21 @@ void ListFailure(const std::string& albumFolder, const std::string& reason) {
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
-void QueuePhotos(const std::vector<CurrentPhoto>& photos, const std::string& albumFolder) {
+/// The photos that can be fetched, as the shared expansion takes them; the
+/// others are counted and listed here.
+std::vector<PhotoEntry> Loadable(const std::vector<CurrentPhoto>& photos,
+                                 const std::string& albumFolder) {
   DownloadRun& run = CurrentRun();
-  std::vector<const CurrentPhoto*> loadable;
+  std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
     if (photo.missing.empty()) {
-      loadable.push_back(&photo);
+      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true});
     } else {
       ++run.PhotosFailed;
       run.addFailure({albumFolder, Utf8ToLocal(photo.title), std::string(), photo.missing});
     }
   }
-  const int count = static_cast<int>(loadable.size());
-  const int found = run.PhotosFound.fetch_add(count) + count;
-  ShowProgress(run.PhotosDone.load(), found);
-  for (const CurrentPhoto* photo : loadable) {
-    QueueTask(NewPhotoTask(Utf8ToLocal(photo->title), photo->address, albumFolder));
-  }
+  return loadable;
 }
 
 }  // namespace
@@ -193,12 +190,13 @@ void ExpandCurrentAlbum(const std::string& albumId, const std::string& albumFold
   CurrentAlbum listed;
   if (ListedAlbum(id, &listed) && !listed.allowAccess) {
     ListFailure(albumFolder, "no access: the album is locked for this viewer");
+    QueueListedPhotos(albumId, albumFolder, {});
     Window().setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
   } else {
     AlbumPhotos album = ListPages(owner, id);
     FillRawAddresses(owner, id, &album.photos);
     if (!album.complete) ListFailure(albumFolder, album.reason);
-    QueuePhotos(album.photos, albumFolder);
+    QueueListedPhotos(albumId, albumFolder, Loadable(album.photos, albumFolder));
     Window().setStatus(kStatusActivity, kAnalysed);
   }
   // Last: the run must not be seen as finished before this task's texts.

@@ -13,10 +13,13 @@
 #include "download/current_photo_list.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
+#include "download/folder_lock.h"
 #include "download/folders.h"
 #include "download/photo_fetch.h"
+#include "download/photo_file.h"
 #include "download/progress.h"
 #include "download/safe_name.h"
+#include "download/saved_photos.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
 #include "pool/worker_pool.h"
@@ -28,6 +31,8 @@ namespace qz {
 namespace {
 
 std::atomic<bool> g_downloading{false};
+std::atomic<bool> g_skipSaved{true};
+std::atomic<bool> g_dryRun{false};
 
 class EngineHandlers final : public TaskHandlers {
  public:
@@ -88,10 +93,16 @@ std::string ListLine(const std::string& accountFolder) {
 }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
-std::string CompletionText(const std::string& accountFolder, bool poolStarted) {
+std::string CompletionText(const std::string& accountFolder, bool poolStarted,
+                           const std::string& archiveNote) {
   DownloadRun& run = CurrentRun();
   std::string text = LocalText("下载完毕!");
   if (!poolStarted) return text + "\n" + LocalText("下载线程无法启动,没有相片被下载.");
+  int already = run.PhotosAlreadySaved.load();
+  if (already > 0) {
+    text += "\n" + LocalText("已有 ") + std::to_string(already) + LocalText(" 张相片,未重复下载.");
+  }
+  if (!archiveNote.empty()) text += "\n" + archiveNote;
   int photos = run.PhotosFailed.load();
   int albums = run.AlbumsFailed.load();
   int untitled = static_cast<int>(run.notes().size());
@@ -106,13 +117,15 @@ std::string CompletionText(const std::string& accountFolder, bool poolStarted) {
 
 void QueueAlbumTasks(const std::vector<int>& rows) {
   AlbumTableOps& table = Table();
+  // Every album counts as opening before the first one can finish.
+  CurrentRun().AlbumsOpening = static_cast<int>(rows.size());
   for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
     std::string name = table.cellText(*row, 0);
     // A name too long for one folder name is shortened, not left to fail
     // every photo of the album.
     std::string albumFolder =
         SaveFolder() + "/" + FriendNumber() + "/" + FitFileName(SafeNamePart(name), "");
-    MakeDirectoryPath(albumFolder);
+    if (!CurrentRun().DryRun.load()) MakeDirectoryPath(albumFolder);
     QueueTask(NewAlbumTask(table.cellText(*row, 4), albumFolder));
   }
 }
@@ -120,6 +133,11 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }  // namespace
 
 bool DownloadRunning() { return g_downloading.load(); }
+
+void SetDownloadSettings(const DownloadSettings& settings) {
+  g_skipSaved = settings.skipSaved;
+  g_dryRun = settings.dryRun;
+}
 
 void SetFolderSync(FolderSync sync) { g_folderSync = sync != nullptr ? sync : SyncFolder; }
 
@@ -152,9 +170,24 @@ void StartDownload() {
   run.reset(0);
   run.PoolStarted = started;
   ResetProgress();
+  run.SkipSaved = g_skipSaved.load();
+  run.DryRun = g_dryRun.load();
   std::string accountFolder = SaveFolder() + "/" + FriendNumber();
-  MakeDirectoryPath(accountFolder);
+  if (!run.DryRun) MakeDirectoryPath(accountFolder);
   run.SaveMode = Window().comboIndex();
+
+  // Another program downloading into this folder goes first: this run then
+  // finds what it saved.
+  // A run that writes no photo (a dry run, a save mode that saves nothing)
+  // leaves the folder as it is.
+  bool writes = !run.DryRun && (run.SaveMode == kSaveByTitle || run.SaveMode == kSaveByRandomName);
+  FolderLock folderLock;
+  if (writes && !folderLock.tryLock(accountFolder)) {
+    Window().setStatus(kStatusActivity,
+                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
+    Window().runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
+  }
+  RunArchive().begin(accountFolder, run.SkipSaved, !writes);
   Window().setStatus(kStatusActivity,
                      LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
@@ -162,9 +195,15 @@ void StartDownload() {
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  g_folderSync.load()(accountFolder, &run.SyncError);
+  std::string archiveNote = RunArchive().end();
+  // A dry run's list is the caller's to show.
+  if (run.DryRun) return;
+  // Nothing written, nothing to make durable: a re-run of a complete folder
+  // does not wait for what other programs wrote to the file system.
+  int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
+  if (saved > 0) g_folderSync.load()(accountFolder, &run.SyncError);
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
-  Window().showMessage(CompletionText(accountFolder, started), LocalText("信息"));
+  Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }
 
 }  // namespace qz

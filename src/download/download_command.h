@@ -5,6 +5,14 @@
 
 namespace qz {
 
+/// How downloads go; the window keeps the defaults, the command line sets
+/// them from its options.
+struct DownloadSettings {
+  bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
+  bool dryRun = false;    ///< list the photos that would be fetched, save nothing
+};
+void SetDownloadSettings(const DownloadSettings& settings);
+
 /// Click handler of button 1018. Runs on the window thread and returns when
 /// the run has ended. A start while a run is in progress is refused.
 void StartDownload();

@@ -10,6 +10,9 @@ void DownloadRun::reset(int saveMode) {
   PhotosFailed = 0;
   PhotosRetried = 0;
   AlbumsFailed = 0;
+  PhotosAlreadySaved = 0;
+  BytesReceived = 0;
+  AlbumsOpening = 0;
   PoolStarted = true;
   DiskFull = false;
   SyncError.clear();
@@ -18,7 +21,18 @@ void DownloadRun::reset(int saveMode) {
   SaveMode = saveMode;
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();
+  planned_.clear();
   notes_.clear();
+}
+
+void DownloadRun::addPlanned(PlannedPhoto photo) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  planned_.push_back(std::move(photo));
+}
+
+std::vector<PlannedPhoto> DownloadRun::planned() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return planned_;
 }
 
 void DownloadRun::addFailure(FailedPhoto failure) {

@@ -16,6 +16,13 @@ struct FailedPhoto {
   std::string reason;  // plain English
 };
 
+/// One photo a dry run would fetch.
+struct PlannedPhoto {
+  std::string albumFolder;  // local code page
+  std::string title;
+  std::string address;
+};
+
 struct DownloadRun {
   std::atomic<int> PendingTasks{0};
   std::atomic<int> PhotosFound{0};
@@ -24,7 +31,13 @@ struct DownloadRun {
   // Beyond the counters the window shows: what a user needs to know after.
   std::atomic<int> PhotosFailed{0};
   std::atomic<int> PhotosRetried{0};
-  std::atomic<int> AlbumsFailed{0};     // photo lists that could not be fetched
+  std::atomic<int> AlbumsFailed{0};         // photo lists that could not be fetched
+  std::atomic<int> PhotosAlreadySaved{0};   // found saved by an earlier run, not fetched
+  std::atomic<long long> BytesReceived{0};  // photo bodies
+  std::atomic<int> AlbumsOpening{0};        // album tasks whose photo list is not read yet
+  // How the run goes, fixed when it starts.
+  std::atomic<bool> SkipSaved{true};    // photos saved before are not fetched again
+  std::atomic<bool> DryRun{false};      // list what would be fetched, save nothing
   std::atomic<bool> DiskFull{false};    // a photo could not be written for lack of space
   std::atomic<bool> PoolStarted{true};  // false: no worker ran, nothing was fetched
 
@@ -36,6 +49,8 @@ struct DownloadRun {
   void reset(int saveMode);
   void addFailure(FailedPhoto failure);
   std::vector<FailedPhoto> failures() const;
+  void addPlanned(PlannedPhoto photo);
+  std::vector<PlannedPhoto> planned() const;
   /// Photos saved, but not as the list named them (the reason says how).
   void addNote(FailedPhoto note);
   std::vector<FailedPhoto> notes() const;
@@ -43,6 +58,7 @@ struct DownloadRun {
  private:
   mutable std::mutex mutex_;
   std::vector<FailedPhoto> failures_;
+  std::vector<PlannedPhoto> planned_;
   std::vector<FailedPhoto> notes_;
 };
 

@@ -1,15 +1,36 @@
 // FetchPhoto on a worker thread.
 #include "download/photo_fetch.h"
 
+#include "archive/kill_point.h"
 #include "download/download_run.h"
 #include "download/photo_file.h"
 #include "download/progress.h"
+#include "download/saved_photos.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {
 namespace {
+
+/// Links the complete file under its final name and records it, unless an
+/// unrecorded copy of the same bytes is already there (linked by a run that
+/// ended before recording it): that copy is taken over instead.
+bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& address,
+                 const std::string& albumFolder, int saveMode, SavedPhoto* saved,
+                 std::string* reason) {
+  SavedPhotos& archive = RunArchive();
+  std::uint64_t size = file.writtenSize();
+  auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
+  if (archive.claimCopy(albumFolder, size, same, &saved->name)) {
+    saved->size = size;
+  } else {
+    if (!file.publish(title, saveMode, saved, reason)) return false;
+    KillPoint("photo-linked");
+  }
+  archive.record(albumFolder, address, saved->name, static_cast<int64_t>(saved->size));
+  return true;
+}
 
 /// Fetches the photo into a temporary file of the album folder and, when it
 /// came whole, links it under its final name (none for a SaveMode other than
@@ -26,8 +47,11 @@ bool FetchAndSave(const std::string& title, const std::string& address,
     ok = answer.ok;
     if (!ok) *reason = answer.reason;
   }
-  if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName))
-    ok = file.publish(title, saveMode, saved, reason);
+  if (ok) run.BytesReceived += static_cast<long long>(file.writtenSize());
+  if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName)) {
+    KillPoint("photo-fetched");
+    ok = PublishOnce(file, title, address, albumFolder, saveMode, saved, reason);
+  }
   if (file.diskFull()) run.DiskFull = true;
   return ok;
 }

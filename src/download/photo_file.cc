@@ -74,6 +74,33 @@ std::string CandidateName(const std::string& stem, int saveMode, int draw) {
   return FitFileName(stem, suffix) + suffix;
 }
 
+/// Reads n bytes, fewer only at the end of the file; -1 on an error.
+ssize_t ReadFull(int fd, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return -1;
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+/// True when two open files hold the same bytes.
+bool SameContent(int a, int b) {
+  struct stat sa, sb;
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
+  std::string bufA(kChunkBytes, '\0'), bufB(kChunkBytes, '\0');
+  for (;;) {
+    ssize_t na = ReadFull(a, bufA.data(), bufA.size());
+    ssize_t nb = ReadFull(b, bufB.data(), bufB.size());
+    if (na < 0 || na != nb) return false;
+    if (na == 0) return true;
+    if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) return false;
+  }
+}
+
 }  // namespace
 
 PhotoFile::~PhotoFile() { close(); }
@@ -175,6 +202,21 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
   }
   *error = "no free file name";
   return false;
+}
+
+std::uint64_t PhotoFile::writtenSize() { return flush() ? size_ : 0; }
+
+bool PhotoFile::sameBytesAs(const std::string& path) {
+  if (fd_ < 0 || !flush()) return false;
+  // The temporary file is open for writing only: read it through a second
+  // descriptor of the same file.
+  std::string self = tempPath_.empty() ? "/proc/self/fd/" + std::to_string(fd_) : tempPath_;
+  int mine = ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
+  int theirs = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  bool same = mine >= 0 && theirs >= 0 && SameContent(mine, theirs);
+  if (mine >= 0) ::close(mine);
+  if (theirs >= 0) ::close(theirs);
+  return same;
 }
 
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,

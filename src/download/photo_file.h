@@ -53,6 +53,12 @@ class PhotoFile final : public BodyTarget {
   /// photo could not be named.
   bool publish(const std::string& title, int saveMode, SavedPhoto* saved, std::string* error);
 
+  /// Writes what is buffered; the bytes the file holds (0 after a write error).
+  std::uint64_t writtenSize();
+  /// Writes what is buffered; true when the file at path (file-system
+  /// encoding) holds exactly the bytes of this one.
+  bool sameBytesAs(const std::string& path);
+
  private:
   bool flush();
   void close();

@@ -3,8 +3,12 @@
 // text shown only moves forward.
 #include "download/progress.h"
 
+#include <chrono>
+#include <cstdio>
 #include <mutex>
 
+#include "download/download_run.h"
+#include "text/code_page.h"
 #include "ui/front_end.h"
 
 namespace qz {
@@ -13,6 +17,43 @@ namespace {
 std::mutex g_progressMutex;
 int g_shownDone = -1;
 int g_shownFound = -1;
+std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
+
+std::string Bytes(double bytes) {
+  const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
+  int unit = 0;
+  while (bytes >= 1024 && unit < 4) {
+    bytes /= 1024;
+    ++unit;
+  }
+  char text[32];
+  std::snprintf(text, sizeof text, unit == 0 ? "%.0f %s" : "%.1f %s", bytes, units[unit]);
+  return text;
+}
+
+std::string Duration(double seconds) {
+  long long s = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  if (s >= 3600) {
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
+  } else {
+    std::snprintf(text, sizeof text, "%lld:%02lld", s / 60, s % 60);
+  }
+  return text;
+}
+
+/// The current run's transfer.
+Transfer RunTransfer(int done, int found) {
+  DownloadRun& run = CurrentRun();
+  Transfer t;
+  t.bytes = run.BytesReceived.load();
+  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+  t.done = done;
+  t.found = found;
+  t.fetched = done - run.PhotosAlreadySaved.load();
+  t.listing = run.AlbumsOpening.load() > 0;
+  return t;
+}
 
 }  // namespace
 
@@ -24,6 +65,17 @@ void ResetProgress() {
   std::lock_guard<std::mutex> lock(g_progressMutex);
   g_shownDone = -1;
   g_shownFound = -1;
+  g_start = std::chrono::steady_clock::now();
+}
+
+std::string TransferText(const Transfer& t) {
+  static const std::string kLeft = LocalText("剩余 ");
+  double speed = t.seconds > 0 ? t.bytes / t.seconds : 0;
+  std::string text = Bytes(static_cast<double>(t.bytes)) + ", " + Bytes(speed) + "/s, " + kLeft;
+  if (t.listing || t.fetched <= 0 || t.seconds <= 0) return text + "?";
+  double perPhoto = t.seconds / t.fetched;
+  int left = t.found > t.done ? t.found - t.done : 0;
+  return text + Duration(perPhoto * left);
 }
 
 void ShowProgress(int done, int found) {
@@ -34,6 +86,7 @@ void ShowProgress(int done, int found) {
   g_shownDone = done;
   g_shownFound = found;
   Window().setStatus(kStatusProgress, StatusProgress(done, found));
+  Window().setProgressDetail(TransferText(RunTransfer(done, found)));
   Window().setProgress(done, found);
 }
 

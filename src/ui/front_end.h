@@ -40,6 +40,9 @@ class MainWindowOps {
   virtual void setStatus(int part, const std::string& text) = 0;
   /// Download progress beside status part 2 (a bar in the window).
   virtual void setProgress(int done, int found) { (void)done, (void)found; }
+  /// Bytes, speed and time left of the download (TransferText), given just
+  /// before each setProgress; shown where it hides none of the status texts.
+  virtual void setProgressDetail(const std::string& text) { (void)text; }
   /// One photo of the run was handled (any worker thread): saved when reason
   /// is empty, else failed for reason (plain English). Must not wait.
   virtual void photoHandled(const std::string& albumFolder, const std::string& title,

@@ -1,6 +1,7 @@
 // A download through the window against an in-process qzalbum-sim: rows 2,
 // 5 and 7 selected, one worker, every photo byte for byte in its album
-// folder, albums expanded from the bottom selected row up, progress shown.
+// folder, albums expanded from the bottom selected row up, progress shown;
+// the same click again fetches nothing.
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -99,6 +100,22 @@ class WindowDownloadTest : public QObject {
       QVERIFY2(got == want, qPrintable(dir.path()));
     }
     QVERIFY(!QDir(out.path() + "/10001/" + table->item(0, 0)->text()).exists());
+
+    // Bytes and speed in the bar's tooltip; status part 2 keeps the counts.
+    QTRY_VERIFY(window_->statusLine()->progressBar()->toolTip().contains(QStringLiteral("B/s")));
+
+    // The same click again: the window skips what is saved, with no new
+    // control, no photo request and no new file.
+    uint64_t photoRequests = sim_->stats().photo;
+    click(1018);
+    QCOMPARE(int(desktop.messages.size()), 2);
+    QCOMPARE(desktop.messages[1].text, QStringLiteral("下载完毕!\n已有 9 张相片,未重复下载."));
+    QCOMPARE(sim_->stats().photo, photoRequests);
+    QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("9/9"));
+    for (int row : {2, 5, 7}) {
+      QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
+      QCOMPARE(int(dir.entryList(QDir::Files | QDir::Hidden).size()), 3);
+    }
   }
 
   void threadCountPastTheBoundIsClampedAndShown() {

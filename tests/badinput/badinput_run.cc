@@ -88,9 +88,13 @@ std::vector<std::string> BadInputRun::StrayFiles() {
       continue;
     }
     const bool listFile = p == account / "下载失败清单.txt";
+    // The download archive and the lock that gives runs their turn.
+    const std::string name = p.filename().string();
+    const bool bookkeeping = p.parent_path() == account && e.is_regular_file() &&
+                             (name == ".qzalbum.lock" || name.rfind(".qzalbum.db", 0) == 0);
     const bool photo = p.parent_path().parent_path() == account && p.extension() == ".JPG" &&
                        e.is_regular_file() && !e.is_symlink();
-    if (!listFile && !photo) stray.push_back(fs::relative(p, root).string());
+    if (!listFile && !photo && !bookkeeping) stray.push_back(fs::relative(p, root).string());
   }
   return stray;
 }

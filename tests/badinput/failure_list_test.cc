@@ -79,7 +79,9 @@ TEST_F(FailureListRun, EveryRunRefreshesTheList) {
   Download();
   EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
   EXPECT_FALSE(std::filesystem::exists(Account() + kListName)) << "an old list outlived its run";
-  EXPECT_EQ(Message(), "信息|下载完毕!");
+  // The photo saved by the first run is not fetched again, and the message
+  // says so.
+  EXPECT_EQ(Message(), "信息|下载完毕!\n已有 1 张相片,未重复下载.");
 }
 
 // A save folder so deep that the photos still fit in the longest path the

@@ -75,7 +75,7 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   std::vector<std::string> got, want;
   const SimCorpus corpus = SampleCorpus();
   for (const std::string& f : ListFiles(out.path() + "/10001"))
-    got.push_back(ReadFile(out.path() + "/10001/" + f));
+    if (f.ends_with(".JPG")) got.push_back(ReadFile(out.path() + "/10001/" + f));
   // Friends-only albums need a login; encrypted ones list no photos.
   for (const SimAlbum& a : corpus.accounts[0].albums)
     if (a.priv == "1")

@@ -1,0 +1,145 @@
+// ArchiveDb over the SQLite C library.
+#include "archive/archive_db.h"
+
+#include <sqlite3.h>
+
+#include "archive/kill_point.h"
+
+namespace qz {
+namespace {
+
+constexpr char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS photos("
+    " album_id TEXT NOT NULL,"
+    " photo_key TEXT NOT NULL,"
+    " folder TEXT NOT NULL,"
+    " file_name TEXT NOT NULL,"
+    " size INTEGER NOT NULL,"
+    " saved_at INTEGER NOT NULL,"
+    " PRIMARY KEY(album_id, photo_key))";
+
+constexpr char kInsert[] =
+    "INSERT OR REPLACE INTO photos(album_id, photo_key, folder, file_name, size, saved_at)"
+    " VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
+
+constexpr char kSelect[] =
+    "SELECT album_id, photo_key, folder, file_name, size, saved_at FROM photos";
+
+/// Frees a prepared statement however its scope ends.
+struct Statement {
+  sqlite3_stmt* stmt = nullptr;
+  ~Statement() { sqlite3_finalize(stmt); }
+};
+
+std::string Column(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  int bytes = sqlite3_column_bytes(stmt, column);
+  return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), bytes);
+}
+
+void Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
+  sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+ArchiveDb::~ArchiveDb() { close(); }
+
+std::string ArchiveDb::lastError() const {
+  return db_ == nullptr ? std::string("no database") : std::string(sqlite3_errmsg(db_));
+}
+
+bool ArchiveDb::exec(const char* sql, std::string* err) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+  *err = lastError();
+  return false;
+}
+
+bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* err) {
+  close();
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+    *err = lastError();
+    close();
+    return false;
+  }
+  sqlite3_busy_timeout(db_, busyTimeoutMs);
+  // A commit survives the end of the program at once; a power loss may take
+  // the last ones, which the next run finds again by the files' contents.
+  // Set before the switch to WAL, which then makes no sync of its own.
+  if (!exec("PRAGMA synchronous=NORMAL", err)) {
+    close();
+    return false;
+  }
+  // journal_mode answers the mode in force: anything but "wal" means the
+  // folder could not hold the log beside the database.
+  Statement mode;
+  bool ok =
+      sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode.stmt, nullptr) == SQLITE_OK &&
+      sqlite3_step(mode.stmt) == SQLITE_ROW;
+  if (!ok) {
+    *err = lastError();
+  } else if (Column(mode.stmt, 0) != "wal") {
+    *err = "cannot use a write-ahead log beside the archive";
+    ok = false;
+  }
+  ok = ok && exec(kSchema, err);
+  if (!ok) close();
+  return ok;
+}
+
+bool ArchiveDb::readAll(std::vector<ArchiveRow>* rows, std::string* err) {
+  Statement select;
+  if (sqlite3_prepare_v2(db_, kSelect, -1, &select.stmt, nullptr) != SQLITE_OK) {
+    *err = lastError();
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(select.stmt)) == SQLITE_ROW) {
+    ArchiveRow row;
+    row.albumId = Column(select.stmt, 0);
+    row.photoKey = Column(select.stmt, 1);
+    row.folder = Column(select.stmt, 2);
+    row.fileName = Column(select.stmt, 3);
+    row.size = sqlite3_column_int64(select.stmt, 4);
+    row.savedAt = sqlite3_column_int64(select.stmt, 5);
+    rows->push_back(std::move(row));
+  }
+  if (rc == SQLITE_DONE) return true;
+  *err = lastError();
+  return false;
+}
+
+bool ArchiveDb::write(const std::vector<ArchiveRow>& rows, std::string* err) {
+  if (db_ == nullptr) {
+    *err = lastError();
+    return false;
+  }
+  if (!exec("BEGIN IMMEDIATE", err)) return false;
+  Statement insert;
+  bool ok = sqlite3_prepare_v2(db_, kInsert, -1, &insert.stmt, nullptr) == SQLITE_OK;
+  for (size_t i = 0; ok && i < rows.size(); ++i) {
+    const ArchiveRow& row = rows[i];
+    Bind(insert.stmt, 1, row.albumId);
+    Bind(insert.stmt, 2, row.photoKey);
+    Bind(insert.stmt, 3, row.folder);
+    Bind(insert.stmt, 4, row.fileName);
+    sqlite3_bind_int64(insert.stmt, 5, row.size);
+    sqlite3_bind_int64(insert.stmt, 6, row.savedAt);
+    ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
+    sqlite3_reset(insert.stmt);
+    if (i == 0) KillPoint("archive-batch");
+  }
+  ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (ok) return true;
+  *err = lastError();
+  sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+void ArchiveDb::close() {
+  if (db_ != nullptr) sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+}  // namespace qz

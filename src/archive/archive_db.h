@@ -1,0 +1,58 @@
+// ArchiveDb: the download archive of one account folder, a SQLite database
+// with one row per saved photo.
+//
+// A row names the photo (its album and its key: the address in the classic
+// interface, the photo key in today's) and the file it was saved as (album
+// folder name, file name, size, time). The database runs in WAL mode with a
+// busy timeout, so that two programs may use it at once. Every text is bound
+// as a parameter, never spliced into SQL.
+//
+// Threading: one ArchiveDb is used by one thread at a time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace qz {
+
+/// One saved photo. Texts are UTF-8.
+struct ArchiveRow {
+  std::string albumId;
+  std::string photoKey;
+  std::string folder;    ///< album folder name under the account folder
+  std::string fileName;  ///< name within the album folder
+  int64_t size = 0;
+  int64_t savedAt = 0;  ///< seconds since the epoch
+};
+
+class ArchiveDb {
+ public:
+  ArchiveDb() = default;
+  ~ArchiveDb();
+  ArchiveDb(const ArchiveDb&) = delete;
+  ArchiveDb& operator=(const ArchiveDb&) = delete;
+
+  /// Opens or creates the archive at path (UTF-8) and its table. False, with
+  /// the reason, when the file is no database, cannot be created, or stays
+  /// locked longer than busyTimeoutMs; the object is then closed.
+  bool open(const std::string& path, int busyTimeoutMs, std::string* err);
+  bool isOpen() const { return db_ != nullptr; }
+  /// Every row. False, with the reason, when the table cannot be read.
+  bool readAll(std::vector<ArchiveRow>* rows, std::string* err);
+  /// Inserts rows in one transaction, replacing rows of the same photo.
+  /// False, with the reason, when nothing was written (the transaction is
+  /// rolled back as a whole).
+  bool write(const std::vector<ArchiveRow>& rows, std::string* err);
+  void close();
+
+ private:
+  bool exec(const char* sql, std::string* err);
+  std::string lastError() const;
+
+  sqlite3* db_ = nullptr;
+};
+
+}  // namespace qz

@@ -1,0 +1,30 @@
+// FolderLock: one download at a time into an account folder, across
+// programs (two command lines, or the window and a command line).
+//
+// The lock is flock(2) on a small file in the folder; the system drops it
+// when the holder ends, however it ends.
+#pragma once
+
+#include <string>
+
+namespace qz {
+
+class FolderLock {
+ public:
+  FolderLock() = default;
+  ~FolderLock();  ///< unlock()
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+  /// Takes the lock of folder (local code page) without waiting. True when
+  /// this object holds it, or when the lock file cannot be made at all (a
+  /// folder nobody can write into needs no turn); false while another
+  /// holds it.
+  bool tryLock(const std::string& folder);
+  void unlock();
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace qz

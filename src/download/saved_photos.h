@@ -1,0 +1,109 @@
+// SavedPhotos: what one run knows of the photos saved before into an account
+// folder, and the record of those it saves.
+//
+// The rows of the account folder's archive are read once when the run
+// begins and kept in memory: a worker's question "is this photo there?" is a
+// lookup and a stat, never a query. Saved photos go to the archive's one
+// writer in batches. A photo whose file was linked but whose row was not
+// yet written when the program was killed is found again by its bytes: the
+// files of an album folder that no row names are its unclaimed copies, and
+// a fetched photo equal to one of them takes that file instead of a new one.
+//
+// Threading: begin() and end() on the thread that runs the download; every
+// other method from any worker. The rows load on a thread of their own after
+// begin(), while the photo lists are fetched; the first question waits.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "archive/archive_db.h"
+#include "archive/archive_writer.h"
+
+namespace qz {
+
+/// File name of the archive in an account folder.
+const char* ArchiveFileName();
+
+class SavedPhotos {
+ public:
+  SavedPhotos();
+  ~SavedPhotos();
+
+  /// Opens accountFolder's archive (local code page) and reads its rows.
+  /// skip false: nothing counts as saved, no copy is taken over, and rows
+  /// are still recorded. readOnly: nothing is created or recorded. An
+  /// archive that cannot be used leaves the run without skipping and
+  /// recording, and a reason for end().
+  void begin(const std::string& accountFolder, bool skip, bool readOnly);
+  /// For each key of an album's photos: true when its row exists and its
+  /// file is still there with that size. Prepares the folder's unclaimed
+  /// copies when some photo is to be fetched; call before the photos' tasks
+  /// are queued. An empty key is never saved.
+  std::vector<bool> savedOf(const std::string& albumId, const std::string& albumFolder,
+                            const std::vector<std::string>& keys);
+  /// An unclaimed file of albumFolder of this size for which same(path)
+  /// says it holds the caller's bytes, now claimed for the caller: its name
+  /// (local code page) in *name.
+  bool claimCopy(const std::string& albumFolder, uint64_t size,
+                 const std::function<bool(const std::string& path)>& same, std::string* name);
+  /// Records a photo saved as albumFolder/fileName (local code page).
+  void record(const std::string& albumFolder, const std::string& key, const std::string& fileName,
+              int64_t size);
+  /// Writes what is left and closes the archive. Returns what the user
+  /// should be told about the archive (local code page), or empty.
+  std::string end();
+
+ private:
+  struct Saved {
+    std::string fileName;  // UTF-8
+    int64_t size = 0;
+  };
+  struct Folder {
+    std::string rel;     // name under the account folder, UTF-8
+    std::string fsPath;  // file-system path
+    std::string albumId;
+    std::unordered_set<std::string> named;       // names rows give, UTF-8
+    std::multimap<int64_t, std::string> copies;  // unclaimed files by size
+    bool scanned = false;
+  };
+
+  /// The folder of albumFolder (local code page), made on first use. Call
+  /// with mutex_ held.
+  Folder& folderOf(const std::string& albumFolder);
+  void scan(Folder* folder);
+  void unusable(const std::string& what, const std::string& reason);
+  /// Opens the archive and reads its rows (on loader_).
+  void load(bool readOnly);
+  /// Waits until load() has filled the index.
+  void waitLoaded(std::unique_lock<std::mutex>& lock);
+
+  std::mutex mutex_;
+  std::condition_variable loadedChanged_;
+  bool loaded_ = true;
+  std::thread loader_;
+  std::string accountFolder_;
+  bool skip_ = true;
+  bool recording_ = false;
+  std::string problem_;  // local code page
+  std::string path_;     // UTF-8
+  ArchiveDb db_;
+  std::unique_ptr<ArchiveWriter> writer_;
+  std::unordered_map<std::string, Saved> saved_;          // folder + '\n' + key
+  std::unordered_map<std::string, Folder> folders_;       // by rel
+  std::unordered_map<std::string, Folder*> byLocalPath_;  // album folder paths
+};
+
+/// The process-wide record of the current run.
+SavedPhotos& RunArchive();
+
+}  // namespace qz

@@ -1,0 +1,172 @@
+// The download archive: rows kept across opens, WAL, one writer in batches,
+// and the archive that cannot be used (garbage bytes, a lock held by another
+// program, a read-only folder) reported, never taken for an empty one.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <fstream>
+
+#include "archive/archive_db.h"
+#include "archive/archive_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz {
+namespace {
+
+using testing::TempDir;
+
+ArchiveRow Row(int n) {
+  return {"a1",     "http://h/p/" + std::to_string(n) + ".jpg",
+          "相册",   "照片" + std::to_string(n) + ".JPG",
+          1000 + n, 1700000000 + n};
+}
+
+/// A second program's connection, through the library's own API.
+struct OtherConnection {
+  explicit OtherConnection(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~OtherConnection() { sqlite3_close(db); }
+  int exec(const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  sqlite3* db = nullptr;
+};
+
+TEST(ArchiveDb, RowsSurviveReopenInWalMode) {
+  TempDir dir;
+  std::string path = dir.path() + "/.qzalbum.db";
+  std::string err;
+  {
+    ArchiveDb db;
+    ASSERT_TRUE(db.open(path, 100, &err)) << err;
+    ASSERT_TRUE(db.write({Row(1), Row(2)}, &err)) << err;
+    ArchiveRow changed = Row(2);
+    changed.fileName = "new.JPG";
+    ASSERT_TRUE(db.write({changed}, &err)) << err;  // the same photo again replaces its row
+  }
+  ArchiveDb db;
+  ASSERT_TRUE(db.open(path, 100, &err)) << err;
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].fileName, "照片1.JPG");
+  EXPECT_EQ(rows[0].size, 1001);
+  EXPECT_EQ(rows[0].savedAt, 1700000001);
+  EXPECT_EQ(rows[1].fileName, "new.JPG");
+
+  OtherConnection other(path);
+  sqlite3_stmt* stmt = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other.db, "PRAGMA journal_mode", -1, &stmt, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+}
+
+TEST(ArchiveDb, TextsAreDataNeverSql) {
+  TempDir dir;
+  ArchiveDb db;
+  std::string err;
+  ASSERT_TRUE(db.open(dir.path() + "/a.db", 100, &err)) << err;
+  ArchiveRow row = Row(1);
+  row.photoKey = "x'); DROP TABLE photos; --";
+  row.fileName = std::string("a\0b", 3);
+  ASSERT_TRUE(db.write({row}, &err)) << err;
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].photoKey, row.photoKey);
+  EXPECT_EQ(rows[0].fileName, row.fileName);
+}
+
+TEST(ArchiveDb, UnusableArchivesAreReportedAndKept) {
+  TempDir dir;
+  std::string err;
+  // Garbage bytes: reported, and the file left as it was.
+  std::string garbage = dir.path() + "/garbage.db";
+  std::string bytes(8192, '\x5a');
+  std::ofstream(garbage, std::ios::binary) << bytes;
+  ArchiveDb db;
+  EXPECT_FALSE(db.open(garbage, 100, &err));
+  EXPECT_FALSE(err.empty());
+  EXPECT_FALSE(db.isOpen());
+  std::ifstream in(garbage, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes);
+
+  // A folder that cannot hold the database.
+  if (::geteuid() != 0) {
+    std::string locked = dir.path() + "/ro";
+    ::mkdir(locked.c_str(), 0555);
+    err.clear();
+    EXPECT_FALSE(db.open(locked + "/a.db", 100, &err));
+    EXPECT_FALSE(err.empty());
+  }
+  err.clear();
+  EXPECT_FALSE(db.open(dir.path() + "/missing/a.db", 100, &err));
+  EXPECT_FALSE(err.empty());
+}
+
+TEST(ArchiveDb, LockHeldByAnotherProgramFailsTheWriteAfterTheTimeout) {
+  TempDir dir;
+  std::string path = dir.path() + "/a.db";
+  std::string err;
+  ArchiveDb db;
+  ASSERT_TRUE(db.open(path, 50, &err)) << err;
+  ASSERT_TRUE(db.write({Row(1)}, &err)) << err;
+  OtherConnection other(path);
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  // Readers still read in WAL mode; a writer waits, then gives up.
+  std::vector<ArchiveRow> rows;
+  EXPECT_TRUE(db.readAll(&rows, &err)) << err;
+  EXPECT_EQ(rows.size(), 1u);
+  EXPECT_FALSE(db.write({Row(2)}, &err));
+  EXPECT_FALSE(err.empty());
+  other.exec("ROLLBACK");
+  EXPECT_TRUE(db.write({Row(2)}, &err)) << err;
+}
+
+TEST(ArchiveWriter, RowsFromManyThreadsArriveInFewTransactions) {
+  TempDir dir;
+  std::string path = dir.path() + "/a.db";
+  std::string err;
+  ArchiveDb db;
+  ASSERT_TRUE(db.open(path, 100, &err)) << err;
+  {
+    // Rows gather for a whole interval: 2000 rows make one transaction, or
+    // two when the interval ends while they arrive.
+    ArchiveWriter writer(&db, 1000);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+      threads.emplace_back([&writer, t] {
+        for (int i = 0; i < 250; ++i) writer.add(Row(t * 1000 + i));
+      });
+    }
+    for (std::thread& t : threads) t.join();
+    ASSERT_TRUE(writer.finish(&err)) << err;
+    EXPECT_LE(writer.batchesWritten(), 2);
+    EXPECT_GE(writer.batchesWritten(), 1);
+  }
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  EXPECT_EQ(rows.size(), 2000u);
+}
+
+TEST(ArchiveWriter, AFailedWriteIsReportedOnceAndLaterRowsDropped) {
+  TempDir dir;
+  std::string path = dir.path() + "/a.db";
+  std::string err;
+  ArchiveDb db;
+  ASSERT_TRUE(db.open(path, 20, &err)) << err;
+  OtherConnection other(path);
+  ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+  ArchiveWriter writer(&db, 5);
+  writer.add(Row(1));
+  writer.add(Row(2));
+  EXPECT_FALSE(writer.finish(&err));
+  EXPECT_FALSE(err.empty());
+  other.exec("ROLLBACK");
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  EXPECT_TRUE(rows.empty());
+}
+
+}  // namespace
+}  // namespace qz

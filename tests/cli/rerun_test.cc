@@ -1,0 +1,257 @@
+// A second run into the same folder, as a user runs it: it fetches only what
+// is new, resumes a run killed at any instant, copes with a damaged archive,
+// and shares the folder with a run at the same time, leaving every photo on
+// disk exactly once.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "sim/sim_server.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::BinaryPath;
+using testing::CommandResult;
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::TempDir;
+
+/// Two albums of generated photos whose titles repeat, so that some photos
+/// are saved under "_xxxx" names.
+SimCorpus Corpus() {
+  GenerateSpec want;
+  want.albums = 2;
+  want.photosPerAlbum = 30;
+  want.photoBytes = 3000;
+  want.trickyTitles = true;
+  return GenerateCorpus(want);
+}
+
+/// A saved photo's name ends in ".JPG" (the whole name may be ".JPG").
+bool IsPhoto(const fs::path& path) { return path.filename().string().ends_with(".JPG"); }
+
+class Rerun : public ::testing::Test {
+ protected:
+  void SetUp() override { StartSim({}); }
+
+  void StartSim(FaultSpec faults, int port = 0) {
+    sim_.reset();
+    SimOptions options;
+    options.corpus = Corpus();
+    options.faults = std::move(faults);
+    options.port = port;
+    options.recordRequests = false;
+    sim_ = std::make_unique<SimServer>(std::move(options));
+    ASSERT_TRUE(sim_->start());
+  }
+
+  CommandResult Download(std::vector<std::string> extra = {}, std::vector<std::string> env = {}) {
+    std::vector<std::string> argv = {
+        BinaryPath("qzalbum"), "download",  "10001",         "--all", "--out",
+        out_.path(),           "--service", sim_->hostPort()};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    env.push_back("QZALBUM_API=classic");  // the classic dialect's cases
+    return RunCommand(argv, env);
+  }
+
+  uint64_t PhotoRequests() { return sim_->stats().photo; }
+
+  /// Paths (below the account folder) of every file that is no photo, other
+  /// than the archive, its lock and the failure list.
+  std::vector<std::string> StrayFiles() {
+    std::vector<std::string> stray;
+    for (const auto& e : fs::recursive_directory_iterator(Account())) {
+      std::string name = e.path().filename().string();
+      if (e.is_directory() || name.ends_with(".JPG") || name.rfind(".qzalbum.", 0) == 0 ||
+          name == "下载失败清单.txt")
+        continue;
+      stray.push_back(e.path().lexically_relative(Account()).string());
+    }
+    return stray;
+  }
+
+  /// Short readable stand-in for a file's bytes in comparisons.
+  static std::string Digest(const std::string& bytes) {
+    return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+  }
+
+  /// The digests of every saved photo, sorted.
+  std::vector<std::string> SavedBytes() {
+    std::vector<std::string> bytes;
+    for (const auto& e : fs::recursive_directory_iterator(Account())) {
+      if (IsPhoto(e.path())) bytes.push_back(Digest(ReadFile(e.path().string())));
+    }
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+  }
+
+  static std::vector<std::string> CorpusBytes() {
+    std::vector<std::string> bytes;
+    const SimCorpus corpus = Corpus();
+    for (const SimAlbum& album : corpus.accounts[0].albums)
+      for (const SimPhoto& photo : album.photos) bytes.push_back(Digest(SimPhotoBytes(photo)));
+    std::sort(bytes.begin(), bytes.end());
+    return bytes;
+  }
+
+  /// Every photo of the corpus on disk exactly once, nothing half-written.
+  void ExpectEveryPhotoOnce() {
+    EXPECT_EQ(SavedBytes(), CorpusBytes());
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+  }
+
+  std::string Account() const { return out_.path() + "/10001"; }
+  std::vector<fs::path> Photos() {
+    std::vector<fs::path> photos;
+    for (const auto& e : fs::recursive_directory_iterator(Account()))
+      if (IsPhoto(e.path())) photos.push_back(e.path());
+    std::sort(photos.begin(), photos.end());
+    return photos;
+  }
+
+  static int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  TempDir out_;
+  std::unique_ptr<SimServer> sim_;
+};
+
+constexpr int kPhotos = 60;
+
+TEST_F(Rerun, ASecondRunFetchesOnlyWhatIsMissing) {
+  CommandResult first = Download();
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ExpectEveryPhotoOnce();
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+  EXPECT_EQ(first.err.find("已有"), std::string::npos) << first.err;
+
+  // Finished: no photo request, no new file, and the message says why.
+  std::vector<fs::path> before = Photos();
+  CommandResult second = Download();
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+  EXPECT_EQ(Photos(), before);
+  EXPECT_NE(second.err.find("已有 60 张相片,未重复下载."), std::string::npos) << second.err;
+
+  // A deleted photo comes back; one whose size changed is fetched again
+  // (the changed file is the user's and stays).
+  fs::remove(before[3]);
+  std::ofstream(before[7], std::ios::binary | std::ios::trunc) << std::string(10, '\0');
+  CommandResult third = Download();
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos + 2));
+  std::vector<std::string> want = CorpusBytes();
+  want.push_back(Digest(std::string(10, '\0')));
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(SavedBytes(), want);
+  EXPECT_NE(third.err.find("已有 58 张相片"), std::string::npos) << third.err;
+
+  // --no-skip: every photo again, under new names.
+  CommandResult fourth = Download({"--no-skip"});
+  ASSERT_EQ(fourth.exitCode, 0) << fourth.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(2 * kPhotos + 2));
+  EXPECT_EQ(Photos().size(), before.size() * 2 + 1);
+}
+
+TEST_F(Rerun, AFailedPhotoIsRetriedByTheNextRunAndTheListRefreshed) {
+  FaultSpec faults;
+  faults.missingPhotos = {"g1/4", "g2/9"};
+  int port = sim_->port();
+  StartSim(faults, port);
+  CommandResult first = Download();
+  EXPECT_EQ(first.exitCode, 1) << first.err;
+  std::string list = ReadFile(Account() + "/下载失败清单.txt");
+  EXPECT_EQ(Count(list, "\n"), 2) << list;
+
+  // The same service, now whole: the two photos and nothing else.
+  StartSim({}, port);
+  CommandResult second = Download();
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(PhotoRequests(), 2u);
+  ExpectEveryPhotoOnce();
+  EXPECT_NE(second.err.find("已有 58 张相片"), std::string::npos) << second.err;
+}
+
+TEST_F(Rerun, DryRunListsWhatWouldBeFetchedAndSavesNothing) {
+  ASSERT_EQ(Download().exitCode, 0);
+  std::vector<fs::path> photos = Photos();
+  fs::remove(photos[0]);
+  fs::remove(photos[40]);
+  CommandResult dry = Download({"--dry-run"});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(Count(dry.out, "\n"), 2) << dry.out;
+  EXPECT_EQ(Count(dry.out, "http://" + sim_->hostPort() + "/photo/"), 2) << dry.out;
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+  EXPECT_EQ(Photos().size(), photos.size() - 2);
+
+  // Into an empty folder it lists every photo and creates nothing.
+  TempDir empty;
+  CommandResult fresh = RunCommand({BinaryPath("qzalbum"), "download", "10001", "--all", "--out",
+                                    empty.path(), "--dry-run", "--service", sim_->hostPort()},
+                                   {"QZALBUM_API=classic"});
+  ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
+  EXPECT_EQ(Count(fresh.out, "\n"), kPhotos);
+  EXPECT_TRUE(fs::is_empty(empty.path()));
+}
+
+// Killed at an exact instant (as kill -9 would), then run again: every photo
+// once. "photo-linked" is the instant between naming a file and recording
+// it; "archive-batch" is in the middle of writing a batch of rows.
+TEST_F(Rerun, AKilledRunResumesWithEveryPhotoOnce) {
+  const struct {
+    const char* point;
+  } kCases[] = {{"photo-fetched:7"}, {"photo-linked:1"}, {"photo-linked:33"}, {"archive-batch:1"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.point);
+    fs::remove_all(Account());
+    uint64_t requests = PhotoRequests();
+    CommandResult killed = Download({}, {std::string("QZALBUM_KILL_AT=") + c.point});
+    EXPECT_EQ(killed.exitCode, -1) << killed.err;  // ended by the signal
+    CommandResult again = Download();
+    ASSERT_EQ(again.exitCode, 0) << again.err;
+    ExpectEveryPhotoOnce();
+    // Nothing fetched twice beyond what the killed run had not recorded.
+    EXPECT_LE(PhotoRequests() - requests, uint64_t(2 * kPhotos));
+    CommandResult third = Download();
+    EXPECT_EQ(third.exitCode, 0) << third.err;
+    EXPECT_NE(third.err.find("已有 60 张相片"), std::string::npos) << third.err;
+  }
+}
+
+TEST_F(Rerun, ADamagedArchiveLosesNothingAndIsReportedOnce) {
+  ASSERT_EQ(Download().exitCode, 0);
+  std::string archive = Account() + "/.qzalbum.db";
+  std::string garbage(20000, '\x42');
+  std::ofstream(archive, std::ios::binary | std::ios::trunc) << garbage;
+  fs::remove(Photos()[5]);
+  CommandResult r = Download();
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Count(r.err, "下载记录"), 1) << r.err;
+  EXPECT_NE(r.err.find("无法使用"), std::string::npos) << r.err;
+  ExpectEveryPhotoOnce();
+  EXPECT_EQ(ReadFile(archive), garbage);  // the user's file, left as it was
+}
+
+TEST_F(Rerun, TwoRunsAtOnceIntoOneFolderSaveEveryPhotoOnce) {
+  CommandResult a, b;
+  std::thread other([&] { b = Download(); });
+  a = Download();
+  other.join();
+  EXPECT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(b.exitCode, 0) << b.err;
+  ExpectEveryPhotoOnce();
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+}
+
+}  // namespace
+}  // namespace qz
