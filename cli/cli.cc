@@ -13,7 +13,9 @@
 #include "catalogue/current_album_list.h"
 #include "cli/cli_login.h"
 #include "cli/headless_front_end.h"
+#include "cli/listing_output.h"
 #include "cli/option_table.h"
+#include "cli/photo_listing.h"
 #include "cli/qr_terminal.h"
 #include "cli/run_outcome.h"
 #include "download/download_command.h"
@@ -38,6 +40,7 @@ struct Options {
   int threads = 20;
   int saveMode = 0;
   std::string loginNumber;
+  bool json = false;
   DownloadSettings settings;
   Verbosity verbosity = Verbosity::kNormal;
 };
@@ -69,6 +72,7 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->out = parsed.value("out");
   options->saveMode = parsed.value("names") == "random" ? 1 : 0;
   options->loginNumber = parsed.value("login");
+  options->json = parsed.has("json");
   options->settings.skipSaved = !parsed.has("no-skip");
   options->settings.dryRun = parsed.has("dry-run");
   if (parsed.has("quiet") && parsed.has("verbose"))
@@ -88,6 +92,8 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
     return ReportUsageError(command, "--login needs a QQ number");
   if (command == kDownloadCommand && options->all == !options->albums.empty())
     return ReportUsageError(command, "download needs --all or --album ID (not both)");
+  if (command == kPhotosCommand && options->albums.size() != 1)
+    return ReportUsageError(command, "photos needs one --album ID");
   return -1;
 }
 
@@ -96,16 +102,32 @@ std::string CurrentFolder() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }
 
-void PrintAlbums(HeadlessTable& table) {
-  for (int row = 0; row < table.rowCount(); ++row) {
-    std::string line;
-    for (int column = 0; column < 5; ++column) {
-      if (column > 0) line += '\t';
-      line += LocalToUtf8(table.cellText(row, column));
-    }
-    std::printf("%s\n", line.c_str());
+/// The row of album id; -1 when the account lists none such.
+int AlbumRow(HeadlessTable& table, const std::string& id) {
+  for (int row = 0; row < table.rowCount(); ++row)
+    if (table.cellText(row, 4) == Utf8ToLocal(id)) return row;
+  return -1;
+}
+
+void ReportUnknownAlbum(const Options& options, const std::string& id) {
+  std::fprintf(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
+               id.c_str());
+}
+
+int RunPhotos(const Options& options, HeadlessTable& table) {
+  const std::string& id = options.albums[0];
+  if (AlbumRow(table, id) < 0) {
+    ReportUnknownAlbum(options, id);
+    return kExitFailed;
   }
-  std::fflush(stdout);
+  std::vector<ListedPhoto> photos;
+  std::string err;
+  if (!ListAlbumPhotos(Utf8ToLocal(id), &photos, &err)) {
+    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), err.c_str());
+    return kExitFailed;
+  }
+  PrintPhotoList(photos, options.json);
+  return kExitOk;
 }
 
 /// Selects the rows named by --all / --album; false when an id is unknown.
@@ -122,8 +144,7 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
       }
     }
     if (!found) {
-      std::fprintf(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
-                   id.c_str());
+      ReportUnknownAlbum(options, id);
       return false;
     }
   }
@@ -251,8 +272,13 @@ int RunCli(const ParsedCommandLine& parsed) {
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {
-    PrintAlbums(table);
+    PrintAlbumList(table, options.json);
     return ExitStatusOf(outcome);
+  }
+  if (options.command == kPhotosCommand) {
+    // A listing saves nothing: no progress to show.
+    if (options.verbosity == Verbosity::kNormal) window.setVerbosity(Verbosity::kQuiet);
+    return RunPhotos(options, table);
   }
   return RunDownload(options, window, table, &outcome);
 }

@@ -7,10 +7,14 @@ namespace {
 constexpr SubcommandSpec kSubcommands[] = {
     {"", "", "open the window", ""},
     {"albums", "QQ", "list the albums of account QQ",
-     "One line per album, tab-separated: name, type, description, photo count, id.\n"},
+     "One line per album, tab-separated: name, type, description, photo count, id.\n"
+     "With --json one JSON array of objects: name, type, description, count, id.\n"},
     {"download", "QQ (--all | --album ID ...)", "download albums of account QQ",
      "Saves the albums under DIR/QQ/album-name/. Exit status 0 when every photo was\n"
      "saved, 1 when some failed (listed in DIR/QQ/下载失败清单.txt), 2 on a usage error.\n"},
+    {"photos", "QQ --album ID", "list the photos of one album of account QQ",
+     "One line per photo, tab-separated: title, address, key. Saves nothing.\n"
+     "With --json one JSON array of objects: title, url, key.\n"},
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -29,7 +33,10 @@ constexpr OptionSpec kOptions[] = {
      "log in with browser cookies: a cookies.txt or one Cookie header line", kForAll},
     {"proxy", 0, "URL", nullptr, "connect through this proxy (default: direct)", kForAll},
     {"all", 0, nullptr, nullptr, "download every album", kForDownload},
-    {"album", 0, "ID", nullptr, "download the album with this id (repeatable)", kForDownload},
+    {"album", 0, "ID", nullptr, "the album with this id (repeatable for download)",
+     kForDownload | kForPhotos},
+    {"json", 0, nullptr, nullptr, "print one JSON array (UTF-8) instead of lines",
+     kForAlbums | kForPhotos},
     {"out", 0, "DIR", nullptr, "save folder (default: the current folder)", kForDownload},
     // The bound is kThreadCountBound (download/thread_count.h).
     {"threads", 0, "N", nullptr, "download threads, 1 to 64 (default 20)", kForDownload},

@@ -11,12 +11,14 @@ enum QzSubcommand : int {
   kWindowCommand = 0,  ///< no subcommand: the window
   kAlbumsCommand = 1,
   kDownloadCommand = 2,
+  kPhotosCommand = 3,
 };
 
 inline constexpr unsigned kForWindow = 1u << kWindowCommand;
 inline constexpr unsigned kForAlbums = 1u << kAlbumsCommand;
 inline constexpr unsigned kForDownload = 1u << kDownloadCommand;
-inline constexpr unsigned kForHeadless = kForAlbums | kForDownload;
+inline constexpr unsigned kForPhotos = 1u << kPhotosCommand;
+inline constexpr unsigned kForHeadless = kForAlbums | kForDownload | kForPhotos;
 inline constexpr unsigned kForAll = kForWindow | kForHeadless;
 
 /// The command line of qzalbum.

@@ -6,7 +6,8 @@ function(qz_add_gtest name)
                         ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300
-                       ENVIRONMENT "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QZ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+                       ENVIRONMENT
+                       "QZ_BIN_DIR=${CMAKE_BINARY_DIR}/bin;QZ_SOURCE_DIR=${CMAKE_SOURCE_DIR};XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/no-settings")
 endfunction()
 
 # Adds every subdirectory of the current folder that has a CMakeLists.txt.

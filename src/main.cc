@@ -5,6 +5,8 @@
 #include "cli/cli.h"
 #include "cli/dialect_options.h"
 #include "cli/option_table.h"
+#include "cli/settings_defaults.h"
+#include "settings/settings_file.h"
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& spec = qz::QzalbumCommandLine();
@@ -19,6 +21,10 @@ int main(int argc, char** argv) {
   if (parsed.has("version")) {
     std::printf("qzalbum %s\n", QZ_VERSION);
     return qz::kExitOk;
+  }
+  if (!qz::ApplySettingsFile(spec, qz::SettingsFilePath(), &parsed, &err)) {
+    std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
+    return qz::kExitUsage;
   }
   if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
     return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);

@@ -5,6 +5,7 @@
 #include "app/app.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
+#include "app/qt_translations.h"
 #include "app/runtime_error_box.h"
 #include "app/translations.h"
 #include "app/working_set.h"
@@ -32,6 +33,7 @@ int RunWindow(const char* program) {
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
+  InstallQtTranslations();
   InstallDownloadHandlers();
   InstallQtCaptchaDialog();
   InstallQtQrDialog();

@@ -37,8 +37,7 @@ std::atomic<bool> g_dryRun{false};
 class EngineHandlers final : public TaskHandlers {
  public:
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
-    if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
-    qz::ExpandAlbum(albumId, albumFolder);
+    ExpandAlbumTask(albumId, albumFolder);
   }
   void FetchPhoto(const std::string& title, const std::string& address,
                   const std::string& albumFolder) override {
@@ -131,6 +130,11 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }
 
 }  // namespace
+
+void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder) {
+  if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
+  qz::ExpandAlbum(albumId, albumFolder);
+}
 
 bool DownloadRunning() { return g_downloading.load(); }
 

@@ -18,6 +18,9 @@ void SetDownloadSettings(const DownloadSettings& settings);
 void StartDownload();
 /// True while StartDownload runs.
 bool DownloadRunning();
+/// The album task of the engine: the album's photo list to one photo task
+/// per photo (on the queue, through QueueTask).
+void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder);
 /// Installs the real ExpandAlbum and FetchPhoto as the task handlers.
 void InstallDownloadHandlers();
 

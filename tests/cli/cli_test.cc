@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <future>
 
 #include "download/thread_count.h"
@@ -407,6 +408,174 @@ TEST_F(Cli, UnknownAlbumIdFails) {
   CommandResult r = Qzalbum({"download", "10001", "--album", "nope", "--out", out.path()});
   EXPECT_EQ(r.exitCode, 1);
   EXPECT_NE(r.err.find("no album with id nope"), std::string::npos) << r.err;
+}
+
+/// Python's json module reads json and prints what it found, one line per
+/// object: the fields in order, each as the hex of its UTF-8 (a number as
+/// "n:" and its digits), so that any byte survives the comparison.
+std::vector<std::string> ParsedByPython(const std::string& json,
+                                        const std::vector<std::string>& fields) {
+  std::string names;
+  for (const std::string& f : fields) names += "'" + f + "',";
+  const std::string script =
+      "import json, sys\n"
+      "fields = [" +
+      names +
+      "]\n"
+      "for item in json.loads(sys.stdin.buffer.read().decode('utf-8')):\n"
+      "    assert sorted(item) == sorted(fields), item\n"
+      "    print(' '.join('n:%d' % v if type(v) is int else v.encode('utf-8').hex()\n"
+      "                   for v in (item[f] for f in fields)))\n";
+  CommandResult r = RunCommand({"/usr/bin/env", "python3", "-c", script}, {}, json);
+  EXPECT_EQ(r.exitCode, 0) << r.err << json;
+  return Lines(r.out);
+}
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : bytes) {
+    out += kDigits[c >> 4];
+    out += kDigits[c & 15];
+  }
+  return out;
+}
+
+TEST_F(Cli, JsonAlbumListIsOneArrayAPythonParserReads) {
+  StartSim();
+  CommandResult r = Qzalbum({"albums", "10001", "--json"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(Lines(r.out).size(), 1u);
+  std::vector<std::string> expected;
+  const SimCorpus corpus = SampleCorpus();
+  for (const SimAlbum& a : corpus.accounts[0].albums) {
+    if (a.priv == "4") continue;  // friends only: needs a login
+    std::string type = a.priv == "1" ? "公开" : a.priv == "2" ? "加密" : "";
+    expected.push_back(Hex(a.name) + " " + Hex(type) + " " + Hex(a.desc) +
+                       " n:" + std::to_string(a.photos.size()) + " " + Hex(a.id));
+  }
+  EXPECT_EQ(ParsedByPython(r.out, {"name", "type", "description", "count", "id"}), expected);
+}
+
+TEST_F(Cli, PhotosListsTitlesAndAddressesWithoutSaving) {
+  GenerateSpec spec;
+  spec.photosPerAlbum = 12;
+  spec.photoBytes = 100;
+  spec.trickyTitles = true;  // quotes, backslashes, control bytes, empty
+  StartSim({"--generate", "1,12,100", "--tricky"});
+  const SimAlbum album = GenerateCorpus(spec).accounts[0].albums[0];
+  TempDir cwd;
+  CommandResult json = Qzalbum({"photos", "10001", "--album", album.id, "--json"});
+  ASSERT_EQ(json.exitCode, 0) << json.err;
+  EXPECT_EQ(json.err, "");
+  const std::vector<std::string> parsed = ParsedByPython(json.out, {"title", "url", "key"});
+  ASSERT_EQ(parsed.size(), album.photos.size());
+  const std::string empty = Hex("");
+  for (size_t i = 0; i < parsed.size(); ++i) {
+    const std::string title = parsed[i].substr(0, parsed[i].find(' '));
+    EXPECT_EQ(title, Hex(album.photos[i].title)) << i;
+    EXPECT_NE(parsed[i].find(" " + Hex("http://127.0.0.1:")), std::string::npos) << parsed[i];
+    EXPECT_EQ(parsed[i].substr(parsed[i].rfind(' ')),
+              " " + empty);  // the classic lists name no key
+  }
+
+  CommandResult text = Qzalbum({"photos", "10001", "--album", album.id});
+  ASSERT_EQ(text.exitCode, 0) << text.err;
+  ASSERT_EQ(Lines(text.out).size(), album.photos.size());
+  EXPECT_EQ(Lines(text.out)[2].substr(0, Lines(text.out)[2].find('\t')), album.photos[2].title);
+
+  EXPECT_EQ(Qzalbum({"photos", "10001", "--album", "nope"}).exitCode, 1);
+  EXPECT_EQ(Qzalbum({"photos", "10001"}).exitCode, 2);
+  EXPECT_EQ(Qzalbum({"photos", "10001", "--album", "a", "--album", "b"}).exitCode, 2);
+  EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--json"}).exitCode, 2);
+}
+
+/// A settings file qzalbum.conf in a scratch config folder.
+struct SettingsDir {
+  TempDir dir;
+  std::string path() const { return dir.path() + "/qzalbum/qzalbum.conf"; }
+  std::string env() const { return "XDG_CONFIG_HOME=" + dir.path(); }
+  void write(const std::string& text) const {
+    ASSERT_EQ(RunCommand({"/bin/mkdir", "-p", dir.path() + "/qzalbum"}).exitCode, 0);
+    std::ofstream(path()) << text;
+  }
+};
+
+TEST_F(Cli, SettingsFileGivesDefaultsAndTheCommandLineWins) {
+  StartSim();
+  TempDir fromFile, fromCommandLine, titled;
+  SettingsDir settings;
+  settings.write("# my defaults\nout = " + fromFile.path() + "\nthreads = 3\n");
+  CommandResult r = Qzalbum({"download", "10001", "--all"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> saved = ListFiles(fromFile.path() + "/10001");
+  ASSERT_FALSE(saved.empty());
+  // Names by title, but for the random suffix of a repeated title: one
+  // photo in an album folder (not the account folder's own files) tells.
+  const auto photo = std::find_if(saved.begin(), saved.end(), [](const std::string& f) {
+    return f.find('/') != std::string::npos;
+  });
+  ASSERT_NE(photo, saved.end());
+  auto titledLike = [&saved, &photo](const std::vector<std::string>& files) {
+    return files.size() == saved.size() &&
+           std::find(files.begin(), files.end(), *photo) != files.end();
+  };
+
+  r = Qzalbum({"download", "10001", "--all", "--out", fromCommandLine.path()}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(titledLike(ListFiles(fromCommandLine.path() + "/10001")));
+
+  // names = random in the file; --names title on the command line wins.
+  settings.write("out = " + titled.path() + "\nnames = random\n");
+  r = Qzalbum({"download", "10001", "--all", "--names", "title"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(titledLike(ListFiles(titled.path() + "/10001")));
+  TempDir random;
+  settings.write("out = " + random.path() + "\nnames = random\n");
+  r = Qzalbum({"download", "10001", "--all"}, {settings.env()});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> randomNames = ListFiles(random.path() + "/10001");
+  EXPECT_EQ(randomNames.size(), saved.size());
+  EXPECT_FALSE(titledLike(randomNames));
+
+  // Settings of download options do not hinder albums.
+  r = Qzalbum({"albums", "10001"}, {settings.env()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+TEST_F(Cli, MalformedSettingsFileIsAUsageErrorNamingItsLine) {
+  StartSim();
+  SettingsDir settings;
+  struct Case {
+    const char* text;
+    const char* where;  // after the path
+  } cases[] = {
+      {"threads 8\n", ":1: expected key = value"},
+      {"out = /tmp\n\nnames = big\n", ":3: names: --names is one of title|random"},
+      {"threads = many\n", ":1: threads: --threads needs a number"},
+      {"names = title\nthreads = 0\n", ":2: threads: --threads needs a number from 1 to"},
+      {"# old\ncolour = red\n", ":2: unknown key \"colour\""},
+      {"out = /tmp\nout = /var/tmp\n", ":2: \"out\" is already set on line 1"},
+  };
+  for (const Case& c : cases) {
+    settings.write(c.text);
+    const std::vector<std::vector<std::string>> runs = {{"albums", "10001"},
+                                                        {"download", "10001", "--all"}};
+    for (const std::vector<std::string>& args : runs) {
+      CommandResult r = Qzalbum(args, {settings.env()});
+      EXPECT_EQ(r.exitCode, 2) << c.text;
+      EXPECT_NE(r.err.find("qzalbum: " + settings.path() + c.where), std::string::npos) << r.err;
+    }
+  }
+  // --help still answers; without XDG_CONFIG_HOME the file is under HOME.
+  EXPECT_EQ(Qzalbum({"--help"}, {settings.env()}).exitCode, 0);
+  TempDir home;
+  ASSERT_EQ(RunCommand({"/bin/mkdir", "-p", home.path() + "/.config/qzalbum"}).exitCode, 0);
+  std::ofstream(home.path() + "/.config/qzalbum/qzalbum.conf") << "threads: 4\n";
+  CommandResult r = Qzalbum({"albums", "10001"}, {"XDG_CONFIG_HOME=", "HOME=" + home.path()});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find(home.path() + "/.config/qzalbum/qzalbum.conf:1:"), std::string::npos)
+      << r.err;
 }
 
 }  // namespace

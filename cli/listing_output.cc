@@ -1,0 +1,86 @@
+// JSON is written by json-c, the library the task records already use.
+#include "cli/listing_output.h"
+
+#include <json-c/json.h>
+
+#include <cstdio>
+#include <string>
+
+#include "text/code_page.h"
+
+namespace qz {
+namespace {
+
+enum AlbumColumn { kName, kType, kDescription, kCount, kId, kColumns };
+
+void AddText(json_object* object, const char* field, const std::string& local) {
+  const std::string text = LocalToUtf8(local);
+  json_object_object_add(object, field,
+                         json_object_new_string_len(text.data(), static_cast<int>(text.size())));
+}
+
+/// The photo count as a number; null when the service sent no number.
+json_object* CountValue(const std::string& text) {
+  if (text.empty() || text.size() > 12 || text.find_first_not_of("0123456789") != std::string::npos)
+    return nullptr;
+  return json_object_new_int64(std::stoll(text));
+}
+
+/// Prints array as one line and releases it.
+void PrintJson(json_object* array) {
+  std::printf("%s\n", json_object_to_json_string_ext(
+                          array, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE));
+  json_object_put(array);
+}
+
+void PrintLine(const std::vector<std::string>& localFields) {
+  std::string line;
+  for (size_t i = 0; i < localFields.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += LocalToUtf8(localFields[i]);
+  }
+  std::printf("%s\n", line.c_str());
+}
+
+}  // namespace
+
+void PrintAlbumList(HeadlessTable& table, bool json) {
+  json_object* array = json ? json_object_new_array() : nullptr;
+  for (int row = 0; row < table.rowCount(); ++row) {
+    if (!json) {
+      std::vector<std::string> cells;
+      for (int column = 0; column < kColumns; ++column)
+        cells.push_back(table.cellText(row, column));
+      PrintLine(cells);
+      continue;
+    }
+    json_object* album = json_object_new_object();
+    AddText(album, "name", table.cellText(row, kName));
+    AddText(album, "type", table.cellText(row, kType));
+    AddText(album, "description", table.cellText(row, kDescription));
+    json_object_object_add(album, "count", CountValue(table.cellText(row, kCount)));
+    AddText(album, "id", table.cellText(row, kId));
+    json_object_array_add(array, album);
+  }
+  if (json) PrintJson(array);
+  std::fflush(stdout);
+}
+
+void PrintPhotoList(const std::vector<ListedPhoto>& photos, bool json) {
+  json_object* array = json ? json_object_new_array() : nullptr;
+  for (const ListedPhoto& photo : photos) {
+    if (!json) {
+      PrintLine({photo.title, photo.address, photo.key});
+      continue;
+    }
+    json_object* object = json_object_new_object();
+    AddText(object, "title", photo.title);
+    AddText(object, "url", photo.address);
+    AddText(object, "key", photo.key);
+    json_object_array_add(array, object);
+  }
+  if (json) PrintJson(array);
+  std::fflush(stdout);
+}
+
+}  // namespace qz

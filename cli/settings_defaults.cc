@@ -1,0 +1,78 @@
+// Each value from the file goes through the command-line parser, as
+// "SUBCOMMAND --key=value" for a subcommand that takes the option, so that the
+// file accepts exactly what the command line does.
+#include "cli/settings_defaults.h"
+
+#include <vector>
+
+#include "download/thread_count.h"
+#include "settings/settings_file.h"
+
+namespace qz {
+namespace {
+
+/// The options a settings file may set, where the table has them.
+constexpr const char* kSettable[] = {"out", "threads", "names", "api", "proxy", "cookies"};
+
+const OptionSpec* FindOption(const CommandLineSpec& spec, const std::string& name) {
+  for (const OptionSpec& option : spec.options)
+    if (name == option.longName) return &option;
+  return nullptr;
+}
+
+bool IsDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+/// Checks value as the command line would; false with *err when refused.
+bool CheckValue(const CommandLineSpec& spec, const OptionSpec& option, const std::string& value,
+                std::string* err) {
+  size_t row = 0;
+  while ((option.commands & (1u << row)) == 0) ++row;
+  const std::string assignment = std::string("--") + option.longName + "=" + value;
+  std::vector<const char*> argv = {spec.program};
+  if (*spec.subcommands[row].name != '\0') argv.push_back(spec.subcommands[row].name);
+  argv.push_back(assignment.c_str());
+  ParsedCommandLine scratch;
+  if (!ParseCommandLine(spec, static_cast<int>(argv.size()), argv.data(), &scratch, err))
+    return false;
+  if (std::string(option.valueName) == "N" && !IsDigits(value)) {
+    *err = std::string("--") + option.longName + " needs a number, not '" + value + "'";
+    return false;
+  }
+  // The same bound the command line's --threads has.
+  const int threads = IsDigits(value) ? ParseThreadCount(value) : 0;
+  if (std::string(option.longName) == "threads" && (threads < 1 || threads > kThreadCountBound)) {
+    *err = "--threads needs a number from 1 to " + std::to_string(kThreadCountBound);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ApplySettingsFile(const CommandLineSpec& spec, const std::string& path,
+                       ParsedCommandLine* parsed, std::string* err) {
+  if (path.empty()) return true;
+  std::vector<std::string> known;
+  for (const char* name : kSettable)
+    if (FindOption(spec, name) != nullptr) known.push_back(name);
+  std::vector<Setting> settings;
+  if (!ReadSettingsFile(path, known, &settings, err)) return false;
+  for (const Setting& setting : settings) {
+    const OptionSpec& option = *FindOption(spec, setting.key);
+    std::string refused;
+    if (!CheckValue(spec, option, setting.value, &refused)) {
+      *err = path + ":" + std::to_string(setting.line) + ": " + setting.key + ": " + refused;
+      return false;
+    }
+    const bool taken = (option.commands & (1u << parsed->subcommand)) != 0;
+    if (taken && !parsed->has(setting.key)) parsed->values[setting.key] = {setting.value};
+  }
+  return true;
+}
+
+}  // namespace qz

@@ -1,0 +1,92 @@
+// A small reader rather than a general INI library: the file holds a handful
+// of flat keys, and every fault must name its line.
+#include "settings/settings_file.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace qz {
+namespace {
+
+std::string Trim(const std::string& s) {
+  const char* blanks = " \t\r";
+  size_t begin = s.find_first_not_of(blanks);
+  if (begin == std::string::npos) return "";
+  return s.substr(begin, s.find_last_not_of(blanks) - begin + 1);
+}
+
+bool Contains(const std::vector<std::string>& names, const std::string& name) {
+  for (const std::string& n : names) {
+    if (n == name) return true;
+  }
+  return false;
+}
+
+std::string KnownList(const std::vector<std::string>& known) {
+  std::string list;
+  for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+  return list;
+}
+
+}  // namespace
+
+std::string SettingsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  if (config != nullptr && config[0] == '/') return std::string(config) + "/qzalbum/qzalbum.conf";
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] == '\0') return "";
+  return std::string(home) + "/.config/qzalbum/qzalbum.conf";
+}
+
+bool ParseSettings(const std::string& text, const std::vector<std::string>& known,
+                   std::vector<Setting>* settings, std::string* err) {
+  std::istringstream in(text);
+  std::string raw;
+  for (int number = 1; std::getline(in, raw); ++number) {
+    const std::string line = Trim(raw);
+    if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+    const std::string where = "line " + std::to_string(number) + ": ";
+    size_t equals = line.find('=');
+    if (equals == std::string::npos) {
+      *err = where + "expected key = value, found \"" + line + "\"";
+      return false;
+    }
+    Setting setting{Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), number};
+    if (!Contains(known, setting.key)) {
+      *err = where + "unknown key \"" + setting.key + "\" (known: " + KnownList(known) + ")";
+      return false;
+    }
+    for (const Setting& earlier : *settings) {
+      if (earlier.key == setting.key) {
+        *err = where + "\"" + setting.key + "\" is already set on line " +
+               std::to_string(earlier.line);
+        return false;
+      }
+    }
+    settings->push_back(std::move(setting));
+  }
+  return true;
+}
+
+bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
+                      std::vector<Setting>* settings, std::string* err) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    if (errno == ENOENT) return true;
+    *err = path + ": cannot read: " + std::strerror(errno);
+    return false;
+  }
+  std::ostringstream text;
+  text << file.rdbuf();
+  if (!ParseSettings(text.str(), known, settings, err)) {
+    // "line N: ..." becomes "path:N: ...", the form editors jump to.
+    *err = path + ":" + err->substr(5);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace qz

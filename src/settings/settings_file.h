@@ -1,0 +1,33 @@
+// The settings file qzalbum.conf: lines of key = value that give the defaults
+// of command-line options. Reading checks the form and the keys; the values
+// are checked by whoever applies them, with the line to blame.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qz {
+
+struct Setting {
+  std::string key;
+  std::string value;
+  int line = 0;
+};
+
+/// $XDG_CONFIG_HOME/qzalbum/qzalbum.conf, or ~/.config/qzalbum/qzalbum.conf
+/// when XDG_CONFIG_HOME is unset, empty or relative; empty without a home.
+std::string SettingsFilePath();
+
+/// Parses the text of a settings file: blank lines, comments starting with
+/// '#' or ';', and "key = value" lines (blanks around both trimmed). Every key
+/// must be one of known and appear once. On a fault returns false with *err
+/// naming the line ("line 3: ...").
+bool ParseSettings(const std::string& text, const std::vector<std::string>& known,
+                   std::vector<Setting>* settings, std::string* err);
+
+/// Reads and parses the file at path. A missing file is no settings (true);
+/// an unreadable one is an error. Errors start with "path:line: ".
+bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
+                      std::vector<Setting>* settings, std::string* err);
+
+}  // namespace qz
