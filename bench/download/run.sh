@@ -1,86 +1,200 @@
 #!/usr/bin/env bash
-# Our end-to-end download time against the ceilings and the peers of
-# baseline.sh, on the same photo files served by the same private nginx:
-# 2000 x 100 KiB and 5000 x 8 KiB at 20 connections, headless and through
-# the window (offscreen). Prints baseline.sh's tables, then our ratios to
-# wget2 --no-xattr and to the cp ceiling of the same pass, and our peak RSS.
-# Our row in baseline.sh's table includes moving the files to the names its
-# check compares (p0000.JPG to p0000.jpg); the "own" columns time our
-# command alone.
+# The download benchmark: qzalbum (headless and through the window) against
+# wget2 --no-xattr, curl -Z and aria2c, on corpora served by one private
+# loopback nginx, at several thread counts.
 #
-# Env: REPS (3), CORPORA ("2000:100 5000:8"), PEERS (the peer rows of the
-# headless pass), BUILD (build), THREADS (20: our threads and the peers'
-# connections), BASE_BIN (the bin/ folder of another build, for example one
-# without the download archive: its headless row is timed in the same run as
-# "headless-base"), WINDOW (1; 0 skips the window passes).
-set -euo pipefail
+# Fairness: every repetition runs all tools once, in a fresh random order;
+# the figure is the median of REPS repetitions. Each run is timed plain and
+# again after `sync -f` on its folder (the durable time; qzalbum syncs by
+# itself, so its two times nearly agree). Beside every figure: CPU time of
+# the tool's process per photo, its peak RSS, the 1-minute load before the
+# run and the share of CPU time the hypervisor stole during it. qzalbum also
+# fetches its album list and photo list from qzalbum-sim; the peers get
+# their address list for free.
+#
+# Env (defaults):
+#   CORPORA="20000:1 2000:100 100:5120"  COUNT:KiB pairs; LARGE=1 adds 100000:4
+#   THREADS="1 4 20 64"   thread (connection) counts
+#   REPS=5                repetitions (median); WARMUP=1 untimed rounds per corpus
+#   TOOLS="wget2 curl aria2c qzalbum qzalbum-window"
+#   BASE_BIN=             another build's bin/ (qzalbum, qzalbum-sim,
+#                         qzalbum-window-run): adds rows before, before-window
+#   BUILDS=               more builds as "label=bin-folder ...": rows label
+#                         and (when qzalbum-window is among TOOLS) label-window
+#   WINDOW=1              0 leaves out the window rows
+#   QUICK=1               REPS=3, CORPORA="2000:100", THREADS="1 20" unless set
+#   BUILD=build           the build folder (configured and built here)
+#   RESULTS=              a markdown file to write the table into (bench/results.md)
+#   RAW=                  keep the per-run log here
+#   BENCH_TMP=/tmp        where corpora and downloads go (the file system measured)
+#   TIMEOUT=300           seconds one run may take
+# Prints the per-run log, then the table. Exit 1 if any run was incomplete.
+set -uo pipefail
+umask 022
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+if [[ ${QUICK:-0} == 1 ]]; then
+  : "${REPS:=3}" "${CORPORA:=2000:100}" "${THREADS:=1 20}"
+fi
+REPS=${REPS:-5} WARMUP=${WARMUP:-1} TIMEOUT=${TIMEOUT:-300}
+CORPORA=${CORPORA:-"20000:1 2000:100 100:5120"}
+[[ ${LARGE:-0} == 1 ]] && CORPORA="$CORPORA 100000:4"
+THREADS=${THREADS:-"1 4 20 64"}
+TOOLS=${TOOLS:-"wget2 curl aria2c qzalbum qzalbum-window"}
+[[ ${WINDOW:-1} == 0 ]] && TOOLS=$(printf '%s\n' $TOOLS | grep -v -- '-window$' | tr '\n' ' ')
+GIVEN_TOOLS=$TOOLS
 BUILD=${BUILD:-$ROOT/build}
-REPS=${REPS:-3}
-CORPORA=${CORPORA:-"2000:100 5000:8"}
-PEERS=${PEERS:-"cp curl-null wget2 wget2-noxattr aria2c curl-par"}
-BASE_BIN=${BASE_BIN:-}
-WINDOW=${WINDOW:-1}
+BUILDS=${BUILDS:-}
+[[ -n ${BASE_BIN:-} ]] && BUILDS="before=$BASE_BIN $BUILDS"
 
-"$ROOT/scripts/install-deps" --bench
-cmake -S "$ROOT" -B "$BUILD" -G Ninja -DQZ_BUILD_BENCH=ON > /dev/null
-cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null
+die() { echo "run.sh: $*" >&2; exit 2; }
 
-export QZ_BIN=$BUILD/bin
-OUT=$(mktemp -d)
-stop_services() {
-  for p in "$OUT"/state.*/pid; do [[ -s $p ]] && kill "$(cat "$p")" 2>/dev/null || true; done
-  rm -rf "$OUT"
-  return 0
+"$ROOT/scripts/install-deps" --bench || die "install-deps failed"
+cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQZ_BUILD_BENCH=ON \
+  > /dev/null || die "configure failed"
+cmake --build "$BUILD" --target qzalbum qzalbum-sim qzalbum-window-run > /dev/null ||
+  die "build failed"
+BIN=$BUILD/bin
+declare -A BIN_OF=([qzalbum]=$BIN) SIM_OF=()
+for b in $BUILDS; do
+  label=${b%%=*}
+  [[ $label =~ ^[a-z][a-z0-9]*$ && $label != qzalbum && -x ${b#*=}/qzalbum ]] ||
+    die "BUILDS: '$b' is not label=bin-folder"
+  BIN_OF[$label]=${b#*=}
+  TOOLS="$TOOLS $label"
+  [[ " $TOOLS " == *" qzalbum-window "* ]] && TOOLS="$TOOLS $label-window"
+done
+export OURS="${!BIN_OF[*]}"
+
+T=$(mktemp -d "${BENCH_TMP:-${TMPDIR:-/tmp}}/qzbench.XXXXXX") || die "mktemp failed"
+chmod 755 "$T"  # nginx workers may run as another user
+PIDS=()
+cleanup() {
+  local p
+  for p in "${PIDS[@]}"; do kill -TERM "$p" 2> /dev/null; wait "$p" 2> /dev/null; done
+  rm -rf "$T"
 }
-trap stop_services EXIT
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+LOG=${RAW:-$T/runs.log}
+: > "$LOG"
 
-seconds() { awk -v t="$1" '$1 == t { print $4 }' "$2"; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (a == "" || b == "" || b == 0) print "-"; else printf "%.2f", a / b }'; }
+now() { date +%s.%N; }
+load1() { cut -d' ' -f1 /proc/loadavg; }
+cpu_ticks() { awk '/^cpu / { t = 0; for (i = 2; i <= NF; i++) t += $i; print t, $9 }' /proc/stat; }
 
-pass() {  # $1 count, $2 KiB, $3 mode, $4 row name, $5 tools[, $6 bin folder]
-  local state=$OUT/state.$3.$1 rc=0
-  QZ_BIN=${6:-$QZ_BIN} QZ_MODE=${3%-base} QZ_STATE=$state QZ_RSS_LOG=$OUT/rss.$3.$1 COUNT=$1 SIZE_KB=$2 PAR=${THREADS:-20} REPS=$REPS \
-    RAW_MB=0 TOOLS=$5 EXTRA_NAME=$4 EXTRA_CMD="$ROOT/bench/download/ours.sh" \
-    bash "$ROOT/bench/download/baseline.sh" | tee "$OUT/pass.$3.$1" || rc=1
-  [[ -s $state/pid ]] && kill "$(cat "$state/pid")" 2>/dev/null || true
-  return $rc
+# ---- nginx ------------------------------------------------------------------
+. "$ROOT/bench/download/nginx.sh"
+# ---- qzalbum-sim, one per build and corpus ------------------------------------------
+start_sim() {  # $1 bin folder, $2 url list; sets SIM_PORT, SIM_PID
+  rm -f "$T/fifo" && mkfifo "$T/fifo"
+  setsid "$1/qzalbum-sim" --port 0 --url-list "$2" > "$T/fifo" 2> /dev/null &
+  SIM_PID=$!
+  read -r -t 10 SIM_PORT < "$T/fifo" || die "qzalbum-sim did not start"
+  PIDS+=("$SIM_PID")
+}
+stop_sim() { kill -TERM "$1" 2> /dev/null; wait "$1" 2> /dev/null; }
+
+# ---- one run --------------------------------------------------------------------
+tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
+  case $1 in
+    wget2) CMD=(wget2 --no-config -q --no-xattr --max-threads="$2" -P "$3" -i "$URLS") ;;
+    curl) CMD=(curl -q -sS --fail -Z --parallel-max "$2" --parallel-immediate --output-dir "$3"
+      --remote-name-all -K "$URLS.cfg") ;;
+    aria2c) CMD=(aria2c --no-conf -q -j "$2" -x1 -d "$3" -i "$URLS" --auto-save-interval=0
+      --file-allocation=none) ;;
+    *-window)
+      [[ -n ${BIN_OF[${1%-window}]:-} ]] || die "unknown tool '$1'"
+      CMD=("${BIN_OF[${1%-window}]}/qzalbum-window-run" --service "127.0.0.1:${SIM_OF[${1%-window}]}"
+        --out "$3" --threads "$2") ;;
+    *)
+      [[ -n ${BIN_OF[$1]:-} ]] || die "unknown tool '$1'"
+      # The classic dialect, by environment so that older builds take it too.
+      CMD=(env QZALBUM_API=classic "${BIN_OF[$1]}/qzalbum" download 10001 --all --out "$3"
+        --threads "$2" --service "127.0.0.1:${SIM_OF[$1]}") ;;
+  esac
 }
 
-summary=()
+# The files under $1 but our download archive and its lock (.qzalbum.*);
+# the rest of the arguments go to find.
+photos() { local d=$1; shift; find "$d" -type f ! -name '.qzalbum.*' "$@"; }
+
+# Counts the files under $1 and their bytes; with $2 = 1 also compares their
+# contents, in name order, with the corpus.
+complete() {
+  local files bytes
+  read -r files bytes < <(photos "$1" -printf '%s\n' | awk '{ s += $1 } END { print NR, s + 0 }')
+  ((files == COUNT && bytes == COUNT * KIB * 1024)) || return 1
+  [[ $2 == 1 ]] || return 0
+  [[ $(photos "$1" -print0 | sort -z | xargs -0 cat | md5sum) == "$CORPUS_MD5" ]]
+}
+
+run_one() {  # $1 tool, $2 threads, $3 repetition (0 = warm-up)
+  local dest=$T/out/$1 c0 s0 c1 s1 t0 t1 t2 rc ok=1 load
+  rm -rf "$T/out"; mkdir -p "$dest"; sync
+  tool_cmd "$1" "$2" "$dest"
+  load=$(load1)
+  read -r c0 s0 < <(cpu_ticks)
+  t0=$(now)
+  timeout "$TIMEOUT" /usr/bin/time -f '%U %S %M' -o "$T/time.out" "${CMD[@]}" \
+    > "$T/run.out" 2> "$T/run.err"
+  rc=$? t1=$(now)
+  sync -f "$dest"
+  t2=$(now)
+  read -r c1 s1 < <(cpu_ticks)
+  ((rc == 0)) && complete "$dest" "$(($3 == 1))" || ok=0
+  ((ok)) || { echo "FAIL $1 threads=$2 rep=$3 rc=$rc: $(tail -c 300 "$T/run.err" | tr "\n" " ")" >&2; ALL_OK=0; }
+  (($3 == 0)) && return
+  read -r user sys rss < <(tail -1 "$T/time.out")
+  awk -v c="$COUNT:$KIB" -v th="$2" -v r="$3" -v tool="$1" -v t0="$t0" -v t1="$t1" -v t2="$t2" \
+    -v u="${user:-0}" -v s="${sys:-0}" -v m="${rss:-0}" -v l="$load" -v ds=$((s1 - s0)) \
+    -v dt=$((c1 - c0)) -v ok="$ok" -v n="$COUNT" 'BEGIN {
+    printf "%s %s %s %s %.3f %.3f %.1f %.1f %s %.1f %s\n", c, th, r, tool, t1 - t0, t2 - t0,
+      1e6 * (u + s) / n, m / 1024, l, dt ? 100 * ds / dt : 0, ok }' | tee -a "$LOG"
+}
+
+# ---- the passes ------------------------------------------------------------------
+echo "# $(date -u +%FT%TZ) nproc=$(nproc) fs=$(findmnt -no FSTYPE -T "$T") kernel=$(uname -r)" \
+  "$(nginx -v 2>&1 | sed 's/.*: //') $(wget2 --version | head -1 | awk '{ print $2, $3 }')" \
+  "$(curl --version | head -1 | awk '{ print $1, $2 }') $(aria2c --version | head -1 | sed 's/ version//')"
+echo "# REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$TOOLS\""
+echo "# corpus threads rep tool seconds seconds+sync cpu_us/photo peakMiB load1 steal% ok"
+mkdir -p "$T/www" && echo ok > "$T/www/ping"
+start_nginx "$T" ping
+PIDS+=("$NGINX_PID")
+ALL_OK=1
+n=0
 for corpus in $CORPORA; do
-  count=${corpus%:*} kib=${corpus#*:}
-  echo "### $count x $kib KiB, headless"
-  pass "$count" "$kib" headless qzalbum "$PEERS" || true
-  modes=headless
-  if [[ -n $BASE_BIN ]]; then
-    echo "### $count x $kib KiB, headless, $BASE_BIN"
-    pass "$count" "$kib" headless-base qzalbum-base "cp wget2-noxattr" "$BASE_BIN" || true
-    modes+=" headless-base"
-  fi
-  if [[ $WINDOW == 1 ]]; then
-    echo "### $count x $kib KiB, window (offscreen)"
-    pass "$count" "$kib" window qzalbum-window "cp wget2-noxattr" || true
-    modes+=" window"
-  fi
-  for mode in $modes; do
-    row=qzalbum; [[ $mode == window ]] && row=qzalbum-window
-    [[ $mode == headless-base ]] && row=qzalbum-base
-    f=$OUT/pass.$mode.$count
-    ours=$(seconds "$row" "$f")
-    # The median of our own clock over the timed runs (the first is the warm-up).
-    own=$(tail -n +2 "$OUT/state.$mode.$count/times" 2>/dev/null | sort -g |
-          awk '{ a[NR] = $1 } END { if (NR) print a[int((NR + 1) / 2)] }')
-    rss=$(sort -n "$OUT/rss.$mode.$count" 2>/dev/null | tail -1)
-    wget=$(seconds wget2-noxattr "$f") cp=$(seconds cp "$f")
-    summary+=("$(printf '%-6s %-8s %-13s %8s %10s %8s %8s %10s %8s %10s' "$count" "${kib}KiB" \
-      "$mode" "$ours" "$(ratio "$ours" "$wget")" "$(ratio "$ours" "$cp")" "$own" \
-      "$(ratio "$own" "$wget")" "$(ratio "$own" "$cp")" "$(( ${rss:-0} / 1024 ))")")
+  COUNT=${corpus%:*} KIB=${corpus#*:}
+  # A folder of its own: nginx keeps the files of the last corpus open.
+  rm -rf "$T/www/c$n"; n=$((n + 1)); dir=$T/www/c$n
+  mkdir -p "$dir"
+  width=$((${#COUNT} > 4 ? ${#COUNT} : 4))
+  head -c $((COUNT * KIB * 1024)) /dev/urandom |
+    split -b $((KIB * 1024)) -d -a "$width" --additional-suffix=.jpg - "$dir/p"
+  CORPUS_MD5=$(find "$dir" -type f -print0 | sort -z | xargs -0 cat | md5sum)
+  URLS=$T/urls.txt
+  (cd "$dir" && ls) | sed "s|^|http://127.0.0.1:$PORT/c$n/|" > "$URLS"
+  sed 's|.*|url = "&"|' "$URLS" > "$URLS.cfg"
+  sims=()
+  for label in "${!BIN_OF[@]}"; do
+    start_sim "${BIN_OF[$label]}" "$URLS"
+    SIM_OF[$label]=$SIM_PORT sims+=("$SIM_PID")
   done
+  top=${THREADS##* }
+  for ((rep = 1 - WARMUP; rep <= 0; rep++)); do
+    for tool in $TOOLS; do run_one "$tool" "$top" 0; done
+  done
+  for threads in $THREADS; do
+    for ((rep = 1; rep <= REPS; rep++)); do
+      for tool in $(printf '%s\n' $TOOLS | shuf); do run_one "$tool" "$threads" "$rep"; done
+    done
+  done
+  for p in "${sims[@]}"; do stop_sim "$p"; done
 done
 echo
-echo "row: the time baseline.sh measured (our command plus the renames its check needs);"
-echo "own: our command alone (album list, photo lists, photos, the final sync)."
-printf '%-6s %-8s %-13s %8s %10s %8s %8s %10s %8s %10s\n' photos size mode row /wget2-nx /cp \
-  own /wget2-nx /cp "peakMiB"
-printf '%s\n' "${summary[@]}"
+perl "$ROOT/bench/download/table.pl" "$LOG" | tee "$T/table.md"
+if [[ -n ${RESULTS:-} ]]; then
+  "$ROOT/bench/download/results.sh" "$RESULTS" "$T/table.md" \
+    "$(date -u +%F), $(nproc) cores, \`REPS=$REPS CORPORA=\"$CORPORA\" THREADS=\"$THREADS\" TOOLS=\"$GIVEN_TOOLS\" WARMUP=$WARMUP$([[ -n $BUILDS ]] && echo " BUILDS=\"$BUILDS\"") bench/download/run.sh\`"
+fi
+((ALL_OK))

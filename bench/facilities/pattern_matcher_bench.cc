@@ -1,10 +1,13 @@
 // The two photo-list patterns over generated GBK photo lists of 2 000 and
 // 20 000 photos: time per run (create, execute, one subMatch per match),
-// throughput, and the process's peak resident memory.
+// throughput, and the process's peak resident memory; and the whole parse of
+// a list of 100 000 photos as the album expansion runs it, before its first
+// photo is queued.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include "bench/facilities/photo_list_corpus.h"
+#include "download/photo_list.h"
 #include "facilities/pattern_matcher.h"
 
 namespace qz {
@@ -57,6 +60,18 @@ void BM_TitlePattern(benchmark::State& state) { RunPattern(state, kTitlePattern,
 // of the photo count (as in any backtracking engine); measured.
 void BM_TitlePatternNoBlank(benchmark::State& state) { RunPattern(state, kTitlePattern, false); }
 
+void BM_ParsePhotoList(benchmark::State& state) {
+  const int photos = static_cast<int>(state.range(0));
+  static const std::string list = MakePhotoList(photos);
+  for (auto _ : state) {
+    qz::PhotoList parsed = ParsePhotoList(list);
+    if (parsed.photos.size() != static_cast<size_t>(photos)) state.SkipWithError("wrong count");
+    benchmark::DoNotOptimize(parsed);
+  }
+  state.counters["peak_rss_MiB"] = PeakRssMiB();
+}
+
+BENCHMARK(BM_ParsePhotoList)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_AddressPattern)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitlePattern)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TitlePatternNoBlank)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);

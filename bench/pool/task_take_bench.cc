@@ -1,4 +1,5 @@
-// The cost of taking the oldest task with 1 000 and with 100 000 queued.
+// The cost of taking the oldest task with 1 000 and with 100 000 queued, and
+// the heap a queued photo task holds (counter bytes_per_photo).
 //
 // The queue is kept at its size: each iteration takes one record and queues
 // it again (the pool is not running, so QueueTask's wake-up is refused at
@@ -6,6 +7,10 @@
 // reference, so no handler runs and nothing is built inside the loop.
 #include <benchmark/benchmark.h>
 #include <json-c/json.h>
+#include <malloc.h>
+
+#include <memory>
+#include <string>
 
 #include "download/download_run.h"
 #include "download/task_queue.h"
@@ -28,6 +33,35 @@ void BM_TakeAndRequeue(benchmark::State& state) {
   CurrentRun().PendingTasks = 0;
 }
 BENCHMARK(BM_TakeAndRequeue)->Arg(1000)->Arg(100000);
+
+// Queues 100 000 photo tasks with a title and an address of the sizes the
+// service gives (19 and 110 bytes) and measures the heap they hold: as the
+// engine queues them (argument 0) and as json-c records (argument 1).
+void BM_QueuedPhotoMemory(benchmark::State& state) {
+  SetTaskHandlers(nullptr);
+  constexpr int kPhotos = 100000;
+  const std::string address =
+      "http://b123.photo.store.qq.com/psb?/V12abcdEFGhij/"
+      "pQ3xYz0aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789abcd/b/dFoAAAAAAAAA&bo=gAc4BAAAAAA!";
+  double bytesPerPhoto = 0;
+  for (auto _ : state) {
+    auto folder = std::make_shared<const std::string>("/home/u/QQ/10001/album");
+    size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < kPhotos; ++i) {
+      std::string title = "IMG_20231201_" + std::to_string(100000 + i);
+      if (state.range(0) == 0) {
+        QueuePhotoTask(std::move(title), address + std::to_string(i), folder);
+      } else {
+        QueueTask(NewPhotoTask(title, address + std::to_string(i), *folder));
+      }
+    }
+    bytesPerPhoto = static_cast<double>(mallinfo2().uordblks - before) / kPhotos;
+    while (QueuedTaskCount() > 0) DispatchTask();
+  }
+  CurrentRun().PendingTasks = 0;
+  state.counters["bytes_per_photo"] = bytesPerPhoto;
+}
+BENCHMARK(BM_QueuedPhotoMemory)->Arg(0)->Arg(1)->Iterations(1);
 
 }  // namespace
 }  // namespace qz

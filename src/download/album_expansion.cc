@@ -2,6 +2,7 @@
 #include "download/album_expansion.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
@@ -36,6 +37,7 @@ void QueueListedPhotos(const std::string& albumId, const std::string& albumFolde
   int found = run.PhotosFound.fetch_add(listed) + listed;
   --run.AlbumsOpening;
   ShowProgress(done, found);
+  auto folder = std::make_shared<const std::string>(albumFolder);
   for (size_t k = 0; k < photos.size(); ++k) {
     if (saved[k]) continue;
     PhotoEntry& photo = photos[k];
@@ -49,7 +51,7 @@ void QueueListedPhotos(const std::string& albumId, const std::string& albumFolde
       run.addNote({albumFolder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
-    QueueTask(NewPhotoTask(photo.title, photo.address, albumFolder));
+    QueuePhotoTask(std::move(photo.title), std::move(photo.address), folder);
   }
 }
 

@@ -1,7 +1,8 @@
 // Task records, the process-wide task queue and the dispatcher.
 //
-// The queue is a deque of json-c records under TaskQueueLock, so that taking
-// the oldest record costs the same however many wait behind it.
+// The queue is a deque under TaskQueueLock, so that taking the oldest record
+// costs the same however many wait behind it. An entry is a json-c record or
+// a compact photo task.
 #include "download/task_queue.h"
 
 #include <json-c/json.h>
@@ -21,11 +22,19 @@ namespace {
 
 std::atomic<TaskHandlers*> installedHandlers{nullptr};
 
-/// TaskQueue: records in queued order; each entry holds the queue's reference.
-/// Never destroyed, so that a worker still busy while the process ends does
-/// not reach a destroyed queue.
-std::deque<json_object*>& TaskQueue() {
-  static auto* queue = new std::deque<json_object*>();
+/// One queued task: a json-c record (holding the queue's reference), or,
+/// when record is null, a photo task.
+struct QueuedTask {
+  json_object* record = nullptr;
+  std::string title;
+  std::string address;
+  std::shared_ptr<const std::string> folder;
+};
+
+/// TaskQueue: tasks in queued order. Never destroyed, so that a worker still
+/// busy while the process ends does not reach a destroyed queue.
+std::deque<QueuedTask>& TaskQueue() {
+  static auto* queue = new std::deque<QueuedTask>();
   return *queue;
 }
 
@@ -46,14 +55,25 @@ std::string TextOrEmpty(json_object* record, const std::string& key) {
   return MemberText(record, key).value_or(std::string());
 }
 
-/// Takes the oldest record with the queue's reference; null when empty.
-json_object* TakeOldest() {
+/// Takes the oldest task; false when the queue is empty.
+bool TakeOldest(QueuedTask* task) {
   std::lock_guard<SectionLock> hold(TaskQueueLock());
   auto& queue = TaskQueue();
-  if (queue.empty()) return nullptr;
-  json_object* record = queue.front();
+  if (queue.empty()) return false;
+  *task = std::move(queue.front());
   queue.pop_front();
-  return record;
+  return true;
+}
+
+void Append(QueuedTask task) {
+  // Raised before the task can be taken, so that no handler can bring the
+  // count to 0 while tasks remain.
+  ++CurrentRun().PendingTasks;
+  {
+    std::lock_guard<SectionLock> hold(TaskQueueLock());
+    TaskQueue().push_back(std::move(task));
+  }
+  TaskPool().post(0);
 }
 
 void Route(json_object* record, TaskHandlers* handlers) {
@@ -129,15 +149,11 @@ SectionLock& TaskQueueLock() {
   return *lock;
 }
 
-void QueueTask(json_object* record) {
-  // Raised before the record can be taken, so that no handler can bring the
-  // count to 0 while records remain.
-  ++CurrentRun().PendingTasks;
-  {
-    std::lock_guard<SectionLock> hold(TaskQueueLock());
-    TaskQueue().push_back(record);
-  }
-  TaskPool().post(0);
+void QueueTask(json_object* record) { Append(QueuedTask{record, {}, {}, {}}); }
+
+void QueuePhotoTask(std::string title, std::string address,
+                    std::shared_ptr<const std::string> albumFolder) {
+  Append(QueuedTask{nullptr, std::move(title), std::move(address), std::move(albumFolder)});
 }
 
 int TaskJob(int /*slot*/, const void* /*thread*/, int /*param*/) {
@@ -146,10 +162,15 @@ int TaskJob(int /*slot*/, const void* /*thread*/, int /*param*/) {
 }
 
 void DispatchTask() {
-  json_object* record = TakeOldest();
-  if (record == nullptr) return;
-  Route(record, installedHandlers.load());
-  json_object_put(record);
+  QueuedTask task;
+  if (!TakeOldest(&task)) return;
+  TaskHandlers* handlers = installedHandlers.load();
+  if (task.record != nullptr) {
+    Route(task.record, handlers);
+    json_object_put(task.record);
+  } else if (handlers != nullptr) {
+    handlers->FetchPhoto(task.title, task.address, task.folder ? *task.folder : std::string());
+  }
 }
 
 int QueuedTaskCount() {

@@ -1,10 +1,14 @@
 // Task records, the process-wide task queue and the dispatcher.
 //
-// A TaskRecord is a json-c object of strings (local code page). QueueTask is
-// the one way onto TaskQueue; each record goes with one wake-up of the worker
-// pool, and each wake-up takes the oldest record.
+// A TaskRecord is a json-c object of strings (local code page). QueueTask and
+// QueuePhotoTask are the ways onto TaskQueue; each record goes with one
+// wake-up of the worker pool, and each wake-up takes the oldest record. Photo
+// tasks of the engine wait as compact records (title, address and a folder
+// shared by the album's photos) rather than one json-c object each: a queue
+// of 100 000 photos then holds well under 0.5 KiB a photo.
 #pragma once
 
+#include <memory>
 #include <string>
 
 struct json_object;
@@ -47,6 +51,10 @@ SectionLock& TaskQueueLock();
 /// Raises PendingTasks, appends record (taking the caller's reference) under
 /// TaskQueueLock, posts one wake-up to TaskPool().
 void QueueTask(json_object* record);
+/// As QueueTask(NewPhotoTask(title, address, *albumFolder)), in a compact
+/// record that shares albumFolder with the album's other photos.
+void QueuePhotoTask(std::string title, std::string address,
+                    std::shared_ptr<const std::string> albumFolder);
 /// Job routine of the pool: ignores its arguments and calls DispatchTask.
 int TaskJob(int slot, const void* thread, int param);
 /// Takes the oldest record and runs its handler on this thread.

@@ -1,4 +1,9 @@
 // One HTTP exchange on the thread's multi handle, with silence time-outs.
+//
+// Plain GETs reuse one configured easy handle per thread: while the header
+// lines, user agent and connect time-out stay those of the last GET, the next
+// one only changes the address and the per-exchange pointers, instead of
+// resetting the handle and building its options and header list again.
 #include "web/transfer.h"
 
 #include <algorithm>
@@ -189,11 +194,21 @@ void SetMethod(CURL* easy, const TransferRequest& request) {
   }
 }
 
-void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_slist* headers,
-               char* errorBuffer) {
+// What changes from one exchange to the next on a configured handle.
+void Aim(CURL* easy, const TransferRequest& request, Exchange* ex, char* errorBuffer) {
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-  if (!request.target.empty())
-    curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, request.target.c_str());
+  curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET,
+                   request.target.empty() ? nullptr : request.target.c_str());
+  errorBuffer[0] = '\0';
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  curl_easy_setopt(easy, CURLOPT_HEADERDATA, ex);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, ex);
+  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, ex);
+  curl_easy_setopt(easy, CURLOPT_PREREQDATA, ex);
+}
+
+// The options that stay while the request's shape does.
+void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -204,18 +219,96 @@ void Configure(CURL* easy, const TransferRequest& request, Exchange* ex, curl_sl
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
-  curl_easy_setopt(easy, CURLOPT_HEADERDATA, ex);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, ex);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, ex);
   curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, OnConnected);
-  curl_easy_setopt(easy, CURLOPT_PREREQDATA, ex);
   SetMethod(easy, request);
 }
+
+curl_slist* BuildHeaders(const TransferRequest& request) {
+  curl_slist* headers = nullptr;
+  for (const std::string& line : request.headerLines) {
+    curl_slist* grown = curl_slist_append(headers, line.c_str());
+    if (grown != nullptr) headers = grown;
+  }
+  return headers;
+}
+
+bool IsPlainGet(const TransferRequest& request) {
+  return (request.method.empty() || request.method == "GET") && request.body.empty();
+}
+
+// Everything Configure sets from the request, as one text.
+std::string ShapeOf(const TransferRequest& request) {
+  std::string shape = request.userAgent + '\n' + std::to_string(request.connectTimeoutMs);
+  for (const std::string& line : request.headerLines) shape += '\n' + line;
+  return shape;
+}
+
+// A handle ready for an exchange, configured for the request. Plain GETs get
+// the thread's kept handle, configured anew only when their shape changed.
+class ReadyHandle {
+ public:
+  explicit ReadyHandle(const TransferRequest& request) {
+    if (IsPlainGet(request)) {
+      kept_ = &Kept();
+      std::string shape = ShapeOf(request);
+      if (kept_->easy != nullptr && kept_->shape == shape) {
+        easy_ = kept_->easy;
+        return;
+      }
+      kept_->clear();
+      easy_ = AcquireEasy();
+      if (easy_ == nullptr) return;
+      kept_->easy = easy_;
+      kept_->headers = BuildHeaders(request);
+      kept_->shape = std::move(shape);
+      Configure(easy_, request, kept_->headers);
+      return;
+    }
+    easy_ = AcquireEasy();
+    if (easy_ == nullptr) return;
+    headers_ = BuildHeaders(request);
+    Configure(easy_, request, headers_);
+  }
+  ~ReadyHandle() {
+    if (kept_ != nullptr) return;  // stays configured for the next GET
+    ReleaseEasy(easy_);
+    curl_slist_free_all(headers_);
+  }
+  ReadyHandle(const ReadyHandle&) = delete;
+  ReadyHandle& operator=(const ReadyHandle&) = delete;
+
+  CURL* easy() const { return easy_; }
+
+ private:
+  struct KeptHandle {
+    CURL* easy = nullptr;
+    curl_slist* headers = nullptr;
+    std::string shape;
+    void clear() {
+      ReleaseEasy(easy);
+      curl_slist_free_all(headers);
+      easy = nullptr;
+      headers = nullptr;
+      shape.clear();
+    }
+    ~KeptHandle() {
+      if (easy != nullptr) curl_easy_cleanup(easy);
+      curl_slist_free_all(headers);
+    }
+  };
+  static KeptHandle& Kept() {
+    thread_local KeptHandle kept;
+    return kept;
+  }
+
+  KeptHandle* kept_ = nullptr;
+  CURL* easy_ = nullptr;
+  curl_slist* headers_ = nullptr;
+};
 
 enum class Stop { kNone, kSilence, kLowSpeed, kTotal };
 
@@ -329,19 +422,14 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   ex.windowStart = ex.lastActivity;
 
   CURLM* multi = ThreadMulti();
-  CURL* easy = AcquireEasy();
+  ReadyHandle ready(request);
+  CURL* easy = ready.easy();
   if (multi == nullptr || easy == nullptr) {
-    ReleaseEasy(easy);
     out.error = "libcurl could not be initialised";
     return out;
   }
-  curl_slist* headers = nullptr;
-  for (const std::string& line : request.headerLines) {
-    curl_slist* grown = curl_slist_append(headers, line.c_str());
-    if (grown != nullptr) headers = grown;
-  }
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  Configure(easy, request, &ex, headers, errorBuffer);
+  Aim(easy, request, &ex, errorBuffer);
 
   Stop stop = Stop::kNone;
   CURLcode result = Drive(multi, easy, request, &ex, &stop);
@@ -351,8 +439,7 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
     if (curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
       out.location = location;
   }
-  ReleaseEasy(easy);
-  curl_slist_free_all(headers);
+  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);  // the buffer goes out of scope
 
   out.headersRead = ex.headersDone;
   out.overBound = ex.overBound;

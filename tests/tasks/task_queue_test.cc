@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -108,9 +109,15 @@ TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
   QueueTask(NewAlbumTask("A", "fa"));
   QueueTask(NewPhotoTask("B", "http://b", "fb"));
   QueueTask(NewAlbumTask("C", "fc"));
+  // Compact photo records keep their place among the json-c ones.
+  auto folder = std::make_shared<const std::string>("fd");
+  QueuePhotoTask("D", "http://d", folder);
+  QueuePhotoTask("E", "http://e", folder);
+  QueueTask(NewAlbumTask("F", "ff"));
   ASSERT_TRUE(handlers.waitDone());
   EXPECT_EQ(handlers.calls(),
-            (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc"}));
+            (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc",
+                                      "photo|D|http://d|fd", "photo|E|http://e|fd", "album|F|ff"}));
   EXPECT_EQ(QueuedTaskCount(), 0);
 }
 

@@ -85,6 +85,41 @@ TEST(WebClientRequestTest, HeadersReplaceByNameAndLastAcrossOpens) {
   EXPECT_EQ(RequestLine(second), "GET /2 HTTP/1.1");
 }
 
+// One thread's GETs share a configured handle: each request still carries
+// exactly its own client's headers and method, whatever ran before it.
+TEST(WebClientRequestTest, EachRequestCarriesOnlyItsOwnHeaders) {
+  RawServer server(AnswerOk);
+  WebClient plain;
+  WebClient withReferer;
+  withReferer.setHeader("Referer", "http://r/");
+  struct Step {
+    WebClient* client;
+    const char* method;
+    const char* line;
+    bool referer;
+  } steps[] = {
+      {&withReferer, "GET", "GET /0 HTTP/1.1", true},
+      {&withReferer, "GET", "GET /1 HTTP/1.1", true},
+      {&plain, "GET", "GET /2 HTTP/1.1", false},
+      {&plain, "POST", "POST /3 HTTP/1.1", false},
+      {&plain, "GET", "GET /4 HTTP/1.1", false},
+      {&withReferer, "HEAD", "HEAD /5 HTTP/1.1", true},
+      {&withReferer, "GET", "GET /6 HTTP/1.1", true},
+      {&plain, "GET", "GET /7 HTTP/1.1", false},
+  };
+  int k = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.line);
+    const bool post = std::string(step.method) == "POST";
+    std::string request = RoundTrip(server, *step.client, step.method,
+                                    server.base() + "/" + std::to_string(k++), post ? "a=1" : "");
+    EXPECT_EQ(RequestLine(request), step.line);
+    EXPECT_EQ(HeaderLines(request, "Referer").size(), step.referer ? 1u : 0u);
+    EXPECT_EQ(HeaderLines(request, "Content-Length"),
+              post ? std::vector<std::string>{"Content-Length: 3"} : std::vector<std::string>{});
+  }
+}
+
 TEST(WebClientRequestTest, PostDefaultsAndCallerValues) {
   RawServer server(AnswerOk);
   {

@@ -2,6 +2,7 @@
 // threads, reused connections, redirects limited to http and https.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 
 #include "tests/web/http_test_server.h"
@@ -94,6 +95,29 @@ TEST(WebClientSharingTest, SequentialClientsReuseConnections) {
   EXPECT_EQ(server.connections(), 1);
 }
 
+// The server takes the second request on the kept-alive connection and
+// closes it unanswered, as one whose idle time ran out the moment the
+// request arrived: the request goes out again on a fresh connection.
+TEST(WebClientSharingTest, RequestRepeatedWhenReusedConnectionClosesUnanswered) {
+  std::atomic<int> calls{0};
+  RawServer server([&](int fd, const std::string&) {
+    if (++calls == 2) return false;
+    return RawServer::WriteAll(fd, RawServer::Answer(200, "photo"));
+  });
+  for (const char* path : {"/first", "/second"}) {
+    SCOPED_TRACE(path);
+    WebClient client;
+    ASSERT_TRUE(client.open("GET", server.base() + path));
+    ASSERT_TRUE(client.send({}, kMs, kMs, kMs)) << client.lastError();
+    EXPECT_EQ(client.lastStatus(), 200);
+    EXPECT_EQ(client.responseText(), "photo");
+  }
+  ASSERT_EQ(server.requests().size(), 3u);
+  EXPECT_EQ(test::RequestLine(server.requests()[1]), "GET /second HTTP/1.1");
+  EXPECT_EQ(test::RequestLine(server.requests()[2]), "GET /second HTTP/1.1");
+  EXPECT_EQ(server.connections(), 2);
+}
+
 TEST(WebClientSharingTest, RedirectsFollowedOnlyToWebSchemes) {
   HttpTestServer http;
   http.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
@@ -139,6 +163,9 @@ TEST(WebClientSharingTest, RedirectsFollowedOnlyToWebSchemes) {
 TEST(WebClientSharingTest, ManyThreadsAtOnce) {
   HttpTestServer http;
   http.server().new_task_queue = [] { return new httplib::ThreadPool(8); };
+  // Connections kept for a few requests, so that each thread reuses its
+  // own; they close as the threads end, before the server stops.
+  http.server().set_keep_alive_max_count(5);
   http.server().Get("/set", [](const httplib::Request& req, httplib::Response& res) {
     res.set_header("Set-Cookie", "qz_t" + req.get_param_value("t") + "=1; Path=/");
     res.set_content(std::string(4096, 'b'), "image/jpeg");
@@ -146,6 +173,8 @@ TEST(WebClientSharingTest, ManyThreadsAtOnce) {
   http.start();
   constexpr int kThreads = 8, kEach = 25;
   std::vector<int> complete(kThreads, 0);
+  // Why each request that came short failed, to show with the counts.
+  std::vector<std::string> failures(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
@@ -153,13 +182,21 @@ TEST(WebClientSharingTest, ManyThreadsAtOnce) {
         WebClient client;
         if (client.open("GET", http.base() + "/set?t=" + std::to_string(t)) &&
             client.send({}, kMs, kMs, kMs) && client.bodyComplete() &&
-            client.responseBytes().size() == 4096)
+            client.responseBytes().size() == 4096) {
           ++complete[t];
+        } else {
+          failures[t] += "thread " + std::to_string(t) + " request " + std::to_string(i) +
+                         ": status " + std::to_string(client.lastStatus()) + ", " +
+                         std::to_string(client.responseBytes().size()) + " bytes, " +
+                         client.lastError() + "\n";
+        }
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  EXPECT_EQ(complete, std::vector<int>(kThreads, kEach));
+  std::string why;
+  for (const std::string& text : failures) why += text;
+  EXPECT_EQ(complete, std::vector<int>(kThreads, kEach)) << why;
 }
 
 }  // namespace
