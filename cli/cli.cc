@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "catalogue/album_list.h"
+#include "catalogue/current_album_list.h"
 #include "cli/cli_login.h"
 #include "cli/console.h"
 #include "cli/headless_front_end.h"
 #include "cli/listing_output.h"
 #include "cli/option_table.h"
 #include "cli/photo_listing.h"
+#include "cli/qr_terminal.h"
 #include "cli/run_outcome.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
@@ -23,6 +25,7 @@
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -247,10 +250,14 @@ int RunCli(const ParsedCommandLine& parsed) {
 
   if (!options.loginNumber.empty()) {
     window.setEditText(kLoginNumberEdit, Utf8ToLocal(options.loginNumber));
-    if (!LoginFromTerminal(window)) return kExitFailed;
+    const bool loggedIn =
+        SpeaksCurrentDialect() ? LoginByQrOnTerminal() : LoginFromTerminal(window);
+    if (!loggedIn) return kExitFailed;
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
+  // The reason was shown as a message; a refused list is no empty table.
+  if (SpeaksCurrentDialect() && !LastAlbumListError().empty()) return kExitFailed;
   RunOutcome outcome;
   outcome.listProblem = AlbumListProblem();
   if (!outcome.listProblem.empty()) {

@@ -25,13 +25,17 @@ bool ReadHiddenLine(const char* prompt, std::string* line);
 /// The current folder (UTF-8); "." when unknown.
 std::string CurrentFolder();
 
-/// A new folder only this user can enter, in the temporary folder (UTF-8);
-/// empty on failure.
-std::string MakePrivateFolder();
+/// A new folder only this user can enter, in the temporary folder (UTF-8),
+/// named stem + "-" + a random part; empty on failure.
+std::string MakePrivateFolder(const std::string& stem = "qzalbum");
 
 /// Writes bytes to a new file path (it must not exist) readable only by this
 /// user; false (and nothing left behind) on failure.
 bool WriteNewPrivateFile(const std::string& path, const std::string& bytes);
+
+/// Writes bytes over the file path (made when missing; a link there is not
+/// followed), readable only by this user; false on failure.
+bool ReplacePrivateFile(const std::string& path, const std::string& bytes);
 
 /// Removes a file or an empty folder; errors are ignored.
 void RemoveFile(const std::string& path);

@@ -46,9 +46,10 @@ std::string CurrentFolder() {
   return ::getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string(".");
 }
 
-std::string MakePrivateFolder() {
+std::string MakePrivateFolder(const std::string& stem) {
   const char* tmp = std::getenv("TMPDIR");
-  std::string dir = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/qzalbum-XXXXXX";
+  std::string dir =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/" + stem + "-XXXXXX";
   return ::mkdtemp(dir.data()) != nullptr ? dir : std::string();
 }
 
@@ -64,6 +65,19 @@ bool WriteNewPrivateFile(const std::string& path, const std::string& bytes) {
   bool ok = ::close(fd) == 0 && done == bytes.size();
   if (!ok) ::unlink(path.c_str());
   return ok;
+}
+
+bool ReplacePrivateFile(const std::string& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return written == bytes.size();
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }

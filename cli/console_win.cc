@@ -57,13 +57,13 @@ std::string CurrentFolder() {
   return Utf8FromWide(wide);
 }
 
-std::string MakePrivateFolder() {
+std::string MakePrivateFolder(const std::string& stem) {
   wchar_t temp[MAX_PATH + 1];
   DWORD units = GetTempPathW(MAX_PATH + 1, temp);
   if (units == 0 || units > MAX_PATH) return std::string();
   std::string base = Utf8FromWide(std::wstring(temp, units));
   for (int draw = 0; draw < 100; ++draw) {
-    std::string dir = base + "qzalbum-" + MakeRandomName();
+    std::string dir = base + stem + "-" + MakeRandomName();
     if (CreateDirectoryW(WidePath(dir).c_str(), nullptr)) return dir;
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
@@ -80,6 +80,16 @@ bool WriteNewPrivateFile(const std::string& path, const std::string& bytes) {
   ok = CloseHandle(file) && ok;
   if (!ok) DeleteFileW(WidePath(path).c_str());
   return ok;
+}
+
+bool ReplacePrivateFile(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+            written == bytes.size();
+  return CloseHandle(file) && ok;
 }
 
 void RemoveFile(const std::string& path) { DeleteFileW(WidePath(path).c_str()); }

@@ -20,6 +20,9 @@ qz_win_library(PkgConfig::DUKTAPE libduktape.a)
 set_property(TARGET PkgConfig::DUKTAPE APPEND PROPERTY INTERFACE_INCLUDE_DIRECTORIES
              ${QZ_WIN_PREFIX}/include)
 qz_win_library(PkgConfig::SQLITE3 libsqlite3.a)
+# PNG pictures are read by the system's imaging component: no libpng.
+add_library(PNG::PNG INTERFACE IMPORTED GLOBAL)
+set_target_properties(PNG::PNG PROPERTIES INTERFACE_LINK_LIBRARIES "ole32;uuid;windowscodecs")
 # Code pages go through the system's own conversions: no iconv.
 add_library(Iconv::Iconv INTERFACE IMPORTED GLOBAL)
 # cpp-httplib is one header; the test servers use it over Winsock.

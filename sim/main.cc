@@ -62,6 +62,15 @@ bool ApplyOption(const std::string& name, const std::string& value, Flags* flags
   if (name == "url-list") return flags->urlList = value, true;
   if (name == "missing") return options.faults.missingPhotos.push_back(value), true;
   if (name == "fault") return qz::ParseFault(value, &options.faults);
+  if (name == "damaged") return options.damagedPhotoEntries = true;
+  if (name == "album-layout") return options.albumLayout = value, true;
+  if (name == "qr-plan") return options.qrPlan = value, true;
+  if (!ParseNumber(value, &number) || number > 1000000) return false;
+  if (name == "album-page") return (options.albumPageSize = int(number)) > 0;
+  if (name == "photo-page") return (options.photoPageSize = int(number)) > 0;
+  if (name == "qr-polls") return options.qrWaitPolls = int(number), true;
+  if (name == "rate-limit") return options.rateLimitedLists = int(number), true;
+  if (name == "firewall") return options.firewallBlockedLists = int(number), true;
   return false;
 }
 

@@ -6,7 +6,9 @@ namespace {
 
 constexpr SubcommandSpec kCommands[] = {
     {"", "", "serve the photo service on 127.0.0.1 (the port on the first line of stdout)",
-     "Without --generate it serves the sample account 10001 (password qzalbum).\n"
+     "Without --generate it serves the sample account 10001 (password qzalbum), in\n"
+     "both dialects on one port: the classic GBK lists and today's JSON lists behind\n"
+     "a QR-code login (which the substitute confirms by itself after a few polls).\n"
      "--fault KIND:FAULT=PCT, KIND one of route | albums | photos-list | photo | all,\n"
      "  FAULT one of 500 | 503 | 429 | reset-before | reset-mid | short | slow |\n"
      "  redirect-same | redirect-file | redirect-dead | empty | cut-picture |\n"
@@ -30,6 +32,17 @@ constexpr OptionSpec kOptions[] = {
     {"export", 0, "DIR", nullptr, "write the corpus's photos to DIR and exit", 1},
     {"url-list", 0, "FILE", nullptr, "serve one album of the addresses in FILE", 1},
     {"stats", 0, nullptr, nullptr, "print request counts on stderr at the end", 1},
+    {"album-layout", 0, "sort|class|plain", "sort|class|plain",
+     "JSON dialect: where album-list pages hold the albums", 1},
+    {"album-page", 0, "N", nullptr, "JSON dialect: most albums in one page", 1},
+    {"photo-page", 0, "N", nullptr, "JSON dialect: most photos in one page", 1},
+    {"qr-plan", 0, "confirm|expire|refuse", "confirm|expire|refuse",
+     "JSON dialect: how QR-code logins go (default confirm)", 1},
+    {"qr-polls", 0, "N", nullptr, "JSON dialect: polls answered 'not scanned' first (default 2)",
+     1},
+    {"rate-limit", 0, "N", nullptr, "JSON dialect: the first N list requests answer -10000", 1},
+    {"firewall", 0, "N", nullptr, "JSON dialect: the first N list requests answer HTTP 403", 1},
+    {"damaged", 0, nullptr, nullptr, "JSON dialect: photo-list pages carry broken entries", 1},
 };
 
 constexpr CommandLineSpec kCommandLine = {"qzalbum-sim", kCommands, kOptions};

@@ -19,6 +19,8 @@
 
 #include "sim/captcha_image.h"
 #include "sim/connection_reset.h"
+#include "sim/current_service.h"
+#include "sim/current_tokens.h"
 #include "sim/fault_plan.h"
 #include "sim/login_digest.h"
 #include "sim/seeded_random.h"
@@ -40,15 +42,7 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 // The value of the session cookie in a Cookie header, or empty.
-std::string SessionOf(const std::string& cookies) {
-  const std::string key = std::string(kSessionName) + "=";
-  for (size_t at = cookies.find(key); at != std::string::npos; at = cookies.find(key, at + 1)) {
-    if (at > 0 && cookies[at - 1] != ' ' && cookies[at - 1] != ';') continue;
-    const size_t begin = at + key.size();
-    return cookies.substr(begin, cookies.find(';', begin) - begin);
-  }
-  return {};
-}
+std::string SessionOf(const std::string& cookies) { return sim::CookieOf(cookies, kSessionName); }
 
 // "<albumId>/<n>.jpg" into its parts; false when the shape differs.
 bool ParsePhotoPath(const std::string& rest, std::string* albumId, size_t* n) {
@@ -86,6 +80,7 @@ struct SimServer::Impl {
   std::unordered_map<std::string, std::pair<Body, Body>> albumLists;  // public, with friends
   std::unordered_set<std::string> missing;
   Body emptyAlbumList, emptyPhotoList;
+  std::unique_ptr<sim::CurrentService> current;  // today's dialect
 
   mutable std::mutex mutex;
   std::condition_variable stopSignal;
@@ -102,11 +97,13 @@ struct SimServer::Impl {
       for (const SimAlbum& album : account.albums) albums[album.id] = {&account, &album, nullptr};
     }
     missing.insert(opt.faults.missingPhotos.begin(), opt.faults.missingPhotos.end());
+    current = std::make_unique<sim::CurrentService>(opt, accounts, mutex, stats);
   }
 
   // Builds the answers that depend on the bound port.
   void prepare() {
     host = "127.0.0.1:" + std::to_string(port);
+    current->setHost(host);
     const std::string photoBase =
         opt.photoBase.empty() ? "http://" + host + kPhotoPrefix : opt.photoBase;
     for (const auto& [number, account] : accounts) {
@@ -125,7 +122,9 @@ struct SimServer::Impl {
   }
 
   bool hasSession(const httplib::Request& req) {
-    const std::string session = SessionOf(req.get_header_value("Cookie"));
+    const std::string cookies = req.get_header_value("Cookie");
+    if (!current->viewerOf(cookies).empty()) return true;
+    const std::string session = SessionOf(cookies);
     std::lock_guard<std::mutex> lock(mutex);
     return !session.empty() && sessions.count(session) > 0;
   }
@@ -163,6 +162,7 @@ struct SimServer::Impl {
     if (slash != std::string::npos && slash > 1 && path.substr(slash) == "/16") {
       return albumList(req, res, path.substr(1, slash - 1), faultsOff);
     }
+    if (current->serve(req, res)) return;
     notFound(res);
   }
 
@@ -413,6 +413,10 @@ SimStats SimServer::stats() const {
 std::vector<SimRequest> SimServer::requests() const {
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->log;
+}
+
+std::vector<std::pair<std::string, std::string>> SimServer::issueSession(const std::string& uin) {
+  return impl_->current->issueSession(uin);
 }
 
 std::string SimServer::captchaCode(const std::string& uin) const {

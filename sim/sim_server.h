@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qz {
@@ -147,6 +148,22 @@ struct SimOptions {
   std::string fixedCaptcha;
   bool recordRequests = true;  ///< keep a SimRequest per request
   int threads = 128;
+
+  // Today's JSON dialect, served beside the classic one.
+  int albumPageSize = 100;  ///< most albums in one album-list page
+  int photoPageSize = 500;  ///< most photos in one photo-list page
+  /// Where the albums sit in an album-list page: "sort" (albumListModeSort),
+  /// "class" (albumListModeClass) or "plain" (albumList).
+  std::string albumLayout = "sort";
+  /// The QR-code login: "confirm" (66 for qrWaitPolls polls, 67 once, then
+  /// 0), "expire" (the first code answers 65; later codes confirm) or
+  /// "refuse" (68 where confirm would answer 0).
+  std::string qrPlan = "confirm";
+  int qrWaitPolls = 2;
+  std::string qrViewer = "10002";    ///< the account a QR login logs in
+  int rateLimitedLists = 0;          ///< first list requests answered code -10000
+  int firewallBlockedLists = 0;      ///< first list requests answered HTTP 403
+  bool damagedPhotoEntries = false;  ///< photo-list pages carry broken entries
 };
 
 /// What one request carried.
@@ -161,6 +178,9 @@ struct SimStats {
            notFound = 0, forbidden = 0;
   std::array<uint64_t, static_cast<int>(SimFault::kCount)> faults{};
   uint64_t missing = 0;  ///< photos answered 404 by FaultSpec::missingPhotos
+  // Today's dialect.
+  uint64_t qrShow = 0, qrPoll = 0, checkSig = 0, albumPages = 0, photoPages = 0, floatview = 0,
+           listsRefused = 0;
 
   /// Multi-line text for people ("photo 2000\n...").
   std::string toText() const;
@@ -191,6 +211,9 @@ class SimServer {
   std::vector<SimRequest> requests() const;
   /// The code drawn for the latest image of uin; empty when none is pending.
   std::string captchaCode(const std::string& uin) const;
+  /// A session of today's dialect for uin, as the cookies a browser would
+  /// hold after a login: uin, skey, p_uin, p_skey, pt4_token.
+  std::vector<std::pair<std::string, std::string>> issueSession(const std::string& uin);
 
  private:
   struct Impl;

@@ -18,6 +18,13 @@ std::string SimStats::toText() const {
   line("not-found", notFound);
   line("forbidden", forbidden);
   line("missing", missing);
+  line("qr-show", qrShow);
+  line("qr-poll", qrPoll);
+  line("check-sig", checkSig);
+  line("album-pages", albumPages);
+  line("photo-pages", photoPages);
+  line("floatview", floatview);
+  line("lists-refused", listsRefused);
   for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
     line("fault " + FaultName(static_cast<SimFault>(f)), faults[f]);
   }

@@ -3,6 +3,7 @@
 
 #include "app/app.h"
 #include "cli/cli.h"
+#include "cli/dialect_options.h"
 #include "cli/option_table.h"
 #include "cli/settings_defaults.h"
 #include "settings/settings_file.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
     return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);
   qz::ApplyConnectionOptions(parsed);
+  if (int status = qz::ApplyDialectOptions(parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(argv[0]);
   return qz::RunCli(parsed);
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/dialect_options.h"
 #include "cli/option_table.h"
 #include "cli/settings_defaults.h"
 #include "download/download_command.h"
@@ -88,6 +89,7 @@ int main() {
   if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
     return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);
   qz::ApplyConnectionOptions(parsed);
+  if (int status = qz::ApplyDialectOptions(parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
   return qz::RunCli(parsed);
 }

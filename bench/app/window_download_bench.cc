@@ -68,7 +68,8 @@ void HeadlessDownload(benchmark::State& state, int port) {
   QTemporaryDir out;
   const QStringList args = {"download", "10001",     "--all",
                             "--out",    out.path(),  "--threads",
-                            "20",       "--service", QString("127.0.0.1:%1").arg(port)};
+                            "20",       "--service", QString("127.0.0.1:%1").arg(port),
+                            "--api",    "classic"};
   for (auto _ : state) {
     state.PauseTiming();
     QDir(out.path() + "/10001").removeRecursively();

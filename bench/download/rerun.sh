@@ -37,7 +37,7 @@ timed() {  # runs qzalbum download into $1, prints seconds
   local start end
   start=$(date +%s.%N)
   "$BIN/qzalbum" download 10001 --all --out "$1" --threads "$THREADS" \
-    --service "127.0.0.1:$port" 2> "$T/err" || { cat "$T/err" >&2; exit 1; }
+    --service "127.0.0.1:$port" --api classic 2> "$T/err" || { cat "$T/err" >&2; exit 1; }
   end=$(date +%s.%N)
   awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
 }

@@ -108,8 +108,9 @@ tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
         --out "$3" --threads "$2") ;;
     *)
       [[ -n ${BIN_OF[$1]:-} ]] || die "unknown tool '$1'"
-      CMD=("${BIN_OF[$1]}/qzalbum" download 10001 --all --out "$3" --threads "$2"
-        --service "127.0.0.1:${SIM_OF[$1]}") ;;
+      # The classic dialect, by environment so that older builds take it too.
+      CMD=(env QZALBUM_API=classic "${BIN_OF[$1]}/qzalbum" download 10001 --all --out "$3"
+        --threads "$2" --service "127.0.0.1:${SIM_OF[$1]}") ;;
   esac
 }
 

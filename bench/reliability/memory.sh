@@ -25,7 +25,7 @@ PORT=$(head -1 "$T/sim.out")
 start=$(date +%s.%N)
 set +e
 /usr/bin/time -f "%M" -o "$T/rss" "$BIN/qzalbum" download 10001 --all --threads "$THREADS" \
-  --out "$T/out" --service "127.0.0.1:$PORT" > /dev/null 2> "$T/qz.err"
+  --out "$T/out" --service "127.0.0.1:$PORT" --api classic > /dev/null 2> "$T/qz.err"
 rc=$?
 set -e
 end=$(date +%s.%N)

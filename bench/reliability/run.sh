@@ -67,7 +67,7 @@ PORT=$(head -1 "$T/sim.out")
 start=$(date +%s.%N)
 set +e
 "$BIN/qzalbum" download 10001 --all --threads "$THREADS" --out "$T/out" \
-  --service "127.0.0.1:$PORT" > "$T/qz.out" 2> "$T/qz.err"
+  --service "127.0.0.1:$PORT" --api classic > "$T/qz.out" 2> "$T/qz.err"
 rc=$?
 set -e
 end=$(date +%s.%N)

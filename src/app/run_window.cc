@@ -5,12 +5,14 @@
 #include "app/app.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
-#include "app/qt_translations.h"
 #include "app/runtime_error_box.h"
 #include "app/translations.h"
 #include "app/working_set.h"
 #include "download/download_command.h"
 #include "login/qt/install_captcha_dialog.h"
+#include "login/qt/qr_login_dialog.h"
+#include "login/service_session.h"
+#include "text/code_page.h"
 #include "ui/front_end.h"
 
 namespace qz {
@@ -30,12 +32,14 @@ int RunWindow(const char* program) {
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  InstallQtTranslations();
   InstallDownloadHandlers();
   InstallQtCaptchaDialog();
+  InstallQtQrDialog();
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  // Logged in already by --cookies.
+  if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   EnableDebugPrivilege();

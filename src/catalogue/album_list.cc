@@ -6,10 +6,12 @@
 #include <thread>
 
 #include "catalogue/album_entry.h"
+#include "catalogue/current_album_list.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -87,6 +89,7 @@ void AlbumListCommand() {
 }
 
 void AlbumListWorker() {
+  if (SpeaksCurrentDialect()) return CurrentAlbumListWorker();
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();
 

@@ -22,6 +22,39 @@ std::string PhotoListAddress(const std::string& friendNumber, const std::string&
          "&refer=portal&albumid=" + albumId;
 }
 
+void QueueListedPhotos(const std::string& albumId, const std::string& albumFolder,
+                       std::vector<PhotoEntry> photos) {
+  DownloadRun& run = CurrentRun();
+  // A photo's address is its identity in the archive.
+  const int listed = static_cast<int>(photos.size());
+  std::vector<std::string> keys;
+  keys.reserve(photos.size());
+  for (const PhotoEntry& photo : photos) keys.push_back(photo.address);
+  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, keys);
+  int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
+  run.PhotosAlreadySaved += already;
+  int done = run.PhotosDone.fetch_add(already) + already;
+  int found = run.PhotosFound.fetch_add(listed) + listed;
+  --run.AlbumsOpening;
+  ShowProgress(done, found);
+  auto folder = std::make_shared<const std::string>(albumFolder);
+  for (size_t k = 0; k < photos.size(); ++k) {
+    if (saved[k]) continue;
+    PhotoEntry& photo = photos[k];
+    if (run.DryRun.load()) {
+      run.addPlanned({albumFolder, photo.title, photo.address});
+      continue;
+    }
+    if (!photo.titled) {
+      // Named as the random mode would name it, and said so in the list.
+      photo.title = MakeRandomName();
+      run.addNote({albumFolder, photo.title, photo.address,
+                   "no readable title in the photo list; named at random"});
+    }
+    QueuePhotoTask(std::move(photo.title), std::move(photo.address), folder);
+  }
+}
+
 void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   static const std::string kAnalysing = LocalText("正在分析相片链接......");
   static const std::string kAnalysed = LocalText("分析相片链接完毕......");
@@ -42,34 +75,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
     run.addFailure({albumFolder, std::string(), address, reason});
   }
 
-  // A photo's address is its identity in the archive.
-  const int listed = static_cast<int>(list.photos.size());
-  std::vector<std::string> keys;
-  keys.reserve(list.photos.size());
-  for (const PhotoEntry& photo : list.photos) keys.push_back(photo.address);
-  std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, keys);
-  int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
-  run.PhotosAlreadySaved += already;
-  int done = run.PhotosDone.fetch_add(already) + already;
-  int found = run.PhotosFound.fetch_add(listed) + listed;
-  --run.AlbumsOpening;
-  ShowProgress(done, found);
-  auto folder = std::make_shared<const std::string>(albumFolder);
-  for (size_t k = 0; k < list.photos.size(); ++k) {
-    if (saved[k]) continue;
-    PhotoEntry& photo = list.photos[k];
-    if (run.DryRun.load()) {
-      run.addPlanned({albumFolder, photo.title, photo.address});
-      continue;
-    }
-    if (!photo.titled) {
-      // Named as the random mode would name it, and said so in the list.
-      photo.title = MakeRandomName();
-      run.addNote({albumFolder, photo.title, photo.address,
-                   "no readable title in the photo list; named at random"});
-    }
-    QueuePhotoTask(std::move(photo.title), std::move(photo.address), folder);
-  }
+  QueueListedPhotos(albumId, albumFolder, std::move(list.photos));
   Window().setStatus(kStatusActivity, kAnalysed);
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;

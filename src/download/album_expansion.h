@@ -2,12 +2,22 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "download/photo_list.h"
 
 namespace qz {
 
 /// Fetches the album's photo list (PhotoListBase, friend number read now),
 /// adds its photos to PhotosFound and queues one photo task per title.
 void ExpandAlbum(const std::string& albumId, const std::string& albumFolder);
+
+/// The shared end of every album expansion, for the photos its list named:
+/// counts them, leaves out those the archive holds, and queues one photo task
+/// each (a dry run plans them instead; an untitled one is named at random).
+/// Ends the album's opening; the caller still ends its task.
+void QueueListedPhotos(const std::string& albumId, const std::string& albumFolder,
+                       std::vector<PhotoEntry> photos);
 
 /// The photo-list address of an album.
 std::string PhotoListAddress(const std::string& friendNumber, const std::string& albumId);

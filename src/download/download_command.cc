@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "download/album_expansion.h"
+#include "download/current_photo_list.h"
 #include "download/download_run.h"
 #include "download/failure_list.h"
 #include "download/file_system.h"
@@ -21,6 +22,7 @@
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -122,6 +124,7 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }  // namespace
 
 void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder) {
+  if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
   qz::ExpandAlbum(albumId, albumFolder);
 }
 

@@ -10,9 +10,11 @@
 #include "facilities/script_host.h"
 #include "login/login_request.h"
 #include "login/password_digest.h"
+#include "login/qr_login_command.h"
 #include "login/secrecy.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/service_dialect.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -79,6 +81,8 @@ std::string DigestOfFields(ScriptHost& host) {
 void InstallCaptchaDialog(CaptchaDialogOps* dialog) { g_dialog.store(dialog); }
 
 void LoginCommand() {
+  // Today's service logs in by QR code: no number or password is asked.
+  if (SpeaksCurrentDialect()) return QrLoginCommand();
   // Refuse a second start while the dialog of the first one waits: both
   // would share one dialog and nested loop.
   static bool waiting = false;

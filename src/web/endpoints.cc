@@ -29,6 +29,11 @@ void SetServiceOverride(const std::string& hostPort) {
   Override() = hostPort;
 }
 
+std::string ServiceOverride() {
+  std::lock_guard<std::mutex> lock(OverrideMutex());
+  return Override();
+}
+
 bool LoadServiceFromEnvironment() {
   const char* value = std::getenv("QZALBUM_SERVICE");
   if (value == nullptr || *value == '\0') return false;

@@ -12,6 +12,8 @@ namespace qz {
 
 /// Sends every service request to host[:port]; empty restores the defaults.
 void SetServiceOverride(const std::string& hostPort);
+/// The override in force ("host[:port]"), empty when none.
+std::string ServiceOverride();
 /// Applies QZALBUM_SERVICE when it is set; returns whether it was.
 bool LoadServiceFromEnvironment();
 

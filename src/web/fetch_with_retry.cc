@@ -15,6 +15,7 @@ namespace qz {
 namespace {
 
 std::mutex g_policyMutex;
+std::string g_defaultReferer;  // guarded by g_policyMutex
 RetryPolicy g_policy;
 
 bool IsWebAddress(const std::string& url) {
@@ -78,8 +79,18 @@ void SetRetryPolicy(const RetryPolicy& policy) {
   g_policy = policy;
 }
 
+void SetDefaultReferer(const std::string& referer) {
+  std::lock_guard<std::mutex> lock(g_policyMutex);
+  g_defaultReferer = referer;
+}
+
 FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
-                            const std::string& referer) {
+                            const std::string& givenReferer) {
+  std::string referer = givenReferer;
+  if (referer.empty()) {
+    std::lock_guard<std::mutex> lock(g_policyMutex);
+    referer = g_defaultReferer;
+  }
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";

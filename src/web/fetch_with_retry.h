@@ -56,4 +56,8 @@ class BodyTarget : public BodySink {
 FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr,
                             const std::string& referer = std::string());
 
+/// The Referer of requests that name none (today's service wants one with
+/// photos); empty: none.
+void SetDefaultReferer(const std::string& referer);
+
 }  // namespace qz

@@ -54,6 +54,7 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
                         &err))
     return ReportUsageError(parsed.subcommand, err);
+  // The dialect stays the engine's own (classic): these are classic cases.
   ApplyConnectionOptions(parsed);
   int code = RunCli(parsed);
   InstallFrontEnd(&ui_.window, &ui_.table);

@@ -37,6 +37,7 @@ class Cli : public ::testing::Test {
     args.insert(args.begin(), BinaryPath("qzalbum"));
     args.push_back("--service");
     args.push_back(service_);
+    env.push_back("QZALBUM_API=classic");  // these are the classic dialect's cases
     return RunCommand(args, env, input);
   }
 
@@ -136,8 +137,10 @@ void RunCases(const std::vector<CliCase>& cases, const std::string& service,
       argv.push_back("--service");
       argv.push_back(service);
     }
+    std::vector<std::string> env = c.env;
+    env.push_back("QZALBUM_API=classic");  // the classic dialect's cases
     runs.push_back(
-        std::async(std::launch::async, [argv, &c] { return RunCommand(argv, c.env, c.input); }));
+        std::async(std::launch::async, [argv, env, &c] { return RunCommand(argv, env, c.input); }));
     if (order == Order::kOneByOne) runs.back().wait();
   }
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -594,9 +597,10 @@ TEST_F(Cli, AFullDiskEndsPromptlyAndSaysSo) {
   const std::string script =
       "d=$1; shift; mount -t tmpfs -o size=256k tmpfs \"$d\" || exit 9; \"$@\"; rc=$?; "
       "find \"$d\" -name '*.JPG' -exec stat -c 'size %s' {} +; exit $rc";
-  CommandResult r = RunCommand({"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", dir.path(),
-                                BinaryPath("qzalbum"), "download", "10001", "--all", "--out",
-                                dir.path(), "--service", service_});
+  CommandResult r = RunCommand(
+      {"/usr/bin/unshare", "-rm", "sh", "-c", script, "sh", dir.path(), BinaryPath("qzalbum"),
+       "download", "10001", "--all", "--out", dir.path(), "--service", service_},
+      {"QZALBUM_API=classic"});
   ASSERT_NE(r.exitCode, 9) << r.err;
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("磁盘已满,相片无法全部保存."), std::string::npos) << r.err;

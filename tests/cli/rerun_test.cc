@@ -57,6 +57,7 @@ class Rerun : public ::testing::Test {
         BinaryPath("qzalbum"), "download",  "10001",         "--all", "--out",
         out_.path(),           "--service", sim_->hostPort()};
     argv.insert(argv.end(), extra.begin(), extra.end());
+    env.push_back("QZALBUM_API=classic");  // the classic dialect's cases
     return RunCommand(argv, env);
   }
 
@@ -196,7 +197,8 @@ TEST_F(Rerun, DryRunListsWhatWouldBeFetchedAndSavesNothing) {
   // Into an empty folder it lists every photo and creates nothing.
   TempDir empty;
   CommandResult fresh = RunCommand({BinaryPath("qzalbum"), "download", "10001", "--all", "--out",
-                                    empty.path(), "--dry-run", "--service", sim_->hostPort()});
+                                    empty.path(), "--dry-run", "--service", sim_->hostPort()},
+                                   {"QZALBUM_API=classic"});
   ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
   EXPECT_EQ(Count(fresh.out, "\n"), kPhotos);
   EXPECT_TRUE(fs::is_empty(empty.path()));

@@ -51,7 +51,7 @@ for _ in $(seq 100); do [[ -s $scratch/port ]] && break; sleep 0.05; done
 port=$(head -n 1 "$scratch/port")
 [[ $port =~ ^[0-9]+$ ]] || fail "the packaged qzalbum-sim printed no port"
 
-albums=$("$root/usr/bin/qzalbum" albums 10001 --service "127.0.0.1:$port") ||
+albums=$("$root/usr/bin/qzalbum" albums 10001 --service "127.0.0.1:$port" --api classic) ||
   fail "the packaged qzalbum albums failed"
 [[ $albums == *$'\t公开\t'*$'\t'5$'\t'* ]] || fail "unexpected album list: $albums"
 echo "package $(basename "$deb") extracted and run: ok"

@@ -19,6 +19,8 @@ SIM, NATIVE, EXE, WINE = sys.argv[1:5]
 RANDOM_TAIL = re.compile(r"^(.*)_[0-9a-z]{5,8}\.JPG$")
 # The account folder's download archive and its lock: compared by their rows.
 ARCHIVE, LOCK = ".qzalbum.db", ".qzalbum.lock"
+# The classic dialect's lists need no login; today's is tried by qr_login().
+CLASSIC = ["--api", "classic"]
 
 
 def tree(root):
@@ -67,7 +69,7 @@ def rerun(name, out, service, expect_photos):
     """A second run skips every photo by the archive; a run without the
     archive finds every photo again by its bytes. Neither saves a file."""
     before = tree(out)
-    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service]
+    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service] + CLASSIC
     again = run(download)
     skipped = ("已有 %d 张相片" % expect_photos)
     assert again.returncode == 0, (name, again.stderr)
@@ -87,7 +89,7 @@ def two_at_once(name, out, service, expect_tree):
     """Two programs downloading into one account folder at once take turns
     (the folder's lock): the second finds what the first saved, and the
     folder holds each photo once."""
-    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service]
+    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service] + CLASSIC
     runs = [subprocess.Popen(download, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
             for _ in range(2)]
     for r in runs:
@@ -104,14 +106,15 @@ def scenario(name, sim_args, expect_photos):
         with tempfile.TemporaryDirectory() as tmp:
             win_out, linux_out = os.path.join(tmp, "win"), os.path.join(tmp, "linux")
             os.mkdir(win_out)
-            listing = run([WINE, EXE, "albums", "10001", "--service", service])
-            native_listing = run([NATIVE, "albums", "10001", "--service", service])
+            listing = run([WINE, EXE, "albums", "10001", "--service", service] + CLASSIC)
+            native_listing = run([NATIVE, "albums", "10001", "--service", service] + CLASSIC)
             assert listing.returncode == 0, listing.stderr
             assert listing.stdout.replace(b"\r\n", b"\n") == native_listing.stdout, (
                 name, listing.stdout, native_listing.stdout)
             got = run([WINE, EXE, "download", "10001", "--all", "--out", "Z:" + win_out,
-                       "--service", service])
-            want = run([NATIVE, "download", "10001", "--all", "--out", linux_out, "--service", service])
+                       "--service", service] + CLASSIC)
+            want = run([NATIVE, "download", "10001", "--all", "--out", linux_out, "--service", service]
+                       + CLASSIC)
             assert got.returncode == 0 and want.returncode == 0, (name, got.stderr, want.stderr)
             summary = "found %d, handled %d, failed 0" % (expect_photos, expect_photos)
             assert summary.encode() in got.stderr, (name, got.stderr)
@@ -131,5 +134,27 @@ def scenario(name, sim_args, expect_photos):
         sim.wait()
 
 
+def qr_login():
+    """Today's dialect: qzalbum.exe logs in by QR code (the substitute confirms
+    it by itself), draws the code from the service's PNG (the system's imaging
+    component) in half blocks, and lists what the Linux program lists."""
+    sim = subprocess.Popen([SIM, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    try:
+        service = "127.0.0.1:" + sim.stdout.readline().strip()
+        args = ["albums", "10001", "--login", "10001", "--api", "current", "--service", service]
+        got = run([WINE, EXE] + args, stdin=subprocess.DEVNULL)
+        want = run([NATIVE] + args, stdin=subprocess.DEVNULL)
+        assert got.returncode == 0 and want.returncode == 0, (got.stderr, want.stderr)
+        assert got.stdout.replace(b"\r\n", b"\n") == want.stdout, (got.stdout, want.stdout)
+        finder = "██ ▄▄▄▄▄ █"
+        text = got.stderr.decode("utf-8", "replace") + got.stderr.decode("gb18030", "replace")
+        assert finder in text and "cannot be drawn" not in text, got.stderr
+        print("qr login: code drawn, same albums as the Linux program")
+    finally:
+        sim.terminate()
+        sim.wait()
+
+
+qr_login()
 scenario("sample account", [], 8)
 scenario("tricky titles", ["--generate", "4,40,3000", "--tricky"], 160)

@@ -86,7 +86,8 @@ def drive_download(env):
     folder = tempfile.mkdtemp()
     try:
         shutil.copy(EXE, folder)
-        run_env = dict(env, QZALBUM_SERVICE="127.0.0.1:" + sim.stdout.readline().strip())
+        run_env = dict(env, QZALBUM_SERVICE="127.0.0.1:" + sim.stdout.readline().strip(),
+                       QZALBUM_API="classic")
         program = subprocess.Popen([WINE, os.path.join(folder, os.path.basename(EXE))], env=run_env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)

@@ -1,0 +1,66 @@
+// The QR-code login's terminal view.
+#include "cli/qr_terminal.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "cli/console.h"
+#include "login/qr_login.h"
+#include "login/qr_modules.h"
+
+namespace qz {
+namespace {
+
+class TerminalQrView final : public QrLoginView {
+ public:
+  ~TerminalQrView() override {
+    if (!file_.empty()) RemoveFile(file_);
+    if (!folder_.empty()) RemoveFolder(folder_);
+  }
+
+  void showCode(const std::string& png) override {
+    QrModules modules;
+    if (QrModulesFromPng(png, &modules)) {
+      std::fputs(QrHalfBlocks(modules, StderrIsTerminal()).c_str(), stderr);
+    } else {
+      std::fputs("(the QR code cannot be drawn here; open the picture file)\n", stderr);
+    }
+    if (writePicture(png)) std::fprintf(stderr, "QR code picture: %s\n", file_.c_str());
+    std::fflush(stderr);
+  }
+
+  void showState(QrState state, const std::string& text) override {
+    if (state == last_ && text == lastText_) return;
+    last_ = state;
+    lastText_ = text;
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+
+  bool givenUp() override { return false; }
+
+ private:
+  bool writePicture(const std::string& png) {
+    if (folder_.empty()) {
+      folder_ = MakePrivateFolder("qzalbum-qr");
+      if (folder_.empty()) return false;
+      file_ = folder_ + "/qrcode.png";
+    }
+    return ReplacePrivateFile(file_, png);
+  }
+
+  std::string folder_, file_;
+  QrState last_ = QrState::kFailed;
+  std::string lastText_;
+};
+
+}  // namespace
+
+bool LoginByQrOnTerminal() {
+  TerminalQrView view;
+  QrLoginResult result = RunQrLogin(view);
+  if (!result.ok) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.reason.c_str());
+  return result.ok;
+}
+
+}  // namespace qz

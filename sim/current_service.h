@@ -1,0 +1,73 @@
+// Today's dialect of the substitute: the QR-code login (xlogin, ptqrshow,
+// ptqrlogin, check_sig), the JSON album and photo lists with paging, g_tk
+// and qq_photo_key checks, the floatview list, and the refusals tests ask
+// for (rate limit, firewall). Photo bytes are served by the classic side.
+#pragma once
+
+#include <httplib.h>
+
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "sim/sim_server.h"
+
+namespace qz::sim {
+
+class CurrentService {
+ public:
+  /// mutex guards stats; both belong to the server and outlive this.
+  CurrentService(const SimOptions& options,
+                 const std::unordered_map<std::string, const SimAccount*>& accounts,
+                 std::mutex& mutex, SimStats& stats);
+  /// The bound "127.0.0.1:PORT"; photo addresses are made under it.
+  void setHost(const std::string& hostPort);
+  /// Answers req when its path is one of this dialect's; false otherwise.
+  bool serve(const httplib::Request& req, httplib::Response& res);
+  /// The viewer of a Cookie header's session (p_skey, or skey); empty when
+  /// it holds none the service issued.
+  std::string viewerOf(const std::string& cookieHeader) const;
+  /// A new session of uin as cookie pairs.
+  std::vector<std::pair<std::string, std::string>> issueSession(const std::string& uin);
+
+ private:
+  struct QrCode {
+    int polls = 0;
+    bool expired = false;
+  };
+
+  void xlogin(httplib::Response& res);
+  void qrShow(httplib::Response& res);
+  void qrLogin(const httplib::Request& req, httplib::Response& res);
+  void checkSig(const httplib::Request& req, httplib::Response& res);
+  void albumList(const httplib::Request& req, httplib::Response& res);
+  void photoList(const httplib::Request& req, httplib::Response& res);
+  void floatview(const httplib::Request& req, httplib::Response& res);
+  void smallPicture(const std::string& path, httplib::Response& res);
+
+  /// Answers a refusal (rate limit, firewall, stale session) when one is due;
+  /// otherwise sets *viewer and returns false.
+  bool refused(const httplib::Request& req, httplib::Response& res, std::string* viewer);
+  const SimAlbum* albumOf(const httplib::Request& req, std::string* priv) const;
+  std::string photoEntry(const SimAlbum& album, size_t n, bool damaged) const;
+  std::string nextToken();
+
+  const SimOptions& opt_;
+  const std::unordered_map<std::string, const SimAccount*>& accounts_;
+  std::mutex& mutex_;
+  SimStats& stats_;
+  std::string host_;
+
+  // guarded by mutex_
+  uint64_t serial_ = 0;
+  int refusals_ = 0;
+  std::map<std::string, QrCode> qrCodes_;
+  std::map<std::string, std::string> signatures_;  // ptsigx -> uin
+  std::map<std::string, std::string> sessions_;    // p_skey / skey -> uin
+  std::map<std::string, bool> photoKeys_;          // qq_photo_key values issued
+};
+
+}  // namespace qz::sim

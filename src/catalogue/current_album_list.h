@@ -1,0 +1,37 @@
+// The album list of today's service: every page of fcg_list_album_v3 into
+// the rows of the album table.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct json_object;
+
+namespace qz {
+
+/// One album as listed (texts UTF-8).
+struct CurrentAlbum {
+  std::string id, name, desc, total, priv;
+  bool allowAccess = true;  // false: listed, but this viewer cannot open it
+};
+
+/// The albums of one page's "data", from whichever of albumListModeSort,
+/// albumListModeClass[].albumList and albumList hold them, in that order.
+std::vector<CurrentAlbum> AlbumsOfPage(json_object* data);
+
+/// The type column for a priv code: 公开, 加密, 仅自己, 好友, 回答问题,
+/// 指定好友, 部分好友不可见 (UTF-8); empty for other codes.
+std::string PrivTypeText(const std::string& priv);
+
+/// The retrieval of AlbumListWorker in this dialect, on the calling thread:
+/// every page for the friend number, rows appended as the classic table has
+/// them. A failure is shown in a message and kept for LastAlbumListError.
+void CurrentAlbumListWorker();
+
+/// Why the last retrieval failed (UTF-8); empty when it succeeded.
+std::string LastAlbumListError();
+
+/// The album of the last retrieval with this id; false when unknown.
+bool ListedAlbum(const std::string& id, CurrentAlbum* album);
+
+}  // namespace qz

@@ -1,0 +1,174 @@
+// Tolerant JSON reading over json-c.
+#include "catalogue/service_json.h"
+
+#include <json-c/json.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace qz {
+namespace {
+
+json_object* ParseWhole(const std::string& text) {
+  json_tokener* tokener = json_tokener_new();
+  if (tokener == nullptr) return nullptr;
+  json_object* object = json_tokener_parse_ex(tokener, text.data(), static_cast<int>(text.size()));
+  const bool whole = json_tokener_get_error(tokener) == json_tokener_success &&
+                     json_tokener_get_parse_end(tokener) == text.size();
+  json_tokener_free(tokener);
+  if (whole && json_object_is_type(object, json_type_object)) return object;
+  json_object_put(object);
+  return nullptr;
+}
+
+// The text from the first "{" to the last "}": the object inside a JSONP
+// wrapper, or the object itself. Control characters, which some answers
+// carry raw inside names, become blanks.
+std::string ObjectText(const std::string& body) {
+  const size_t begin = body.find('{');
+  const size_t end = body.rfind('}');
+  if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
+  std::string text = body.substr(begin, end - begin + 1);
+  for (char& c : text) {
+    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+  }
+  return text;
+}
+
+// Index just past the value that starts at text[at] ("{...}", "[...]", a
+// string, or a bare word up to "," or the closing bracket), strings and
+// nesting respected. std::string::npos when the text ends first.
+size_t ValueEnd(const std::string& text, size_t at) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = at; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+        if (depth == 0) return i + 1;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      if (depth == 0) return i;
+      if (--depth == 0) return i + 1;
+    } else if (c == ',' && depth == 0) {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+size_t SkipBlanks(const std::string& text, size_t at) {
+  while (at < text.size() &&
+         (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
+    ++at;
+  return at;
+}
+
+// The answer with the array arrayKey parsed entry by entry.
+json_object* ParseSplitArray(const std::string& text, const char* arrayKey, int* dropped) {
+  const std::string quoted = std::string("\"") + arrayKey + "\"";
+  const size_t keyAt = text.find(quoted);
+  if (keyAt == std::string::npos) return nullptr;
+  const size_t open = text.find('[', keyAt + quoted.size());
+  if (open == std::string::npos) return nullptr;
+  std::vector<json_object*> entries;
+  size_t at = SkipBlanks(text, open + 1);
+  while (at < text.size() && text[at] != ']') {
+    const size_t end = ValueEnd(text, at);
+    if (end == std::string::npos) break;
+    json_object* entry = ParseWhole(text.substr(at, end - at));
+    if (entry != nullptr) {
+      entries.push_back(entry);
+    } else if (end > at) {
+      ++*dropped;
+    }
+    at = SkipBlanks(text, end);
+    if (at < text.size() && text[at] == ',') at = SkipBlanks(text, at + 1);
+    if (end == at && (at >= text.size() || text[at] != ']')) ++at;  // no progress: step on
+  }
+  json_object* root = nullptr;
+  if (at < text.size()) root = ParseWhole(text.substr(0, open) + "[]" + text.substr(at + 1));
+  if (root == nullptr) {
+    for (json_object* entry : entries) json_object_put(entry);
+    return nullptr;
+  }
+  // The array sits at the same place in the envelope: find it again there.
+  json_object* data = JsonMember(root, "data");
+  json_object* array = JsonMember(data, arrayKey);
+  if (array == nullptr) array = JsonMember(root, arrayKey);
+  for (json_object* entry : entries) {
+    if (array != nullptr && json_object_is_type(array, json_type_array)) {
+      json_object_array_add(array, entry);
+    } else {
+      json_object_put(entry);
+    }
+  }
+  return root;
+}
+
+}  // namespace
+
+void JsonRelease::operator()(json_object* object) const { json_object_put(object); }
+
+JsonPtr ParseServiceAnswer(const std::string& body, const char* arrayKey, int* dropped) {
+  int ignored = 0;
+  if (dropped == nullptr) dropped = &ignored;
+  const std::string text = ObjectText(body);
+  if (text.empty()) return nullptr;
+  json_object* whole = ParseWhole(text);
+  if (whole != nullptr || arrayKey == nullptr) return JsonPtr(whole);
+  return JsonPtr(ParseSplitArray(text, arrayKey, dropped));
+}
+
+json_object* JsonMember(json_object* object, const char* key) {
+  if (object == nullptr || !json_object_is_type(object, json_type_object)) return nullptr;
+  json_object* member = nullptr;
+  return json_object_object_get_ex(object, key, &member) ? member : nullptr;
+}
+
+std::string JsonText(json_object* object, const char* key) {
+  json_object* member = JsonMember(object, key);
+  if (json_object_is_type(member, json_type_string)) {
+    return std::string(json_object_get_string(member),
+                       static_cast<size_t>(json_object_get_string_len(member)));
+  }
+  if (json_object_is_type(member, json_type_int))
+    return std::to_string(json_object_get_int64(member));
+  return {};
+}
+
+long long JsonNumber(json_object* object, const char* key, long long fallback) {
+  json_object* member = JsonMember(object, key);
+  if (json_object_is_type(member, json_type_int)) return json_object_get_int64(member);
+  if (json_object_is_type(member, json_type_double)) {
+    return static_cast<long long>(json_object_get_double(member));
+  }
+  if (json_object_is_type(member, json_type_string)) {
+    const char* text = json_object_get_string(member);
+    char* end = nullptr;
+    long long value = std::strtoll(text, &end, 10);
+    if (end != text && *end == '\0') return value;
+  }
+  return fallback;
+}
+
+int JsonArrayLength(json_object* object, const char* key) {
+  json_object* member = JsonMember(object, key);
+  if (!json_object_is_type(member, json_type_array)) return 0;
+  return static_cast<int>(json_object_array_length(member));
+}
+
+json_object* JsonArrayEntry(json_object* object, const char* key, int index) {
+  json_object* member = JsonMember(object, key);
+  if (!json_object_is_type(member, json_type_array)) return nullptr;
+  return json_object_array_get_idx(member, static_cast<size_t>(index));
+}
+
+}  // namespace qz

@@ -1,0 +1,99 @@
+// FetchServiceList: pacing, retries, back-off and the meaning of the codes.
+#include "catalogue/service_list_request.h"
+
+#include "catalogue/list_pacing.h"
+#include "login/service_session.h"
+#include "text/code_page.h"
+#include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
+#include "web/service_address.h"
+
+namespace qz {
+namespace {
+
+constexpr char kRateLimitText[] = "使用人数过多";
+
+bool IsRateLimited(const ServiceAnswer& answer, const std::string& body) {
+  return answer.code == kCodeRateLimited || body.find(kRateLimitText) != std::string::npos;
+}
+
+std::string CodeReason(int code) {
+  switch (code) {
+    case kCodeNotLoggedIn:
+      return "not logged in or session expired (code -3000)";
+    case kCodeNoPermission:
+      return "no permission to see these albums (code -4009)";
+    case kCodeRateLimited:
+      return "rate limited by the service (code -10000)";
+    case kCodeWrongAnswer:
+      return "wrong album password or answer (code -10805)";
+    default:
+      return "service code " + std::to_string(code);
+  }
+}
+
+// One request and its judgement, without the rate-limit loop.
+ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
+  WaitForListTurn();
+  FetchOutcome fetched =
+      FetchWithRetry(ServiceUrl(url), nullptr, ServiceReferer(CurrentSession().uin));
+  ServiceAnswer answer;
+  answer.status = fetched.status;
+  if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
+  if (answer.root) answer.code = static_cast<int>(JsonNumber(answer.root.get(), "code", 0));
+  if (IsRateLimited(answer, fetched.body)) answer.code = kCodeRateLimited;
+  if (!fetched.ok) {
+    answer.reason =
+        fetched.status == 403 ? "refused by the service's firewall (HTTP 403)" : fetched.reason;
+  } else if (!answer.root) {
+    answer.reason = "the answer is no JSON";
+  } else if (answer.code != 0) {
+    answer.reason = CodeReason(answer.code);
+  } else {
+    answer.ok = true;
+    return answer;
+  }
+  const std::string serviceText = answer.root ? JsonText(answer.root.get(), "message") : "";
+  answer.message = ServiceCodeMessage(answer.code, answer.status, serviceText);
+  if (answer.message.empty()) answer.message = answer.reason;
+  return answer;
+}
+
+}  // namespace
+
+std::string ServiceReferer(const std::string& uin) {
+  return ServiceUrl("https://user.qzone.qq.com/" + uin);
+}
+
+std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText) {
+  if (httpStatus == 403) return "服务的防火墙拒绝了请求 (HTTP 403),请稍后再试.";
+  switch (code) {
+    case kCodeNotLoggedIn:
+      return "尚未登录或者登录已超时 (code -3000),请重新登录.";
+    case kCodeNoPermission:
+      return "没有权限查看这个空间的相册 (code -4009).";
+    case kCodeRateLimited:
+      return "使用人数过多,请稍后再试 (code -10000).";
+    case kCodeWrongAnswer:
+      return "相册的密码或问题答案不对 (code -10805).";
+    case 0:
+      return {};
+    default:
+      return (serviceText.empty() ? std::string("服务返回错误") : serviceText) + " (code " +
+             std::to_string(code) + ").";
+  }
+}
+
+ServiceAnswer FetchServiceList(const std::string& url, const char* arrayKey) {
+  const ListPacing pacing = CurrentListPacing();
+  for (int tries = 1;; ++tries) {
+    ServiceAnswer answer = FetchOnce(url, arrayKey);
+    if (answer.code != kCodeRateLimited || tries >= pacing.rateLimitTries) return answer;
+    BackOffLists();
+    const int minutes = (pacing.backoffMs + 59999) / 60000;
+    Window().setStatus(kStatusActivity, Utf8ToLocal("使用人数过多,等待 " + std::to_string(minutes) +
+                                                    " 分钟后再试......"));
+  }
+}
+
+}  // namespace qz

@@ -1,0 +1,40 @@
+// One list request of today's service: paced, tried again on transient
+// failures, waited out after rate-limit answers, its code judged.
+#pragma once
+
+#include <string>
+
+#include "catalogue/service_json.h"
+
+namespace qz {
+
+/// Codes of today's service.
+enum ServiceCode : int {
+  kCodeNotLoggedIn = -3000,
+  kCodeNoPermission = -4009,
+  kCodeRateLimited = -10000,
+  kCodeWrongAnswer = -10805,
+};
+
+struct ServiceAnswer {
+  bool ok = false;      // a 2xx JSON answer with code 0
+  long status = 0;      // HTTP status of the last try
+  int code = 0;         // the service's code; 0 when it sent none
+  std::string reason;   // why not ok, plain English, for the failure list
+  std::string message;  // why not ok, for people (UTF-8)
+  JsonPtr root;         // the parsed answer; null when it did not parse
+  int dropped = 0;      // damaged entries of the arrayKey array left out
+};
+
+/// GETs url (a real service address; the override is applied here) with the
+/// session's Referer. arrayKey names the array whose damaged entries may be
+/// dropped, or is null.
+ServiceAnswer FetchServiceList(const std::string& url, const char* arrayKey);
+
+/// The Referer of today's service for the viewer uin.
+std::string ServiceReferer(const std::string& uin);
+
+/// The text people read for a code or an HTTP status (UTF-8).
+std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText);
+
+}  // namespace qz

@@ -1,0 +1,206 @@
+// cgi_list_photo and cgi_floatview_photo_list_v2 into photo tasks.
+#include "download/current_photo_list.h"
+
+#include <map>
+#include <set>
+
+#include "catalogue/current_album_list.h"
+#include "catalogue/service_json.h"
+#include "catalogue/service_list_request.h"
+#include "download/album_expansion.h"
+#include "download/download_run.h"
+#include "login/service_session.h"
+#include "text/code_page.h"
+#include "ui/front_end.h"
+
+namespace qz {
+namespace {
+
+constexpr int kPageSize = 500;
+constexpr int kFloatviewPage = 100;
+constexpr char kListBase[] = "https://h5.qzone.qq.com/proxy/domain/photo.qzone.qq.com/fcgi-bin/";
+
+std::string Unescaped(std::string address) {
+  std::string out;
+  for (char c : address) {
+    if (c != '\\') out += c;
+  }
+  return out;
+}
+
+std::string Common(const std::string& owner, const std::string& albumId) {
+  const ServiceSession session = CurrentSession();
+  return "g_tk=" + session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
+         "&topicId=" + albumId +
+         "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone"
+         "&plat=qzone&format=json";
+}
+
+std::string PhotoListUrl(const std::string& owner, const std::string& albumId, int start) {
+  return kListBase + std::string("cgi_list_photo?") + Common(owner, albumId) +
+         "&outstyle=json&json_esc=1&mode=0&noTopic=0&skipCmtCount=0&singleurl=1&notice=0"
+         "&pageStart=" +
+         std::to_string(start) + "&pageNum=" + std::to_string(kPageSize);
+}
+
+std::string FloatviewUrl(const std::string& owner, const std::string& albumId,
+                         const std::string& picKey) {
+  return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(owner, albumId) +
+         "&picKey=" + picKey +
+         "&isFirst=1&fupdate=1&sortOrder=1&prevNum=0&postNum=" + std::to_string(kFloatviewPage);
+}
+
+struct AlbumPhotos {
+  std::vector<CurrentPhoto> photos;
+  bool complete = true;
+  std::string reason;  // why not complete
+};
+
+void Incomplete(AlbumPhotos* album, const ServiceAnswer& answer) {
+  album->complete = false;
+  album->reason = "photo list: " + answer.reason;
+  Window().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+}
+
+AlbumPhotos ListPages(const std::string& owner, const std::string& albumId) {
+  AlbumPhotos album;
+  std::set<std::string> seen;
+  for (int start = 0;;) {
+    ServiceAnswer answer = FetchServiceList(PhotoListUrl(owner, albumId, start), "photoList");
+    if (!answer.ok) {
+      Incomplete(&album, answer);
+      return album;
+    }
+    json_object* data = JsonMember(answer.root.get(), "data");
+    const int entries = JsonArrayLength(data, "photoList");
+    for (int i = 0; i < entries; ++i) {
+      CurrentPhoto photo = PhotoOfEntry(JsonArrayEntry(data, "photoList", i));
+      if (!photo.key.empty() && !seen.insert(photo.key).second) continue;
+      album.photos.push_back(std::move(photo));
+    }
+    const long long inAlbum = JsonNumber(data, "totalInAlbum", -1);
+    const long long inPage = JsonNumber(data, "totalInPage", entries + answer.dropped);
+    if (entries + answer.dropped == 0 || inPage <= 0) break;
+    start += static_cast<int>(inPage);
+    if (inAlbum >= 0 && start >= inAlbum) break;
+  }
+  return album;
+}
+
+/// Raw addresses by picKey from the floatview list, from firstKey on.
+std::map<std::string, std::string> FloatviewRaw(const std::string& owner,
+                                                const std::string& albumId,
+                                                const std::string& firstKey) {
+  std::map<std::string, std::string> raw;
+  std::set<std::string> asked;
+  for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
+    ServiceAnswer answer = FetchServiceList(FloatviewUrl(owner, albumId, key), "photos");
+    if (!answer.ok) break;
+    json_object* data = JsonMember(answer.root.get(), "data");
+    const int count = JsonArrayLength(data, "photos");
+    for (int i = 0; i < count; ++i) {
+      json_object* entry = JsonArrayEntry(data, "photos", i);
+      const std::string picKey = JsonText(entry, "picKey");
+      const std::string address = Unescaped(JsonText(entry, "raw"));
+      if (!picKey.empty() && !address.empty()) raw[picKey] = address;
+      if (!picKey.empty()) key = picKey;
+    }
+    if (count == 0 || JsonNumber(data, "last", 0) == 1) break;
+  }
+  return raw;
+}
+
+void FillRawAddresses(const std::string& owner, const std::string& albumId,
+                      std::vector<CurrentPhoto>* photos) {
+  std::string firstKey;
+  for (const CurrentPhoto& photo : *photos) {
+    if (photo.needsRaw && !photo.key.empty()) {
+      firstKey = photo.key;
+      break;
+    }
+  }
+  if (firstKey.empty()) return;
+  std::map<std::string, std::string> raw = FloatviewRaw(owner, albumId, firstKey);
+  for (CurrentPhoto& photo : *photos) {
+    auto found = raw.find(photo.key);
+    if (photo.needsRaw && found != raw.end()) photo.address = found->second;
+  }
+}
+
+void ListFailure(const std::string& albumFolder, const std::string& reason) {
+  DownloadRun& run = CurrentRun();
+  ++run.AlbumsFailed;
+  run.addFailure({albumFolder, std::string(), std::string(), reason});
+}
+
+/// The photos that can be fetched, as the shared expansion takes them; the
+/// others are counted and listed here.
+std::vector<PhotoEntry> Loadable(const std::vector<CurrentPhoto>& photos,
+                                 const std::string& albumFolder) {
+  DownloadRun& run = CurrentRun();
+  std::vector<PhotoEntry> loadable;
+  for (const CurrentPhoto& photo : photos) {
+    if (photo.missing.empty()) {
+      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true});
+    } else {
+      ++run.PhotosFailed;
+      run.addFailure({albumFolder, Utf8ToLocal(photo.title), std::string(), photo.missing});
+    }
+  }
+  return loadable;
+}
+
+}  // namespace
+
+CurrentPhoto PhotoOfEntry(json_object* entry) {
+  CurrentPhoto photo;
+  photo.key = JsonText(entry, "lloc");
+  photo.title = JsonText(entry, "name");
+  if (JsonNumber(entry, "is_video", 0) == 1) {
+    photo.address = Unescaped(JsonText(JsonMember(entry, "video_info"), "download_url"));
+    if (photo.address.empty()) photo.missing = "video with only a playlist, not downloaded";
+    return photo;
+  }
+  std::string raw = Unescaped(JsonText(entry, "raw"));
+  if (!raw.empty() && JsonNumber(entry, "raw_upload", 1) == 1) {
+    photo.address = raw;
+    return photo;
+  }
+  photo.needsRaw = true;
+  std::string origin = Unescaped(JsonText(entry, "origin_url"));
+  if (origin.empty()) origin = Unescaped(JsonText(entry, "origin"));
+  if (!origin.empty() && JsonNumber(entry, "origin_upload", 1) == 1) {
+    photo.address = origin;
+  } else {
+    photo.address = Unescaped(JsonText(entry, "url"));
+    if (photo.address.empty()) photo.address = Unescaped(JsonText(entry, "pre"));
+  }
+  if (photo.address.empty()) photo.missing = "no picture address listed";
+  return photo;
+}
+
+void ExpandCurrentAlbum(const std::string& albumId, const std::string& albumFolder) {
+  static const std::string kAnalysing = LocalText("正在分析相片链接......");
+  static const std::string kAnalysed = LocalText("分析相片链接完毕......");
+  DownloadRun& run = CurrentRun();
+  Window().setStatus(kStatusActivity, kAnalysing);
+
+  const std::string id = LocalToUtf8(albumId);
+  const std::string owner = LocalToUtf8(Window().editText(kFriendNumberEdit));
+  CurrentAlbum listed;
+  if (ListedAlbum(id, &listed) && !listed.allowAccess) {
+    ListFailure(albumFolder, "no access: the album is locked for this viewer");
+    QueueListedPhotos(albumId, albumFolder, {});
+    Window().setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+  } else {
+    AlbumPhotos album = ListPages(owner, id);
+    FillRawAddresses(owner, id, &album.photos);
+    if (!album.complete) ListFailure(albumFolder, album.reason);
+    QueueListedPhotos(albumId, albumFolder, Loadable(album.photos, albumFolder));
+    Window().setStatus(kStatusActivity, kAnalysed);
+  }
+  // Last: the run must not be seen as finished before this task's texts.
+  --run.PendingTasks;
+}
+
+}  // namespace qz

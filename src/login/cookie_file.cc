@@ -1,0 +1,65 @@
+// Parsing of cookies.txt and Cookie header strings.
+#include "login/cookie_file.h"
+
+#include <map>
+
+namespace qz {
+namespace {
+
+std::string Trim(const std::string& text) {
+  const char* kBlank = " \t\r\n";
+  const size_t begin = text.find_first_not_of(kBlank);
+  if (begin == std::string::npos) return {};
+  return text.substr(begin, text.find_last_not_of(kBlank) - begin + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  size_t begin = 0;
+  for (size_t at; (at = text.find(separator, begin)) != std::string::npos; begin = at + 1) {
+    parts.push_back(text.substr(begin, at - begin));
+  }
+  parts.push_back(text.substr(begin));
+  return parts;
+}
+
+std::vector<StoredCookie> HeaderPairs(const std::string& text) {
+  std::string header = Trim(text);
+  const std::string prefix = "Cookie:";
+  if (header.compare(0, prefix.size(), prefix) == 0) header.erase(0, prefix.size());
+  std::vector<StoredCookie> cookies;
+  for (const std::string& piece : Split(header, ';')) {
+    const size_t eq = piece.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = Trim(piece.substr(0, eq));
+    if (!name.empty()) cookies.push_back({"", name, Trim(piece.substr(eq + 1))});
+  }
+  return cookies;
+}
+
+}  // namespace
+
+std::vector<StoredCookie> ParseCookieFile(const std::string& text) {
+  std::vector<StoredCookie> cookies;
+  for (const std::string& line : Split(text, '\n')) {
+    StoredCookie cookie;
+    if (ParseNetscapeCookieLine(line, &cookie)) cookies.push_back(std::move(cookie));
+  }
+  return cookies.empty() ? HeaderPairs(text) : cookies;
+}
+
+std::vector<StoredCookie> PreferServiceCookies(const std::vector<StoredCookie>& cookies) {
+  std::map<std::string, StoredCookie> chosen;
+  for (const StoredCookie& cookie : cookies) {
+    auto found = chosen.find(cookie.name);
+    if (found != chosen.end() && DomainEndsWith(found->second.domain, "qzone.qq.com") &&
+        !DomainEndsWith(cookie.domain, "qzone.qq.com"))
+      continue;
+    chosen[cookie.name] = cookie;
+  }
+  std::vector<StoredCookie> out;
+  for (auto& [name, cookie] : chosen) out.push_back(std::move(cookie));
+  return out;
+}
+
+}  // namespace qz

@@ -1,0 +1,191 @@
+// The QR-code login flow of today's service.
+#include "login/qr_login.h"
+
+#include <cctype>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "login/secrecy.h"
+#include "login/service_session.h"
+#include "web/cookie_jar.h"
+#include "web/g_tk.h"
+#include "web/service_address.h"
+#include "web/web_client.h"
+
+namespace qz {
+namespace {
+
+constexpr char kAppId[] = "549000912";
+constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
+constexpr int kQrTimeoutMs = 20000;
+
+std::mutex g_timingMutex;
+QrLoginTiming g_timing;
+
+using Clock = std::chrono::steady_clock;
+
+std::string PercentEncoded(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+/// GET of a service address; true for a complete 2xx answer.
+bool Get(const std::string& url, std::string* body) {
+  WebClient client;
+  if (!client.open("GET", ServiceUrl(url))) return false;
+  client.setHeader("Referer", ServiceUrl("https://xui.ptlogin2.qq.com/"));
+  const bool sent = client.send({}, kQrTimeoutMs, kQrTimeoutMs, kQrTimeoutMs);
+  *body = client.takeResponseBytes();
+  const long status = client.lastStatus();
+  return sent && client.bodyComplete() && status >= 200 && status <= 299;
+}
+
+std::string QrShowUrl() {
+  const long long t = std::chrono::system_clock::now().time_since_epoch().count() % 1000000007;
+  return std::string("https://ssl.ptlogin2.qq.com/ptqrshow?appid=") + kAppId +
+         "&e=2&l=M&s=3&d=72&v=4&t=0." + std::to_string(t) + "&daid=5&pt_3rd_aid=0";
+}
+
+std::string QrPollUrl(const std::string& qrsig, const std::string& loginSig) {
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  return "https://ssl.ptlogin2.qq.com/ptqrlogin?u1=" + PercentEncoded(kSuccessPage) +
+         "&ptqrtoken=" + std::to_string(Hash33(qrsig)) +
+         "&ptredirect=0&h=1&t=1&g=1&from_ui=1&ptlang=2052&action=0-0-" + std::to_string(ms) +
+         "&js_type=1&login_sig=" + PercentEncoded(loginSig) + "&pt_uistyle=40&aid=" + kAppId +
+         "&daid=5&has_onekey=1";
+}
+
+/// Sleeps ms in short steps; false when the view gives up meanwhile.
+bool Pause(QrLoginView& view, int ms) {
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < end) {
+    if (view.givenUp()) return false;
+    std::this_thread::sleep_for(
+        std::min(std::chrono::milliseconds(50),
+                 std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now())));
+  }
+  return !view.givenUp();
+}
+
+QrLoginResult Failed(QrLoginView& view, QrState state, const std::string& reason) {
+  view.showState(state, reason);
+  QrLoginResult result;
+  result.reason = reason;
+  return result;
+}
+
+/// Fetches and shows a new code; its qrsig, empty on failure.
+std::string NewCode(QrLoginView& view) {
+  std::string png;
+  if (!Get(QrShowUrl(), &png) || png.empty()) return {};
+  const std::string qrsig = CookieValue("qrsig", "ptlogin2.qq.com");
+  if (!qrsig.empty()) view.showCode(png);
+  return qrsig;
+}
+
+/// The check_sig visit and the session it leaves.
+QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
+                     const std::string& nickname) {
+  std::string body;
+  std::string err;
+  if (checkSigUrl.empty() || !Get(checkSigUrl, &body)) {
+    return Failed(view, QrState::kFailed, "登录确认 (check_sig) 失败.");
+  }
+  if (!SessionFromCookies(&err)) return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
+  QrLoginResult result;
+  result.ok = true;
+  result.nickname = nickname;
+  view.showState(QrState::kSuccess, "登录成功: " + nickname);
+  return result;
+}
+
+}  // namespace
+
+QrLoginTiming CurrentQrLoginTiming() {
+  std::lock_guard<std::mutex> lock(g_timingMutex);
+  return g_timing;
+}
+
+void SetQrLoginTiming(const QrLoginTiming& timing) {
+  std::lock_guard<std::mutex> lock(g_timingMutex);
+  g_timing = timing;
+}
+
+std::vector<std::string> PtuiCbArguments(const std::string& body) {
+  std::vector<std::string> args;
+  const size_t call = body.find("ptuiCB(");
+  if (call == std::string::npos) return args;
+  size_t at = call + 7;
+  while (true) {
+    const size_t open = body.find('\'', at);
+    if (open == std::string::npos) break;
+    const size_t close = body.find('\'', open + 1);
+    if (close == std::string::npos) break;
+    args.push_back(body.substr(open + 1, close - open - 1));
+    const size_t next = body.find_first_not_of(" \t", close + 1);
+    if (next == std::string::npos || body[next] != ',') break;
+    at = next + 1;
+  }
+  return args;
+}
+
+QrLoginResult RunQrLogin(QrLoginView& view) {
+  const QrLoginTiming timing = CurrentQrLoginTiming();
+  const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
+  KeepProcessPrivate();  // the session cookies will be held
+  ClearCookies();
+  SetSession({});
+  std::string ignored;
+  Get(std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
+          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
+      &ignored);
+  const std::string loginSig = CookieValue("pt_login_sig", "ptlogin2.qq.com");
+
+  int codes = 1;
+  std::string qrsig = NewCode(view);
+  if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
+  view.showState(QrState::kWaiting, "请用手机QQ扫描二维码......");
+  for (bool first = true;; first = false) {
+    if (Clock::now() >= end) return Failed(view, QrState::kFailed, "等待扫码超时.");
+    // The first poll goes at once; later ones a poll interval apart.
+    if (view.givenUp() || (!first && !Pause(view, timing.pollMs))) {
+      return Failed(view, QrState::kFailed, "已放弃登录.");
+    }
+    std::string body;
+    if (!Get(QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
+    const std::vector<std::string> args = PtuiCbArguments(body);
+    const std::string code = args.empty() ? "" : args[0];
+    const std::string message = args.size() > 4 ? args[4] : body;
+    if (code == "66") {
+      view.showState(QrState::kWaiting, "二维码未失效,等待扫码......");
+    } else if (code == "67") {
+      view.showState(QrState::kScanned, "已扫码,请在手机上确认......");
+    } else if (code == "65") {
+      if (++codes > timing.maxCodes) return Failed(view, QrState::kExpired, "二维码已失效.");
+      view.showState(QrState::kExpired, "二维码已失效,已获取新的二维码.");
+      qrsig = NewCode(view);
+      if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
+    } else if (code == "0") {
+      return Finish(view, args.size() > 2 ? args[2] : "", args.size() > 5 ? args[5] : "");
+    } else if (code == "68") {
+      return Failed(view, QrState::kRefused, "登录已在手机上被拒绝.");
+    } else {
+      return Failed(view, QrState::kFailed, "登录失败: " + message);
+    }
+  }
+}
+
+}  // namespace qz

@@ -1,0 +1,94 @@
+// The cookie store through libcurl's cookie list interface on a handle of
+// the shared state.
+#include "web/cookie_jar.h"
+
+#include <curl/curl.h>
+
+#include "web/curl_runtime.h"
+
+namespace qz {
+namespace {
+
+bool HasControl(const std::string& text) {
+  for (unsigned char c : text) {
+    if (c < 0x20 || c == 0x7f) return true;
+  }
+  return false;
+}
+
+// Runs one cookie-list command ("FLUSH", "ALL" or a cookie line).
+bool CookieCommand(const std::string& command) {
+  CURL* easy = AcquireEasy();
+  if (easy == nullptr) return false;
+  bool ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, command.c_str()) == CURLE_OK;
+  ReleaseEasy(easy);
+  return ok;
+}
+
+}  // namespace
+
+bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie) {
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  const std::string httpOnly = "#HttpOnly_";
+  if (line.compare(0, httpOnly.size(), httpOnly) == 0) {
+    line.erase(0, httpOnly.size());
+  } else if (line.empty() || line[0] == '#') {
+    return false;
+  }
+  std::vector<std::string> fields;
+  size_t begin = 0;
+  for (size_t tab; (tab = line.find('\t', begin)) != std::string::npos; begin = tab + 1) {
+    fields.push_back(line.substr(begin, tab - begin));
+  }
+  fields.push_back(line.substr(begin));
+  if (fields.size() != 7 || fields[5].empty()) return false;
+  std::string domain = fields[0];
+  if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
+  *cookie = {domain, fields[5], fields[6]};
+  return true;
+}
+
+bool DomainEndsWith(const std::string& domain, const std::string& suffix) {
+  return domain.size() >= suffix.size() &&
+         domain.compare(domain.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+bool AddCookie(const StoredCookie& cookie) {
+  if (cookie.name.empty() || HasControl(cookie.domain) || HasControl(cookie.name) ||
+      HasControl(cookie.value))
+    return false;
+  // Netscape form: domain, subdomains too, path, not secure only, session.
+  return CookieCommand("." + cookie.domain + "\tTRUE\t/\tFALSE\t0\t" + cookie.name + "\t" +
+                       cookie.value);
+}
+
+std::vector<StoredCookie> StoredCookies() {
+  std::vector<StoredCookie> cookies;
+  CURL* easy = AcquireEasy();
+  if (easy == nullptr) return cookies;
+  curl_slist* list = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    for (curl_slist* item = list; item != nullptr; item = item->next) {
+      StoredCookie cookie;
+      if (ParseNetscapeCookieLine(item->data, &cookie)) cookies.push_back(std::move(cookie));
+    }
+  }
+  curl_slist_free_all(list);
+  ReleaseEasy(easy);
+  return cookies;
+}
+
+std::string CookieValue(const std::string& name, const std::string& preferredDomain) {
+  std::string value;
+  for (const StoredCookie& cookie : StoredCookies()) {
+    if (cookie.name != name) continue;
+    if (!preferredDomain.empty() && DomainEndsWith(cookie.domain, preferredDomain))
+      return cookie.value;
+    value = cookie.value;
+  }
+  return value;
+}
+
+void ClearCookies() { CookieCommand("ALL"); }
+
+}  // namespace qz

@@ -1,0 +1,34 @@
+// The process-wide cookie store of every WebClient, read and written
+// directly: for imported browser cookies and for the tokens a login leaves.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace qz {
+
+struct StoredCookie {
+  std::string domain;  // without a leading dot
+  std::string name;
+  std::string value;
+};
+
+/// One line of the Netscape cookie form (7 TAB-separated fields: domain,
+/// subdomains, path, secure, expiry, name, value; a "#HttpOnly_" prefix
+/// kept) into *cookie. False for comments, blank lines and other shapes.
+bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie);
+/// True when domain ends in suffix ("user.qzone.qq.com", "qzone.qq.com").
+bool DomainEndsWith(const std::string& domain, const std::string& suffix);
+
+/// Adds (or replaces) a session cookie for domain and its subdomains, path
+/// "/". False when the store refuses it or a field holds a TAB or line break.
+bool AddCookie(const StoredCookie& cookie);
+/// Every cookie in the store.
+std::vector<StoredCookie> StoredCookies();
+/// The value of the cookie called name; among several, the one whose domain
+/// ends with preferredDomain, else the last one. Empty when none.
+std::string CookieValue(const std::string& name, const std::string& preferredDomain);
+/// Empties the store (a new login, and tests).
+void ClearCookies();
+
+}  // namespace qz

@@ -1,0 +1,109 @@
+// qzalbum in today's dialect as a user runs it: --login by QR code on the
+// terminal, --cookies from both file forms, a stale session, --api.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "sim/sim_server.h"
+#include "tests/support/subprocess.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz {
+namespace {
+
+using testing::BinaryPath;
+using testing::CommandResult;
+using testing::ListFiles;
+using testing::ReadFile;
+using testing::RunCommand;
+using testing::TempDir;
+
+class CliCurrent : public ::testing::Test {
+ protected:
+  void Start(SimOptions options) {
+    options.corpus = SampleCorpus();
+    sim_ = std::make_unique<SimServer>(std::move(options));
+    ASSERT_TRUE(sim_->start());
+  }
+  CommandResult Qzalbum(std::vector<std::string> args) {
+    args.insert(args.begin(), BinaryPath("qzalbum"));
+    args.push_back("--service");
+    args.push_back(sim_->hostPort());
+    return RunCommand(args, {"QZALBUM_API="});
+  }
+  std::string Write(const std::string& name, const std::string& text) {
+    const std::string path = dir_.path() + "/" + name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+
+  std::unique_ptr<SimServer> sim_;
+  TempDir dir_;
+};
+
+int LineCount(const std::string& text) {
+  return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+TEST_F(CliCurrent, QrLoginOnTheTerminalThenDownload) {
+  SimOptions options;
+  options.qrWaitPolls = 0;  // scanned at the first poll, confirmed at the next
+  Start(std::move(options));
+  TempDir out;
+  CommandResult r = Qzalbum({"download", "10001", "--all", "--out", out.path(), "--login", "1"});
+  // The locked album is reported: exit 1, the other albums whole.
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  EXPECT_NE(r.err.find("\u2588"), std::string::npos) << r.err;  // half blocks
+  EXPECT_NE(r.err.find("登录成功: 演示用户"), std::string::npos) << r.err;
+  const std::string marker = "QR code picture: ";
+  const size_t at = r.err.find(marker);
+  ASSERT_NE(at, std::string::npos) << r.err;
+  const std::string picture =
+      r.err.substr(at + marker.size(), r.err.find('\n', at) - at - marker.size());
+  struct stat info {};
+  EXPECT_NE(::stat(picture.c_str(), &info), 0) << "the picture is removed after the login";
+  EXPECT_EQ(ListFiles(out.path() + "/10001/旅行风景").size(), 5u);
+  EXPECT_EQ(ListFiles(out.path() + "/10001/家人朋友").size(), 3u);
+  EXPECT_NE(ReadFile(out.path() + "/10001/下载失败清单.txt").find("no access"), std::string::npos);
+}
+
+TEST_F(CliCurrent, CookiesFromEitherFileForm) {
+  Start({});
+  std::string header, netscape = "# Netscape HTTP Cookie File\n";
+  for (const auto& [name, value] : sim_->issueSession("10002")) {
+    header += name + "=" + value + "; ";
+    netscape += (name == "p_skey" ? "#HttpOnly_" : "") +
+                std::string(".qzone.qq.com\tTRUE\t/\tFALSE\t0\t") + name + "\t" + value + "\n";
+  }
+  for (const std::string& path :
+       {Write("cookies.txt", netscape), Write("header.txt", header + "\n")}) {
+    CommandResult r = Qzalbum({"albums", "10001", "--cookies", path});
+    EXPECT_EQ(r.exitCode, 0) << path << r.err;
+    EXPECT_EQ(LineCount(r.out), 4) << r.out;
+    EXPECT_NE(r.out.find("家人朋友\t好友\t只给好友看\t3\ts03"), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(CliCurrent, StaleSessionIsExitOneWithTheReason) {
+  Start({});
+  CommandResult r = Qzalbum({"albums", "10001", "--cookies",
+                             Write("stale.txt", "uin=o0000010002; p_skey=old; skey=@old")});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("-3000"), std::string::npos) << r.err;
+  CommandResult missing = Qzalbum({"albums", "10001", "--cookies", dir_.path() + "/none"});
+  EXPECT_EQ(missing.exitCode, 1);
+}
+
+TEST_F(CliCurrent, DialectChoice) {
+  Start({});
+  EXPECT_EQ(Qzalbum({"albums", "10001", "--api", "modern"}).exitCode, 2);
+  CommandResult classic = Qzalbum({"albums", "10001", "--api", "classic"});
+  EXPECT_EQ(classic.exitCode, 0);
+  EXPECT_EQ(LineCount(classic.out), 3);  // the classic list without a login
+  EXPECT_EQ(Qzalbum({"albums", "10001", "--api", "classic", "--cookies", "x"}).exitCode, 2);
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,45 @@
+// Both cookie file forms, the lines that must and must not count, and the
+// choice among values of several domains.
+#include <gtest/gtest.h>
+
+#include "login/cookie_file.h"
+
+namespace qz {
+namespace {
+
+std::string Names(const std::vector<StoredCookie>& cookies) {
+  std::string out;
+  for (const StoredCookie& c : cookies) out += c.domain + "|" + c.name + "=" + c.value + " ";
+  return out;
+}
+
+TEST(CookieFile, NetscapeLinesWithHttpOnlyAndComments) {
+  const std::string text =
+      "# Netscape HTTP Cookie File\n"
+      "\n"
+      ".qq.com\tTRUE\t/\tFALSE\t0\tuin\to0277892183\n"
+      "#HttpOnly_.qzone.qq.com\tTRUE\t/\tFALSE\t1893456000\tp_skey\tabc*def\r\n"
+      "# .qq.com\tTRUE\t/\tFALSE\t0\tcommented\tout\n"
+      ".qq.com\tTRUE\t/\tFALSE\t0\tbroken\n"
+      "user.qzone.qq.com\tFALSE\t/\tTRUE\t0\tempty\t\n";
+  EXPECT_EQ(Names(ParseCookieFile(text)),
+            "qq.com|uin=o0277892183 qzone.qq.com|p_skey=abc*def user.qzone.qq.com|empty= ");
+}
+
+TEST(CookieFile, HeaderStringSplitsOnFirstEquals) {
+  EXPECT_EQ(Names(ParseCookieFile("uin=o0123; p_skey=a=b==; ; junk; skey=@x \n")),
+            "|uin=o0123 |p_skey=a=b== |skey=@x ");
+  EXPECT_EQ(Names(ParseCookieFile("Cookie: a=1;b=2")), "|a=1 |b=2 ");
+  EXPECT_TRUE(ParseCookieFile("").empty());
+}
+
+TEST(CookieFile, PrefersTheServiceDomain) {
+  std::vector<StoredCookie> cookies = {{"qzone.qq.com", "p_skey", "right"},
+                                       {"qq.com", "p_skey", "wrong"},
+                                       {"qq.com", "skey", "first"},
+                                       {"qq.com", "skey", "last"}};
+  EXPECT_EQ(Names(PreferServiceCookies(cookies)), "qzone.qq.com|p_skey=right qq.com|skey=last ");
+}
+
+}  // namespace
+}  // namespace qz

@@ -1,0 +1,43 @@
+// The fixture of the end-to-end tests of today's dialect: the substitute
+// in-process, the engine switched to the dialect with short waits, and a
+// recording front end.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "sim/sim_server.h"
+#include "tests/support/recording_front_end.h"
+#include "tests/support/temp_dir.h"
+
+namespace qz::testing {
+
+class CurrentDialect : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  /// Starts the substitute with options (the sample corpus when empty).
+  void StartSim(SimOptions options);
+  /// The session cookies of viewer as a Cookie header string.
+  std::string SessionHeader(const std::string& viewer = "10002");
+  /// Logs in with the cookie text; fails the test when refused.
+  void LoginWith(const std::string& cookieText);
+  /// Lists the albums of the sample account 10001.
+  void ListAlbums();
+  /// Selects every row and downloads; the failure list's text, or empty.
+  std::string DownloadAll(const std::string& names = "0");
+  /// The bytes of every file of an album folder, sorted.
+  std::vector<std::string> Files(const std::string& albumName);
+  /// The bytes of every photo of an album of the corpus, sorted.
+  std::vector<std::string> Expected(const std::string& albumId);
+
+  std::unique_ptr<SimServer> sim_;
+  SimCorpus corpus_;
+  RecordingFrontEnd ui_;
+  TempDir save_;
+};
+
+}  // namespace qz::testing

@@ -1,0 +1,46 @@
+// The address taken from one photo-list entry: the largest picture, videos,
+// and the backslashes some answers leave in addresses.
+#include <gtest/gtest.h>
+
+#include "catalogue/service_json.h"
+#include "download/current_photo_list.h"
+
+namespace qz {
+namespace {
+
+struct Case {
+  const char* entry;
+  const char* address;
+  bool needsRaw;
+  bool missing;
+};
+
+TEST(PhotoEntry, LargestPictureFirst) {
+  const Case cases[] = {
+      {R"({"raw":"R","raw_upload":1,"origin_url":"O","origin_upload":1,"url":"U","pre":"P"})", "R",
+       false, false},
+      {R"({"raw":"R","raw_upload":0,"origin_url":"O","origin_upload":1,"url":"U"})", "O", true,
+       false},
+      {R"({"origin":"O2","origin_upload":1,"url":"U"})", "O2", true, false},
+      {R"({"origin_url":"O","origin_upload":0,"url":"U","pre":"P"})", "U", true, false},
+      {R"({"pre":"P"})", "P", true, false},
+      {R"({"raw":"R"})", "R", false, false},
+      {R"({"raw":"http:\\\/\\\/b1.photo.store.qq.com\\\/psb?\\\/x","raw_upload":1})",
+       "http://b1.photo.store.qq.com/psb?/x", false, false},
+      {R"({"is_video":1,"url":"U","video_info":{"download_url":"V","video_url":"M3U8"}})", "V",
+       false, false},
+      {R"({"is_video":1,"url":"U","video_info":{"video_url":"M3U8"}})", "", false, true},
+      {R"({"name":"nothing"})", "", true, true},
+  };
+  for (const Case& c : cases) {
+    JsonPtr entry = ParseServiceAnswer(c.entry, nullptr, nullptr);
+    ASSERT_TRUE(entry) << c.entry;
+    CurrentPhoto photo = PhotoOfEntry(entry.get());
+    EXPECT_EQ(photo.address, c.address) << c.entry;
+    EXPECT_EQ(photo.needsRaw, c.needsRaw) << c.entry;
+    EXPECT_EQ(!photo.missing.empty(), c.missing) << c.entry;
+  }
+}
+
+}  // namespace
+}  // namespace qz
