@@ -62,7 +62,14 @@ def archive_rows(root):
 
 
 def run(args, **kw):
-    return subprocess.run(args, capture_output=True, timeout=120, **kw)
+    """Runs a program to its end, its output caught in files: wine starts
+    helper processes on demand that inherit the program's handles and
+    outlive it, and would hold pipes open."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        done = subprocess.run(args, stdout=out, stderr=err, timeout=120, **kw)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(args, done.returncode, out.read(), err.read())
 
 
 def rerun(name, out, service, expect_photos):
@@ -90,11 +97,13 @@ def two_at_once(name, out, service, expect_tree):
     (the folder's lock): the second finds what the first saved, and the
     folder holds each photo once."""
     download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service] + CLASSIC
-    runs = [subprocess.Popen(download, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
-            for _ in range(2)]
-    for r in runs:
-        _, err = r.communicate(timeout=120)
-        assert r.returncode == 0, (name, err)
+    with tempfile.TemporaryFile() as err1, tempfile.TemporaryFile() as err2:
+        runs = [subprocess.Popen(download, stdout=subprocess.DEVNULL, stderr=err)
+                for err in (err1, err2)]
+        for r, err in zip(runs, (err1, err2)):
+            r.wait(timeout=120)
+            err.seek(0)
+            assert r.returncode == 0, (name, err.read())
     assert tree(out) == expect_tree, (name, "two at once", tree(out) - expect_tree)
 
 
