@@ -5,7 +5,6 @@
 #include "app/app.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
-#include "app/qt_translations.h"
 #include "app/runtime_error_box.h"
 #include "app/translations.h"
 #include "app/working_set.h"
@@ -33,7 +32,6 @@ int RunWindow(const char* program) {
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  InstallQtTranslations();
   InstallDownloadHandlers();
   InstallQtCaptchaDialog();
   InstallQtQrDialog();
