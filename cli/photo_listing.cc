@@ -15,9 +15,9 @@ class CollectingHandlers final : public TaskHandlers {
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
     ExpandAlbumTask(albumId, albumFolder);
   }
-  void FetchPhoto(const std::string& title, const std::string& address,
+  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                   const std::string& /*albumFolder*/) override {
-    photos_->push_back({title, address, std::string()});
+    photos_->push_back({title, address, key});
     --CurrentRun().PendingTasks;
   }
 

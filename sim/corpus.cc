@@ -147,6 +147,10 @@ SimCorpus GenerateCorpus(const GenerateSpec& want) {
   return SimCorpus{{account}};
 }
 
+std::string CurrentPhotoKey(const SimAlbum& album, size_t n) {
+  return "key-" + album.id + "/" + std::to_string(n) + ".jpg";
+}
+
 std::string SimPhotoBytes(const SimPhoto& photo) {
   if (photo.bytes) return *photo.bytes;
   sim::SeededRandom random(photo.seed);

@@ -309,7 +309,8 @@ std::string CurrentService::photoEntry(const SimAlbum& album, size_t n, bool dam
       photo.address.empty() ? "http://" + host_ + "/photo/" + tail : photo.address;
   const std::string small = "http://" + host_ + kSmallPrefix + tail;
   const int shape = photo.address.empty() ? static_cast<int>(n % 4) : 0;
-  std::string entry = "{\"lloc\":" + Quoted("key-" + tail) + ",\"sloc\":" + Quoted("s-" + tail) +
+  std::string entry = "{\"lloc\":" + Quoted(CurrentPhotoKey(album, n)) +
+                      ",\"sloc\":" + Quoted("s-" + tail) +
                       ",\"name\":" + (damaged ? "\"" + name + "\"" : Quoted(name)) +
                       ",\"desc\":\"\",\"pre\":" + Quoted(small) +
                       ",\"uploadtime\":\"2020-01-02 03:04:05\",\"phototype\":1," +

@@ -86,6 +86,10 @@ bool UrlListCorpus(const std::string& path, SimCorpus* corpus);
 /// its size with seeded comment segments; a smaller one is seeded bytes.
 std::string SimPhotoBytes(const SimPhoto& photo);
 
+/// The key (lloc) today's dialect lists photo n (from 1) of album under; it
+/// stays the same whatever the host and port the photo addresses name.
+std::string CurrentPhotoKey(const SimAlbum& album, size_t n);
+
 /// Writes every photo of the corpus as dir/<albumId>/<n>.jpg (n from 1), the
 /// layout the photo lists name under SimOptions::photoBase. Creates folders
 /// as needed; returns false when a folder or file cannot be written.

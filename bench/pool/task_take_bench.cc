@@ -50,7 +50,7 @@ void BM_QueuedPhotoMemory(benchmark::State& state) {
     for (int i = 0; i < kPhotos; ++i) {
       std::string title = "IMG_20231201_" + std::to_string(100000 + i);
       if (state.range(0) == 0) {
-        QueuePhotoTask(std::move(title), address + std::to_string(i), folder);
+        QueuePhotoTask(std::move(title), address + std::to_string(i), std::string(), folder);
       } else {
         QueueTask(NewPhotoTask(title, address + std::to_string(i), *folder));
       }

@@ -25,11 +25,10 @@ std::string PhotoListAddress(const std::string& friendNumber, const std::string&
 void QueueListedPhotos(const std::string& albumId, const std::string& albumFolder,
                        std::vector<PhotoEntry> photos) {
   DownloadRun& run = CurrentRun();
-  // A photo's address is its identity in the archive.
   const int listed = static_cast<int>(photos.size());
   std::vector<std::string> keys;
   keys.reserve(photos.size());
-  for (const PhotoEntry& photo : photos) keys.push_back(photo.address);
+  for (const PhotoEntry& photo : photos) keys.push_back(PhotoIdentity(photo.key, photo.address));
   std::vector<bool> saved = RunArchive().savedOf(albumId, albumFolder, keys);
   int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
   run.PhotosAlreadySaved += already;
@@ -51,7 +50,7 @@ void QueueListedPhotos(const std::string& albumId, const std::string& albumFolde
       run.addNote({albumFolder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
-    QueuePhotoTask(std::move(photo.title), std::move(photo.address), folder);
+    QueuePhotoTask(std::move(photo.title), std::move(photo.address), std::move(photo.key), folder);
   }
 }
 

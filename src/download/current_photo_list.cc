@@ -141,7 +141,7 @@ std::vector<PhotoEntry> Loadable(const std::vector<CurrentPhoto>& photos,
   std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
     if (photo.missing.empty()) {
-      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true});
+      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, photo.key});
     } else {
       ++run.PhotosFailed;
       run.addFailure({albumFolder, Utf8ToLocal(photo.title), std::string(), photo.missing});

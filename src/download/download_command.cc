@@ -39,9 +39,9 @@ class EngineHandlers final : public TaskHandlers {
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
     ExpandAlbumTask(albumId, albumFolder);
   }
-  void FetchPhoto(const std::string& title, const std::string& address,
+  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                   const std::string& albumFolder) override {
-    qz::FetchPhoto(title, address, albumFolder);
+    qz::FetchPhoto(title, address, key, albumFolder);
   }
 };
 

@@ -16,7 +16,7 @@ namespace {
 /// Links the complete file under its final name and records it, unless an
 /// unrecorded copy of the same bytes is already there (linked by a run that
 /// ended before recording it): that copy is taken over instead.
-bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& address,
+bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& identity,
                  const std::string& albumFolder, int saveMode, SavedPhoto* saved,
                  std::string* reason) {
   SavedPhotos& archive = RunArchive();
@@ -28,14 +28,14 @@ bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& a
     if (!file.publish(title, saveMode, saved, reason)) return false;
     KillPoint("photo-linked");
   }
-  archive.record(albumFolder, address, saved->name, static_cast<int64_t>(saved->size));
+  archive.record(albumFolder, identity, saved->name, static_cast<int64_t>(saved->size));
   return true;
 }
 
 /// Fetches the photo into a temporary file of the album folder and, when it
 /// came whole, links it under its final name (none for a SaveMode other than
 /// 0 and 1). On failure returns false with the reason.
-bool FetchAndSave(const std::string& title, const std::string& address,
+bool FetchAndSave(const std::string& title, const std::string& address, const std::string& identity,
                   const std::string& albumFolder, int saveMode, SavedPhoto* saved,
                   std::string* reason) {
   DownloadRun& run = CurrentRun();
@@ -50,7 +50,7 @@ bool FetchAndSave(const std::string& title, const std::string& address,
   if (ok) run.BytesReceived += static_cast<long long>(file.writtenSize());
   if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName)) {
     KillPoint("photo-fetched");
-    ok = PublishOnce(file, title, address, albumFolder, saveMode, saved, reason);
+    ok = PublishOnce(file, title, identity, albumFolder, saveMode, saved, reason);
   }
   if (file.diskFull()) run.DiskFull = true;
   return ok;
@@ -58,7 +58,7 @@ bool FetchAndSave(const std::string& title, const std::string& address,
 
 }  // namespace
 
-void FetchPhoto(const std::string& title, const std::string& address,
+void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                 const std::string& albumFolder) {
   static const std::string kStart = LocalText("开始下载 [ ");
   static const std::string kStartEnd = LocalText(" ] ......");
@@ -69,7 +69,8 @@ void FetchPhoto(const std::string& title, const std::string& address,
 
   std::string reason;
   SavedPhoto saved;
-  if (!FetchAndSave(title, address, albumFolder, run.SaveMode.load(), &saved, &reason)) {
+  if (!FetchAndSave(title, address, PhotoIdentity(key, address), albumFolder, run.SaveMode.load(),
+                    &saved, &reason)) {
     ++run.PhotosFailed;
     run.addFailure({albumFolder, title, address, reason});
   }

@@ -11,6 +11,7 @@ struct PhotoEntry {
   std::string title;
   std::string address;
   bool titled = true;  // false: the element holds no title the pattern reads
+  std::string key{};   // the photo's key where the list names one (lloc)
 };
 
 struct PhotoList {

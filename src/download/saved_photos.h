@@ -34,6 +34,13 @@ namespace qz {
 /// File name of the archive in an account folder.
 const char* ArchiveFileName();
 
+/// A photo's identity in the download archive: its key when its list names
+/// one (the key stays while the picture address may change between runs:
+/// tokens, another size), else its address.
+inline const std::string& PhotoIdentity(const std::string& key, const std::string& address) {
+  return key.empty() ? address : key;
+}
+
 class SavedPhotos {
  public:
   SavedPhotos();

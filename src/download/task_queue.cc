@@ -28,6 +28,7 @@ struct QueuedTask {
   json_object* record = nullptr;
   std::string title;
   std::string address;
+  std::unique_ptr<const std::string> key;  // null when the list names no key
   std::shared_ptr<const std::string> folder;
 };
 
@@ -83,7 +84,7 @@ void Route(json_object* record, TaskHandlers* handlers) {
     handlers->ExpandAlbum(TextOrEmpty(record, AlbumIdKey()), TextOrEmpty(record, SaveFolderKey()));
   } else if (*command == FetchPhotoCommand()) {
     handlers->FetchPhoto(TextOrEmpty(record, PhotoTitleKey()),
-                         TextOrEmpty(record, PhotoAddressKey()),
+                         TextOrEmpty(record, PhotoAddressKey()), std::string(),
                          TextOrEmpty(record, SaveFolderKey()));
   }
 }
@@ -149,11 +150,14 @@ SectionLock& TaskQueueLock() {
   return *lock;
 }
 
-void QueueTask(json_object* record) { Append(QueuedTask{record, {}, {}, {}}); }
+void QueueTask(json_object* record) { Append(QueuedTask{record, {}, {}, {}, {}}); }
 
-void QueuePhotoTask(std::string title, std::string address,
+void QueuePhotoTask(std::string title, std::string address, std::string key,
                     std::shared_ptr<const std::string> albumFolder) {
-  Append(QueuedTask{nullptr, std::move(title), std::move(address), std::move(albumFolder)});
+  std::unique_ptr<const std::string> held;
+  if (!key.empty()) held = std::make_unique<const std::string>(std::move(key));
+  Append(QueuedTask{nullptr, std::move(title), std::move(address), std::move(held),
+                    std::move(albumFolder)});
 }
 
 int TaskJob(int /*slot*/, const void* /*thread*/, int /*param*/) {
@@ -169,7 +173,9 @@ void DispatchTask() {
     Route(task.record, handlers);
     json_object_put(task.record);
   } else if (handlers != nullptr) {
-    handlers->FetchPhoto(task.title, task.address, task.folder ? *task.folder : std::string());
+    static const std::string kNoKey;
+    handlers->FetchPhoto(task.title, task.address, task.key ? *task.key : kNoKey,
+                         task.folder ? *task.folder : kNoKey);
   }
 }
 

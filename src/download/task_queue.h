@@ -3,9 +3,9 @@
 // A TaskRecord is a json-c object of strings (local code page). QueueTask and
 // QueuePhotoTask are the ways onto TaskQueue; each record goes with one
 // wake-up of the worker pool, and each wake-up takes the oldest record. Photo
-// tasks of the engine wait as compact records (title, address and a folder
-// shared by the album's photos) rather than one json-c object each: a queue
-// of 100 000 photos then holds well under 0.5 KiB a photo.
+// tasks of the engine wait as compact records (title, address, the photo's
+// key where its list names one, and a folder shared by the album's photos) rather than one json-c
+// object each: a queue of 100 000 photos then holds well under 0.5 KiB a photo.
 #pragma once
 
 #include <memory>
@@ -38,8 +38,10 @@ class TaskHandlers {
  public:
   virtual ~TaskHandlers() = default;
   virtual void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) = 0;
+  /// key: the photo's key in its list (today's service's lloc); empty when
+  /// the list names none.
   virtual void FetchPhoto(const std::string& title, const std::string& address,
-                          const std::string& albumFolder) = 0;
+                          const std::string& key, const std::string& albumFolder) = 0;
 };
 void SetTaskHandlers(TaskHandlers* handlers);
 
@@ -52,8 +54,9 @@ SectionLock& TaskQueueLock();
 /// TaskQueueLock, posts one wake-up to TaskPool().
 void QueueTask(json_object* record);
 /// As QueueTask(NewPhotoTask(title, address, *albumFolder)), in a compact
-/// record that shares albumFolder with the album's other photos.
-void QueuePhotoTask(std::string title, std::string address,
+/// record that shares albumFolder with the album's other photos and also
+/// carries the photo's key (an empty key takes no storage of its own).
+void QueuePhotoTask(std::string title, std::string address, std::string key,
                     std::shared_ptr<const std::string> albumFolder);
 /// Job routine of the pool: ignores its arguments and calls DispatchTask.
 int TaskJob(int slot, const void* thread, int param);

@@ -8,6 +8,7 @@
 #include "download/thread_count.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/raw_service.h"
+#include "tests/support/python_json.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
 
@@ -17,7 +18,9 @@ namespace {
 using testing::BackgroundProcess;
 using testing::BinaryPath;
 using testing::CommandResult;
+using testing::Hex;
 using testing::ListFiles;
+using testing::ParsedByPython;
 using testing::RawService;
 using testing::ReadFile;
 using testing::RunCommand;
@@ -413,34 +416,6 @@ TEST_F(Cli, UnknownAlbumIdFails) {
 /// Python's json module reads json and prints what it found, one line per
 /// object: the fields in order, each as the hex of its UTF-8 (a number as
 /// "n:" and its digits), so that any byte survives the comparison.
-std::vector<std::string> ParsedByPython(const std::string& json,
-                                        const std::vector<std::string>& fields) {
-  std::string names;
-  for (const std::string& f : fields) names += "'" + f + "',";
-  const std::string script =
-      "import json, sys\n"
-      "fields = [" +
-      names +
-      "]\n"
-      "for item in json.loads(sys.stdin.buffer.read().decode('utf-8')):\n"
-      "    assert sorted(item) == sorted(fields), item\n"
-      "    print(' '.join('n:%d' % v if type(v) is int else v.encode('utf-8').hex()\n"
-      "                   for v in (item[f] for f in fields)))\n";
-  CommandResult r = RunCommand({"/usr/bin/env", "python3", "-c", script}, {}, json);
-  EXPECT_EQ(r.exitCode, 0) << r.err << json;
-  return Lines(r.out);
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char kDigits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char c : bytes) {
-    out += kDigits[c >> 4];
-    out += kDigits[c & 15];
-  }
-  return out;
-}
-
 TEST_F(Cli, JsonAlbumListIsOneArrayAPythonParserReads) {
   StartSim();
   CommandResult r = Qzalbum({"albums", "10001", "--json"});

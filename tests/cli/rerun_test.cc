@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "sim/sim_server.h"
+#include "tests/support/python_json.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,6 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using testing::BinaryPath;
 using testing::CommandResult;
+using testing::Hex;
+using testing::ParsedByPython;
 using testing::ReadFile;
 using testing::RunCommand;
 using testing::TempDir;
@@ -251,6 +254,81 @@ TEST_F(Rerun, TwoRunsAtOnceIntoOneFolderSaveEveryPhotoOnce) {
   EXPECT_EQ(b.exitCode, 0) << b.err;
   ExpectEveryPhotoOnce();
   EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+}
+
+/// qzalbum in today's dialect against sim, logged in by a cookie file of a
+/// session that sim issued.
+CommandResult RunCurrent(SimServer& sim, const TempDir& dir, std::vector<std::string> args) {
+  std::string header;
+  for (const auto& [name, value] : sim.issueSession("10002")) header += name + "=" + value + "; ";
+  const std::string cookies = dir.path() + "/cookies-" + std::to_string(sim.port()) + ".txt";
+  std::ofstream(cookies, std::ios::binary) << header << "\n";
+  args.insert(args.begin(), BinaryPath("qzalbum"));
+  for (const char* more : {"--api", "current", "--cookies"}) args.push_back(more);
+  args.push_back(cookies);
+  args.push_back("--service");
+  args.push_back(sim.hostPort());
+  return RunCommand(args, {"QZALBUM_API="});
+}
+
+/// The "key url" pairs of `photos --json` for the album, read by python3.
+std::vector<std::string> KeysAndAddresses(SimServer& sim, const TempDir& dir,
+                                          const std::string& albumId) {
+  CommandResult r = RunCurrent(sim, dir, {"photos", "10001", "--album", albumId, "--json"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::vector<std::string> pairs;
+  for (const std::string& line : ParsedByPython(r.out, {"key", "url", "title"}))
+    pairs.push_back(line.substr(0, line.rfind(' ')));
+  return pairs;
+}
+
+// Today's photo addresses name the service's host and port, so a service on
+// another port lists every photo under another address; the photo's key
+// stays, and the archive knows the photo by it. One small album (each of the
+// four picture shapes twice): today's list requests are paced.
+TEST_F(Rerun, TodaysDialectKnowsAPhotoByItsKeyWhereItsAddressChanged) {
+  GenerateSpec want;
+  want.albums = 1;
+  want.photosPerAlbum = 8;
+  want.photoBytes = 3000;
+  const SimCorpus corpus = GenerateCorpus(want);
+  const SimAlbum& album = corpus.accounts[0].albums[0];
+  auto serve = [&corpus] {
+    SimOptions options;
+    options.corpus = corpus;
+    options.recordRequests = false;
+    auto sim = std::make_unique<SimServer>(std::move(options));
+    EXPECT_TRUE(sim->start());
+    return sim;
+  };
+  std::unique_ptr<SimServer> here = serve();
+  std::unique_ptr<SimServer> there = serve();  // started while here holds its port
+  ASSERT_NE(here->port(), there->port());
+  TempDir cookies;
+  const std::vector<std::string> download = {"download", "10001", "--all", "--out", out_.path()};
+
+  CommandResult first = RunCurrent(*here, cookies, download);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::vector<fs::path> before = Photos();
+  EXPECT_EQ(before.size(), album.photos.size());
+  EXPECT_EQ(here->stats().photo, album.photos.size());
+
+  // The listing gives each photo the key the service lists it under, beside
+  // an address of the other port.
+  const std::vector<std::string> listed = KeysAndAddresses(*there, cookies, album.id);
+  ASSERT_EQ(listed.size(), album.photos.size());
+  for (size_t i = 0; i < listed.size(); ++i) {
+    EXPECT_EQ(listed[i].substr(0, listed[i].find(' ')), Hex(CurrentPhotoKey(album, i + 1))) << i;
+    EXPECT_NE(listed[i].find(" " + Hex("http://" + there->hostPort() + "/")), std::string::npos)
+        << i;
+  }
+
+  // The re-run against the other port: no photo request, no new file.
+  CommandResult second = RunCurrent(*there, cookies, download);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(there->stats().photo, 0u);
+  EXPECT_EQ(Photos(), before);
+  EXPECT_NE(second.err.find("已有 8 张相片,未重复下载."), std::string::npos) << second.err;
 }
 
 }  // namespace

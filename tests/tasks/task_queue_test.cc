@@ -26,9 +26,9 @@ class RecordingHandlers final : public TaskHandlers {
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
     note("album|" + albumId + "|" + albumFolder);
   }
-  void FetchPhoto(const std::string& title, const std::string& address,
+  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                   const std::string& albumFolder) override {
-    note("photo|" + title + "|" + address + "|" + albumFolder);
+    note("photo|" + title + "|" + address + (key.empty() ? "" : "|" + key) + "|" + albumFolder);
   }
   std::vector<std::string> calls() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -111,13 +111,14 @@ TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
   QueueTask(NewAlbumTask("C", "fc"));
   // Compact photo records keep their place among the json-c ones.
   auto folder = std::make_shared<const std::string>("fd");
-  QueuePhotoTask("D", "http://d", folder);
-  QueuePhotoTask("E", "http://e", folder);
+  QueuePhotoTask("D", "http://d", std::string(), folder);
+  QueuePhotoTask("E", "http://e", "key-e", folder);
   QueueTask(NewAlbumTask("F", "ff"));
   ASSERT_TRUE(handlers.waitDone());
-  EXPECT_EQ(handlers.calls(),
-            (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc",
-                                      "photo|D|http://d|fd", "photo|E|http://e|fd", "album|F|ff"}));
+  EXPECT_EQ(
+      handlers.calls(),
+      (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc",
+                                "photo|D|http://d|fd", "photo|E|http://e|key-e|fd", "album|F|ff"}));
   EXPECT_EQ(QueuedTaskCount(), 0);
 }
 
@@ -185,9 +186,9 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
       }
       sink_->ExpandAlbum(albumId, albumFolder);
     }
-    void FetchPhoto(const std::string& title, const std::string& address,
+    void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                     const std::string& albumFolder) override {
-      sink_->FetchPhoto(title, address, albumFolder);
+      sink_->FetchPhoto(title, address, key, albumFolder);
     }
 
    private:
