@@ -26,11 +26,6 @@ constexpr std::size_t kChunkBytes = 64u << 10;
 // Written bytes are handed to writeback in steps of this size, so that a
 // large photo does not pile up dirty pages until the end-of-run sync.
 constexpr std::uint64_t kKickBytes = 8u << 20;
-// A photo smaller than this is left to the end-of-run sync, which writes such
-// photos in one batch: a kick of its own costs a system call and, on a
-// virtual disk, a request to the host per photo (about a quarter of the time
-// of a 1 KiB photo on one thread), for pages that sync finds cheaply anyway.
-constexpr std::uint64_t kKickMinBytes = 256u << 10;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -185,12 +180,13 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
     *error = writeError_;
     return false;
   }
-  // Start writing the rest of a large photo to disk now, without waiting:
-  // the one sync at the end of the run then finds little left to do.
-  if (size_ >= kKickMinBytes) {
-    ::sync_file_range(fd_, static_cast<off_t>(kicked_), 0, SYNC_FILE_RANGE_WRITE);
-    kicked_ = size_;
-  }
+  // Start writing the rest of the photo to disk now, without waiting: the
+  // disk works while the other workers fetch, and the one sync at the end of
+  // the run finds little left to do. Left to that sync instead, small photos
+  // cost less CPU on one thread but the whole run's data waits for the end:
+  // at 20 threads that made the run about a fifth slower.
+  ::sync_file_range(fd_, static_cast<off_t>(kicked_), 0, SYNC_FILE_RANGE_WRITE);
+  kicked_ = size_;
 
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
