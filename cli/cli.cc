@@ -52,15 +52,6 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-/// The value of --threads; false unless it is a count within the bound.
-bool ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
-  if (!parsed.has("threads")) return true;
-  const std::string text = parsed.value("threads");
-  if (!IsDigits(text)) return false;
-  *threads = ParseThreadCount(text);
-  return *threads >= 1 && *threads <= kThreadCountBound;
-}
-
 /// Reads the parsed command line into *options; returns an exit status, or
 /// -1 to go on.
 int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
@@ -83,10 +74,7 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
     return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
   options->number = parsed.operands[0];
   if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
-  if (!ReadThreadCount(parsed, &options->threads)) {
-    return ReportUsageError(
-        command, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
-  }
+  if (int status = ReadThreadCount(parsed, &options->threads); status >= 0) return status;
   if (parsed.has("login") && !IsDigits(options->loginNumber))
     return ReportUsageError(command, "--login needs a QQ number");
   if (command == kDownloadCommand && options->all == !options->albums.empty())
@@ -223,6 +211,15 @@ int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& t
 }
 
 }  // namespace
+
+int ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
+  if (!parsed.has("threads")) return -1;
+  const std::string text = parsed.value("threads");
+  if (IsDigits(text)) *threads = ParseThreadCount(text);
+  if (IsDigits(text) && *threads >= 1 && *threads <= kThreadCountBound) return -1;
+  return ReportUsageError(
+      parsed.subcommand, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
+}
 
 int ReportUsageError(int subcommand, const std::string& message) {
   const CommandLineSpec& spec = QzalbumCommandLine();

@@ -20,6 +20,10 @@ int ReportUsageError(int subcommand, const std::string& message);
 /// Call once at start, before other threads run.
 void ApplyConnectionOptions(const ParsedCommandLine& parsed);
 
+/// Reads --threads into *threads, leaving it when absent. Returns -1 to go
+/// on, or kExitUsage after the message for a count outside 1 to the bound.
+int ReadThreadCount(const ParsedCommandLine& parsed, int* threads);
+
 /// Runs the subcommand parsed (albums or download); returns the exit status.
 int RunCli(const ParsedCommandLine& parsed);
 

@@ -1,10 +1,13 @@
 // The desktop program: the main window over the core.
 #pragma once
 
+#include "cli/option_parser.h"
+
 namespace qz {
 
 /// Starts the Qt application and the main window; returns the exit status.
-/// program is argv[0]. The connection settings are applied before.
-int RunWindow(const char* program);
+/// program is argv[0]. The connection settings are applied before; parsed
+/// gives the fields' start values (command line over settings file).
+int RunWindow(const char* program, const ParsedCommandLine& parsed);
 
 }  // namespace qz

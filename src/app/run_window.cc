@@ -6,6 +6,7 @@
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/runtime_error_box.h"
+#include "app/start_options.h"
 #include "app/translations.h"
 #include "app/working_set.h"
 #include "download/download_command.h"
@@ -17,7 +18,7 @@
 
 namespace qz {
 
-int RunWindow(const char* program) {
+int RunWindow(const char* program, const ParsedCommandLine& parsed) {
   static int argc = 1;
   static char* argv[] = {const_cast<char*>(program), nullptr};
   if (!DisplayNamed()) {
@@ -38,6 +39,7 @@ int RunWindow(const char* program) {
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
   if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);

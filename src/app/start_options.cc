@@ -1,0 +1,21 @@
+// The window's fields from the parsed command line.
+#include "app/start_options.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app/main_window.h"
+#include "ui/front_end.h"
+
+namespace qz {
+
+void ApplyStartOptions(const ParsedCommandLine& parsed, MainWindow* window) {
+  if (parsed.has("out"))
+    window->edit(kSaveFolderEdit)->setText(QString::fromStdString(parsed.value("out")));
+  if (parsed.has("threads"))
+    window->edit(kThreadCountEdit)->setText(QString::fromStdString(parsed.value("threads")));
+  if (parsed.has("names"))
+    window->saveModeCombo()->setCurrentIndex(parsed.value("names") == "random" ? 1 : 0);
+}
+
+}  // namespace qz

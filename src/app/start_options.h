@@ -1,0 +1,16 @@
+// The window's fields as the command line and the settings file set them at
+// start: save folder, thread count and file naming.
+#pragma once
+
+#include "cli/option_parser.h"
+
+namespace qz {
+
+class MainWindow;
+
+/// Puts --out, --threads and --names, where given, into the window's fields;
+/// the others keep the window's own defaults. The values were checked by the
+/// command-line parser and ReadThreadCount.
+void ApplyStartOptions(const ParsedCommandLine& parsed, MainWindow* window);
+
+}  // namespace qz
