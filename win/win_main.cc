@@ -88,6 +88,8 @@ int main() {
   }
   if (parsed.subcommand == qz::kWindowCommand && !parsed.operands.empty())
     return qz::ReportUsageError(parsed.subcommand, "unexpected argument " + parsed.operands[0]);
+  int threads = 0;
+  if (int status = qz::ReadThreadCount(parsed, &threads); status >= 0) return status;
   qz::ApplyConnectionOptions(parsed);
   if (int status = qz::ApplyDialectOptions(parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
