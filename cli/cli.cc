@@ -222,10 +222,10 @@ int ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
 }
 
 int ReportUsageError(int subcommand, const std::string& message) {
-  const CommandLineSpec& spec = QzalbumCommandLine();
+  const CommandLineSpec& grammar = QzalbumCommandLine();
   std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
-               UsageText(spec, subcommand).c_str(), subcommand == 0 ? "" : " ",
-               spec.subcommands[subcommand].name);
+               UsageText(grammar, subcommand).c_str(), subcommand == 0 ? "" : " ",
+               grammar.subcommands[subcommand].name);
   return kExitUsage;
 }
 

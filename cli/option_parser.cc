@@ -6,21 +6,21 @@
 namespace qz {
 namespace {
 
-const OptionSpec* FindLong(const CommandLineSpec& spec, const std::string& name) {
-  for (const OptionSpec& option : spec.options)
+const OptionSpec* FindLong(const CommandLineSpec& grammar, const std::string& name) {
+  for (const OptionSpec& option : grammar.options)
     if (name == option.longName) return &option;
   return nullptr;
 }
 
-const OptionSpec* FindShort(const CommandLineSpec& spec, char name) {
-  for (const OptionSpec& option : spec.options)
+const OptionSpec* FindShort(const CommandLineSpec& grammar, char name) {
+  for (const OptionSpec& option : grammar.options)
     if (option.shortName != 0 && option.shortName == name) return &option;
   return nullptr;
 }
 
-int FindSubcommand(const CommandLineSpec& spec, const std::string& name) {
-  for (size_t i = 1; i < spec.subcommands.size(); ++i)
-    if (name == spec.subcommands[i].name) return static_cast<int>(i);
+int FindSubcommand(const CommandLineSpec& grammar, const std::string& name) {
+  for (size_t i = 1; i < grammar.subcommands.size(); ++i)
+    if (name == grammar.subcommands[i].name) return static_cast<int>(i);
   return -1;
 }
 
@@ -66,12 +66,13 @@ bool TakeOption(const OptionSpec& option, const char* shown, bool hasInline,
 }
 
 /// Every option given must be one the chosen subcommand takes.
-bool CheckApplies(const CommandLineSpec& spec, const ParsedCommandLine& parsed, std::string* err) {
+bool CheckApplies(const CommandLineSpec& grammar, const ParsedCommandLine& parsed,
+                  std::string* err) {
   const unsigned bit = 1u << parsed.subcommand;
   for (const auto& [name, values] : parsed.values) {
-    const OptionSpec* option = FindLong(spec, name);
+    const OptionSpec* option = FindLong(grammar, name);
     if ((option->commands & bit) != 0) continue;
-    const char* sub = spec.subcommands[parsed.subcommand].name;
+    const char* sub = grammar.subcommands[parsed.subcommand].name;
     *err = "--" + name +
            (*sub == '\0' ? std::string(" needs a subcommand")
                          : " is not an option of " + std::string(sub));
@@ -88,10 +89,10 @@ std::string OptionColumn(const OptionSpec& option) {
   return column;
 }
 
-std::string OptionLines(const CommandLineSpec& spec, int subcommand) {
+std::string OptionLines(const CommandLineSpec& grammar, int subcommand) {
   constexpr size_t kColumn = 30;
   std::string text;
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionSpec& option : grammar.options) {
     if ((option.commands & (1u << subcommand)) == 0) continue;
     std::string line = OptionColumn(option);
     if (line.size() + 2 > kColumn) {
@@ -105,9 +106,9 @@ std::string OptionLines(const CommandLineSpec& spec, int subcommand) {
   return text;
 }
 
-std::string SynopsisOf(const CommandLineSpec& spec, int subcommand) {
-  const SubcommandSpec& row = spec.subcommands[subcommand];
-  std::string line = spec.program;
+std::string SynopsisOf(const CommandLineSpec& grammar, int subcommand) {
+  const SubcommandSpec& row = grammar.subcommands[subcommand];
+  std::string line = grammar.program;
   if (*row.name != '\0') line += std::string(" ") + row.name;
   if (*row.operands != '\0') line += std::string(" ") + row.operands;
   return line + " [OPTION...]";
@@ -125,10 +126,10 @@ std::vector<std::string> ParsedCommandLine::all(const std::string& name) const {
   return it == values.end() ? std::vector<std::string>() : it->second;
 }
 
-bool ParseCommandLine(const CommandLineSpec& spec, int argc, const char* const* argv,
+bool ParseCommandLine(const CommandLineSpec& grammar, int argc, const char* const* argv,
                       ParsedCommandLine* parsed, std::string* err) {
   *parsed = ParsedCommandLine();
-  const bool hasSubcommands = spec.subcommands.size() > 1;
+  const bool hasSubcommands = grammar.subcommands.size() > 1;
   bool chosen = false;
   bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
@@ -138,7 +139,7 @@ bool ParseCommandLine(const CommandLineSpec& spec, int argc, const char* const* 
     } else if (!optionsEnded && arg.size() > 2 && arg.compare(0, 2, "--") == 0) {
       const size_t eq = arg.find('=');
       const std::string name = arg.substr(2, eq == std::string::npos ? eq : eq - 2);
-      const OptionSpec* option = FindLong(spec, name);
+      const OptionSpec* option = FindLong(grammar, name);
       if (option == nullptr) {
         *err = "unknown option --" + name;
         return false;
@@ -149,14 +150,14 @@ bool ParseCommandLine(const CommandLineSpec& spec, int argc, const char* const* 
                       parsed, err))
         return false;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      const OptionSpec* option = arg.size() == 2 ? FindShort(spec, arg[1]) : nullptr;
+      const OptionSpec* option = arg.size() == 2 ? FindShort(grammar, arg[1]) : nullptr;
       if (option == nullptr) {
         *err = "unknown option " + arg;
         return false;
       }
       if (!TakeOption(*option, arg.c_str(), false, "", argc, argv, &i, parsed, err)) return false;
     } else if (hasSubcommands && !chosen) {
-      parsed->subcommand = FindSubcommand(spec, arg);
+      parsed->subcommand = FindSubcommand(grammar, arg);
       if (parsed->subcommand < 0) {
         parsed->subcommand = 0;
         *err = "unknown subcommand '" + arg + "'";
@@ -167,22 +168,22 @@ bool ParseCommandLine(const CommandLineSpec& spec, int argc, const char* const* 
       parsed->operands.push_back(arg);
     }
   }
-  return CheckApplies(spec, *parsed, err);
+  return CheckApplies(grammar, *parsed, err);
 }
 
-std::string UsageText(const CommandLineSpec& spec, int subcommand) {
+std::string UsageText(const CommandLineSpec& grammar, int subcommand) {
   std::string text;
-  if (subcommand != 0) return "usage: " + SynopsisOf(spec, subcommand) + "\n";
-  for (size_t i = 0; i < spec.subcommands.size(); ++i)
-    text += (i == 0 ? "usage: " : "       ") + SynopsisOf(spec, static_cast<int>(i)) + "\n";
+  if (subcommand != 0) return "usage: " + SynopsisOf(grammar, subcommand) + "\n";
+  for (size_t i = 0; i < grammar.subcommands.size(); ++i)
+    text += (i == 0 ? "usage: " : "       ") + SynopsisOf(grammar, static_cast<int>(i)) + "\n";
   return text;
 }
 
-std::string HelpText(const CommandLineSpec& spec, int subcommand) {
-  const SubcommandSpec& row = spec.subcommands[subcommand];
-  std::string text = UsageText(spec, subcommand) + "\n";
-  if (subcommand == 0 && spec.subcommands.size() > 1) {
-    for (const SubcommandSpec& other : spec.subcommands) {
+std::string HelpText(const CommandLineSpec& grammar, int subcommand) {
+  const SubcommandSpec& row = grammar.subcommands[subcommand];
+  std::string text = UsageText(grammar, subcommand) + "\n";
+  if (subcommand == 0 && grammar.subcommands.size() > 1) {
+    for (const SubcommandSpec& other : grammar.subcommands) {
       std::string name = *other.name == '\0' ? std::string("(none)") : std::string(other.name);
       name.resize(12, ' ');
       text += "  " + name + other.summary + "\n";
@@ -191,9 +192,9 @@ std::string HelpText(const CommandLineSpec& spec, int subcommand) {
     text += std::string(row.summary) + "\n";
   }
   if (*row.details != '\0') text += std::string(row.details);
-  text += "\nOptions:\n" + OptionLines(spec, subcommand);
-  if (subcommand == 0 && spec.subcommands.size() > 1)
-    text += std::string("\nRun '") + spec.program +
+  text += "\nOptions:\n" + OptionLines(grammar, subcommand);
+  if (subcommand == 0 && grammar.subcommands.size() > 1)
+    text += std::string("\nRun '") + grammar.program +
             " SUBCOMMAND --help' for the options of a subcommand.\n";
   return text;
 }

@@ -57,13 +57,13 @@ struct ParsedCommandLine {
 /// operands. False with *err (one line, no program name) on an unknown
 /// subcommand or option, an option the subcommand does not take, a missing
 /// value or a value outside its choices.
-bool ParseCommandLine(const CommandLineSpec& spec, int argc, const char* const* argv,
+bool ParseCommandLine(const CommandLineSpec& grammar, int argc, const char* const* argv,
                       ParsedCommandLine* parsed, std::string* err);
 
 /// The --help text of one subcommand row (row 0 also lists the others).
-std::string HelpText(const CommandLineSpec& spec, int subcommand);
+std::string HelpText(const CommandLineSpec& grammar, int subcommand);
 
 /// "usage: ..." lines of one subcommand row, for usage errors.
-std::string UsageText(const CommandLineSpec& spec, int subcommand);
+std::string UsageText(const CommandLineSpec& grammar, int subcommand);
 
 }  // namespace qz

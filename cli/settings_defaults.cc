@@ -14,8 +14,8 @@ namespace {
 /// The options a settings file may set, where the table has them.
 constexpr const char* kSettable[] = {"out", "threads", "names", "api", "proxy", "cookies"};
 
-const OptionSpec* FindOption(const CommandLineSpec& spec, const std::string& name) {
-  for (const OptionSpec& option : spec.options)
+const OptionSpec* FindOption(const CommandLineSpec& grammar, const std::string& name) {
+  for (const OptionSpec& option : grammar.options)
     if (name == option.longName) return &option;
   return nullptr;
 }
@@ -28,16 +28,16 @@ bool IsDigits(const std::string& s) {
 }
 
 /// Checks value as the command line would; false with *err when refused.
-bool CheckValue(const CommandLineSpec& spec, const OptionSpec& option, const std::string& value,
+bool CheckValue(const CommandLineSpec& grammar, const OptionSpec& option, const std::string& value,
                 std::string* err) {
   size_t row = 0;
   while ((option.commands & (1u << row)) == 0) ++row;
   const std::string assignment = std::string("--") + option.longName + "=" + value;
-  std::vector<const char*> argv = {spec.program};
-  if (*spec.subcommands[row].name != '\0') argv.push_back(spec.subcommands[row].name);
+  std::vector<const char*> argv = {grammar.program};
+  if (*grammar.subcommands[row].name != '\0') argv.push_back(grammar.subcommands[row].name);
   argv.push_back(assignment.c_str());
   ParsedCommandLine scratch;
-  if (!ParseCommandLine(spec, static_cast<int>(argv.size()), argv.data(), &scratch, err))
+  if (!ParseCommandLine(grammar, static_cast<int>(argv.size()), argv.data(), &scratch, err))
     return false;
   if (std::string(option.valueName) == "N" && !IsDigits(value)) {
     *err = std::string("--") + option.longName + " needs a number, not '" + value + "'";
@@ -54,18 +54,18 @@ bool CheckValue(const CommandLineSpec& spec, const OptionSpec& option, const std
 
 }  // namespace
 
-bool ApplySettingsFile(const CommandLineSpec& spec, const std::string& path,
+bool ApplySettingsFile(const CommandLineSpec& grammar, const std::string& path,
                        ParsedCommandLine* parsed, std::string* err) {
   if (path.empty()) return true;
   std::vector<std::string> known;
   for (const char* name : kSettable)
-    if (FindOption(spec, name) != nullptr) known.push_back(name);
+    if (FindOption(grammar, name) != nullptr) known.push_back(name);
   std::vector<Setting> settings;
   if (!ReadSettingsFile(path, known, &settings, err)) return false;
   for (const Setting& setting : settings) {
-    const OptionSpec& option = *FindOption(spec, setting.key);
+    const OptionSpec& option = *FindOption(grammar, setting.key);
     std::string refused;
-    if (!CheckValue(spec, option, setting.value, &refused)) {
+    if (!CheckValue(grammar, option, setting.value, &refused)) {
       *err = path + ":" + std::to_string(setting.line) + ": " + setting.key + ": " + refused;
       return false;
     }

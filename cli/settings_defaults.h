@@ -9,11 +9,11 @@ namespace qz {
 
 /// Reads the settings file at path and gives each option the chosen
 /// subcommand takes, and the command line left out, the file's value. Keys
-/// are the long names of the settable options present in spec (out,
+/// are the long names of the settable options present in grammar (out,
 /// threads, names, api, proxy, cookies). Every value is checked as the
 /// command line checks it, whichever subcommand runs. False with *err
 /// ("path:line: ...") on a malformed file or a refused value.
-bool ApplySettingsFile(const CommandLineSpec& spec, const std::string& path,
+bool ApplySettingsFile(const CommandLineSpec& grammar, const std::string& path,
                        ParsedCommandLine* parsed, std::string* err);
 
 }  // namespace qz

@@ -10,6 +10,6 @@
 namespace qz {
 
 /// The script, for bash-completion's completions folder.
-std::string BashCompletion(const CommandLineSpec& spec);
+std::string BashCompletion(const CommandLineSpec& grammar);
 
 }  // namespace qz

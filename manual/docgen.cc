@@ -35,9 +35,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   const std::string what = argc > 1 ? argv[1] : "";
-  const qz::CommandLineSpec* spec = argc > 2 ? SpecOf(argv[2]) : nullptr;
+  const qz::CommandLineSpec* grammar = argc > 2 ? SpecOf(argv[2]) : nullptr;
   std::string text;
-  if (what == "man" && spec != nullptr && argc == 5) {
+  if (what == "man" && grammar != nullptr && argc == 5) {
     std::ifstream in(argv[3], std::ios::binary);
     std::ostringstream sections;
     sections << in.rdbuf();
@@ -46,9 +46,9 @@ int main(int argc, char** argv) {
       return 1;
     }
     text = qz::ManPage(
-        *spec, {SummaryOf(argv[2]), std::string(argv[2]) + " " + QZ_VERSION, sections.str()});
-  } else if (what == "completion" && spec != nullptr && argc == 4) {
-    text = qz::BashCompletion(*spec);
+        *grammar, {SummaryOf(argv[2]), std::string(argv[2]) + " " + QZ_VERSION, sections.str()});
+  } else if (what == "completion" && grammar != nullptr && argc == 4) {
+    text = qz::BashCompletion(*grammar);
   } else {
     std::fputs(
         "usage: qzalbum-docgen man PROGRAM SECTIONS_FILE OUT\n"

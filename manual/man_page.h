@@ -18,7 +18,7 @@ struct ManPageText {
 
 /// The whole page, section 1: NAME, SYNOPSIS, DESCRIPTION, COMMANDS (when
 /// there are subcommands), OPTIONS, then text.sections.
-std::string ManPage(const CommandLineSpec& spec, const ManPageText& text);
+std::string ManPage(const CommandLineSpec& grammar, const ManPageText& text);
 
 /// Text escaped for roff: backslashes, dashes, and leading dots or quotes.
 std::string RoffEscape(const std::string& text);

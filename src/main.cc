@@ -9,20 +9,20 @@
 #include "settings/settings_file.h"
 
 int main(int argc, char** argv) {
-  const qz::CommandLineSpec& spec = qz::QzalbumCommandLine();
+  const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
   qz::ParsedCommandLine parsed;
   std::string err;
-  if (!qz::ParseCommandLine(spec, argc, argv, &parsed, &err))
+  if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
   if (parsed.has("help")) {
-    std::fputs(qz::HelpText(spec, parsed.subcommand).c_str(), stdout);
+    std::fputs(qz::HelpText(grammar, parsed.subcommand).c_str(), stdout);
     return qz::kExitOk;
   }
   if (parsed.has("version")) {
     std::printf("qzalbum %s\n", QZ_VERSION);
     return qz::kExitOk;
   }
-  if (!qz::ApplySettingsFile(spec, qz::SettingsFilePath(), &parsed, &err)) {
+  if (!qz::ApplySettingsFile(grammar, qz::SettingsFilePath(), &parsed, &err)) {
     std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
     return qz::kExitUsage;
   }

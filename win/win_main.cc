@@ -65,24 +65,24 @@ int main() {
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
-  const qz::CommandLineSpec& spec = qz::QzalbumCommandLine();
+  const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
   qz::ParsedCommandLine parsed;
   std::string err;
-  const bool parsedOk = qz::ParseCommandLine(spec, count, argv.data(), &parsed, &err);
+  const bool parsedOk = qz::ParseCommandLine(grammar, count, argv.data(), &parsed, &err);
   if (!parsedOk || parsed.subcommand != qz::kWindowCommand || parsed.has("help") ||
       parsed.has("version")) {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   if (parsed.has("help")) {
-    std::fputs(qz::HelpText(spec, parsed.subcommand).c_str(), stdout);
+    std::fputs(qz::HelpText(grammar, parsed.subcommand).c_str(), stdout);
     return qz::kExitOk;
   }
   if (parsed.has("version")) {
     std::printf("qzalbum %s\n", QZ_VERSION);
     return qz::kExitOk;
   }
-  if (!qz::ApplySettingsFile(spec, qz::SettingsFilePath(), &parsed, &err)) {
+  if (!qz::ApplySettingsFile(grammar, qz::SettingsFilePath(), &parsed, &err)) {
     std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
     return qz::kExitUsage;
   }

@@ -62,13 +62,13 @@ class WindowSettingsTest : public QObject {
     for (const QString& arg : args) words.push_back(arg.toStdString());
     std::vector<const char*> argv;
     for (const std::string& word : words) argv.push_back(word.c_str());
-    const CommandLineSpec& spec = QzalbumCommandLine();
+    const CommandLineSpec& grammar = QzalbumCommandLine();
     ParsedCommandLine parsed;
     std::string err;
-    QVERIFY2(ParseCommandLine(spec, static_cast<int>(argv.size()), argv.data(), &parsed, &err),
+    QVERIFY2(ParseCommandLine(grammar, static_cast<int>(argv.size()), argv.data(), &parsed, &err),
              err.c_str());
     QCOMPARE(parsed.subcommand, static_cast<int>(kWindowCommand));
-    QVERIFY2(ApplySettingsFile(spec, SettingsFilePath(), &parsed, &err), err.c_str());
+    QVERIFY2(ApplySettingsFile(grammar, SettingsFilePath(), &parsed, &err), err.c_str());
     int count = 20;
     QCOMPARE(ReadThreadCount(parsed, &count), -1);
 

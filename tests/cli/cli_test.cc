@@ -433,12 +433,12 @@ TEST_F(Cli, JsonAlbumListIsOneArrayAPythonParserReads) {
 }
 
 TEST_F(Cli, PhotosListsTitlesAndAddressesWithoutSaving) {
-  GenerateSpec spec;
-  spec.photosPerAlbum = 12;
-  spec.photoBytes = 100;
-  spec.trickyTitles = true;  // quotes, backslashes, control bytes, empty
+  GenerateSpec grammar;
+  grammar.photosPerAlbum = 12;
+  grammar.photoBytes = 100;
+  grammar.trickyTitles = true;  // quotes, backslashes, control bytes, empty
   StartSim({"--generate", "1,12,100", "--tricky"});
-  const SimAlbum album = GenerateCorpus(spec).accounts[0].albums[0];
+  const SimAlbum album = GenerateCorpus(grammar).accounts[0].albums[0];
   TempDir cwd;
   CommandResult json = Qzalbum({"photos", "10001", "--album", album.id, "--json"});
   ASSERT_EQ(json.exitCode, 0) << json.err;

@@ -96,22 +96,22 @@ TEST(OptionParser, OperandsAndRepeatedValuesKeepTheirOrder) {
 }
 
 TEST(OptionParser, HelpListsExactlyTheOptionsOfItsSubcommand) {
-  const CommandLineSpec& spec = QzalbumCommandLine();
-  for (size_t row = 0; row < spec.subcommands.size(); ++row) {
-    const std::string help = HelpText(spec, int(row));
+  const CommandLineSpec& grammar = QzalbumCommandLine();
+  for (size_t row = 0; row < grammar.subcommands.size(); ++row) {
+    const std::string help = HelpText(grammar, int(row));
     SCOPED_TRACE(help);
     EXPECT_EQ(help.rfind("usage: qzalbum", 0), 0u);
     const size_t start = help.find("\nOptions:\n");
     ASSERT_NE(start, std::string::npos);
     const std::string list = help.substr(start, help.find("\nRun ", start) - start);
-    for (const OptionSpec& option : spec.options) {
+    for (const OptionSpec& option : grammar.options) {
       const bool listed = list.find(std::string("--") + option.longName + " ") != std::string::npos;
       EXPECT_EQ(listed, (option.commands & (1u << row)) != 0) << option.longName;
     }
   }
   // The overview names every subcommand.
-  const std::string overview = HelpText(spec, 0);
-  for (const SubcommandSpec& sub : spec.subcommands)
+  const std::string overview = HelpText(grammar, 0);
+  for (const SubcommandSpec& sub : grammar.subcommands)
     EXPECT_NE(overview.find(std::string("  ") + sub.name), std::string::npos) << sub.name;
 }
 

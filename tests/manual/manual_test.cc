@@ -24,38 +24,38 @@ std::string InRoff(const std::string& text) {
   return out;
 }
 
-std::string HelpOf(const CommandLineSpec& spec, size_t row) {
-  std::vector<std::string> argv = {BinaryPath(spec.program)};
-  if (*spec.subcommands[row].name != '\0') argv.push_back(spec.subcommands[row].name);
+std::string HelpOf(const CommandLineSpec& grammar, size_t row) {
+  std::vector<std::string> argv = {BinaryPath(grammar.program)};
+  if (*grammar.subcommands[row].name != '\0') argv.push_back(grammar.subcommands[row].name);
   argv.push_back("--help");
   CommandResult r = RunCommand(argv);
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return r.out;
 }
 
-void ExpectEveryOptionInHelpAndPage(const CommandLineSpec& spec) {
-  const std::string page = ReadFile(ManualPath(std::string(spec.program) + ".1"));
+void ExpectEveryOptionInHelpAndPage(const CommandLineSpec& grammar) {
+  const std::string page = ReadFile(ManualPath(std::string(grammar.program) + ".1"));
   ASSERT_FALSE(page.empty());
   std::vector<std::string> helps;
-  for (size_t row = 0; row < spec.subcommands.size(); ++row) {
-    helps.push_back(HelpOf(spec, row));
-    const std::string name = spec.subcommands[row].name;
+  for (size_t row = 0; row < grammar.subcommands.size(); ++row) {
+    helps.push_back(HelpOf(grammar, row));
+    const std::string name = grammar.subcommands[row].name;
     if (!name.empty()) {
       EXPECT_NE(helps[0].find(name), std::string::npos) << name;
       EXPECT_NE(page.find("\\fB" + name + "\\fR"), std::string::npos) << name;
     }
   }
-  for (const OptionSpec& option : spec.options) {
+  for (const OptionSpec& option : grammar.options) {
     const std::string dashed = std::string("--") + option.longName;
     EXPECT_NE(page.find("\\fB" + InRoff(dashed) + "\\fR"), std::string::npos)
-        << spec.program << " page lacks " << dashed;
+        << grammar.program << " page lacks " << dashed;
     if (option.choices != nullptr) {
       EXPECT_NE(page.find(InRoff(option.choices)), std::string::npos) << option.choices;
     }
-    for (size_t row = 0; row < spec.subcommands.size(); ++row) {
+    for (size_t row = 0; row < grammar.subcommands.size(); ++row) {
       if ((option.commands & (1u << row)) == 0) continue;
       EXPECT_NE(helps[row].find(dashed), std::string::npos)
-          << spec.program << " " << spec.subcommands[row].name << " --help lacks " << dashed;
+          << grammar.program << " " << grammar.subcommands[row].name << " --help lacks " << dashed;
       EXPECT_NE(helps[row].find(option.help), std::string::npos) << option.help;
     }
   }
