@@ -1,0 +1,37 @@
+// The start steps shared by the Linux program and qzalbum.exe.
+#include "cli/program_start.h"
+
+#include <cstdio>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/dialect_options.h"
+#include "cli/option_table.h"
+#include "cli/settings_defaults.h"
+#include "settings/settings_file.h"
+
+namespace qz {
+
+int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed) {
+  if (parsed->has("help")) {
+    std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
+    return kExitOk;
+  }
+  if (parsed->has("version")) {
+    std::printf("qzalbum %s\n", version);
+    return kExitOk;
+  }
+  std::string err;
+  if (!ApplySettingsFile(grammar, SettingsFilePath(), parsed, &err)) {
+    std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
+    return kExitUsage;
+  }
+  if (parsed->subcommand == kWindowCommand && !parsed->operands.empty())
+    return ReportUsageError(parsed->subcommand, "unexpected argument " + parsed->operands[0]);
+  int threads = 0;
+  if (int status = ReadThreadCount(*parsed, &threads); status >= 0) return status;
+  ApplyConnectionOptions(*parsed);
+  return ApplyDialectOptions(*parsed);
+}
+
+}  // namespace qz
