@@ -30,7 +30,7 @@ int NoOpJob(int, ThreadHandle, int) {
 void BM_HandOuts(benchmark::State& state) {
   WorkerPool pool;
   int workers = static_cast<int>(state.range(0));
-  if (!pool.start(&NoOpJob, workers, workers)) {
+  if (!pool.start(&NoOpJob, workers)) {
     state.SkipWithError("pool did not start");
     return;
   }
@@ -51,7 +51,7 @@ BENCHMARK(BM_HandOuts)->Arg(1)->Arg(8)->Arg(20)->UseRealTime()->Unit(benchmark::
 void BM_SingleHandOut(benchmark::State& state) {
   WorkerPool pool;
   int workers = static_cast<int>(state.range(0));
-  if (!pool.start(&NoOpJob, workers, workers)) {
+  if (!pool.start(&NoOpJob, workers)) {
     state.SkipWithError("pool did not start");
     return;
   }

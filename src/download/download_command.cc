@@ -157,7 +157,7 @@ void StartDownload() {
   pool.stop(0);
   const int typed = ParseThreadCount(Window().editText(kThreadCountEdit));
   const int threadCount = BoundedThreadCount(typed);
-  bool started = pool.start(TaskJob, threadCount, threadCount);
+  bool started = pool.start(TaskJob, threadCount);
   // A count past the bound is not what the user typed: say what was used.
   const std::string threadNote =
       typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";

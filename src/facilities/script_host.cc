@@ -28,9 +28,6 @@ struct ScriptHost::Engine {
   duk_context* ctx = nullptr;
   std::string language;  // "JScript", or empty when none is selected
   int timeout = 10000;
-  int state = 0;
-  bool allowUI = true;
-  int sitehWnd = 0;
   std::shared_ptr<ScriptError::State> error = std::make_shared<ScriptError::State>();
 
   ~Engine() {
@@ -179,7 +176,7 @@ std::string LineOf(const std::string& code, int line) {
 
 // What a protected step does inside duk_safe_call, with its inputs.
 struct Call {
-  enum Kind { kProgram, kEval, kFunction } kind;
+  enum Kind { kProgram, kFunction } kind;
   std::string code;               // CESU-8: source text, or the function name
   std::vector<std::string> args;  // CESU-8 arguments of kFunction
   bool compiled = false;          // set once the source compiled (tells the error kind)
@@ -200,8 +197,7 @@ duk_ret_t RunProtected(duk_context* ctx, void* udata) {
     return 1;
   }
   duk_push_string(ctx, "script");
-  duk_uint_t flags = call->kind == Call::kEval ? DUK_COMPILE_EVAL : 0;
-  duk_compile_lstring_filename(ctx, flags, call->code.data(), call->code.size());
+  duk_compile_lstring_filename(ctx, 0, call->code.data(), call->code.size());
   call->compiled = true;
   duk_call(ctx, 0);
   return 1;
@@ -345,39 +341,15 @@ int ScriptHost::Language(bool jscript, bool set) {
 
 ScriptError ScriptHost::Error() { return error_; }
 
-namespace {
-
-template <typename T>
-T Property(ScriptHost::Engine* e, T ScriptHost::Engine::*member, T value, bool set,
-           std::int32_t* status) {
-  if (e == nullptr) {
-    *status = kScriptNoEngine;
-    return T();
-  }
-  *status = kScriptOk;
-  if (set) e->*member = value;
-  return e->*member;
-}
-
-}  // namespace
-
 int ScriptHost::Timeout(int value, bool set) {
-  return Property(engine_.get(), &Engine::timeout, value, set, &status_);
+  if (!engine_) {
+    status_ = kScriptNoEngine;
+    return 0;
+  }
+  status_ = kScriptOk;
+  if (set) engine_->timeout = value;
+  return engine_->timeout;
 }
-
-int ScriptHost::State(int value, bool set) {
-  return Property(engine_.get(), &Engine::state, value, set, &status_);
-}
-
-bool ScriptHost::AllowUI(bool value, bool set) {
-  return Property(engine_.get(), &Engine::allowUI, value, set, &status_);
-}
-
-int ScriptHost::SitehWnd(int value, bool set) {
-  return Property(engine_.get(), &Engine::sitehWnd, value, set, &status_);
-}
-
-void ScriptHost::AddCode(const std::string& code) { ExecuteStatement(code); }
 
 bool ScriptHost::ExecuteStatement(const std::string& statement) {
   if (!engine_ || engine_->language != kJScript) {
@@ -390,21 +362,6 @@ bool ScriptHost::ExecuteStatement(const std::string& statement) {
   Wipe(call.code);
   status_ = ok ? kScriptOk : kScriptFailed;
   return ok;
-}
-
-std::string ScriptHost::Eval(const std::string& expression) {
-  if (!engine_ || engine_->language != kJScript) {
-    status_ = engine_ ? kScriptBadLanguage : kScriptNoEngine;
-    return {};
-  }
-  Call call{Call::kEval, LocalToCesu8(expression), {}};
-  bool ok = Protected(*engine_, call, expression);
-  std::string result =
-      ok && duk_is_string(engine_->ctx, -1) ? StackStringToLocal(engine_->ctx, -1) : std::string();
-  duk_pop(engine_->ctx);
-  Wipe(call.code);
-  status_ = ok ? kScriptOk : kScriptFailed;
-  return result;
 }
 
 std::string ScriptHost::Run(const std::string& procedure,

@@ -82,11 +82,6 @@ class ScriptHost {
   /// When set, writes the property; then reads it back. Recorded only: the
   /// engine library is built without execution time-outs.
   int Timeout(int value, bool set);
-  int State(int value, bool set);
-  bool AllowUI(bool value, bool set);
-  int SitehWnd(int value, bool set);
-  /// Runs code as global code, keeping its definitions.
-  void AddCode(const std::string& code);
   /// Calls the global function procedure with the arguments up to the first
   /// absent one (at most ten). Empty text when the call fails, the function
   /// does not exist, or the result is not a string.
@@ -95,8 +90,6 @@ class ScriptHost {
   /// Runs statement as global code; true on success, false when it does not
   /// parse or throws.
   bool ExecuteStatement(const std::string& statement);
-  /// Evaluates an expression; empty text unless the value is a string.
-  std::string Eval(const std::string& expression);
   /// Discards every definition and starts a fresh global scope; properties
   /// stay.
   void Reset();

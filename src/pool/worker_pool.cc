@@ -33,8 +33,6 @@ constexpr uint32_t kHandOutBytes = 1;
 constexpr uint32_t kSignalBytes = 2;  // "a parameter or a slot is waiting"
 
 constexpr int kDefaultThreadCount = 5;
-constexpr int kDefaultMaxThreads = 20;
-constexpr int kDefaultSpare = 10000;
 constexpr int kDefaultStackSize = 1048576;
 
 /// The zero-filled block that tags packets; never used for I/O.
@@ -64,17 +62,11 @@ int RaisedOrDefault(std::optional<int> value, int fallback, int minimum) {
   return std::max(*value, minimum);
 }
 
-int PositiveOrDefault(std::optional<int> value, int fallback) {
-  return value && *value > 0 ? *value : fallback;
-}
-
 }  // namespace
 
 struct WorkerPool::Run {
   JobRoutine job = nullptr;
   int threadCount = 0;
-  int maxThreads = 0;
-  int spare = 0;
   int stackSize = 0;
   std::vector<WorkerRecord> workers;  // workers[slot - 1]
   std::vector<WorkerThread> threads;  // threads[slot - 1], the one made for it
@@ -241,16 +233,12 @@ WorkerPool::WorkerPool() = default;
 
 WorkerPool::~WorkerPool() { stop(0); }
 
-bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount,
-                       std::optional<int> maxThreads, std::optional<int> spare,
-                       std::optional<int> stackSize) {
+bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount, StackSize stack) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (run_) return true;
   auto run = std::make_shared<Run>();
   run->threadCount = RaisedOrDefault(threadCount, kDefaultThreadCount, 1);
-  run->maxThreads = RaisedOrDefault(maxThreads, kDefaultMaxThreads, 1);
-  run->spare = PositiveOrDefault(spare, kDefaultSpare);
-  run->stackSize = PositiveOrDefault(stackSize, kDefaultStackSize);
+  run->stackSize = stack.bytes > 0 ? stack.bytes : kDefaultStackSize;
   run->job = job;
   run->workers.resize(run->threadCount);
   run->threads.resize(run->threadCount);

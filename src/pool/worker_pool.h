@@ -15,6 +15,10 @@ namespace qz {
 using ThreadHandle = const void*;
 /// Runs on a worker thread; the result is ignored.
 using JobRoutine = int (*)(int slot, ThreadHandle thread, int param);
+/// Stack size of each worker thread in bytes; 0 or below gives 1 MiB.
+struct StackSize {
+  int bytes = 0;
+};
 
 class WorkerPool {
  public:
@@ -24,11 +28,9 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  /// Starts the dispatcher and threadCount workers. Omitted values: 5, 20,
-  /// 10000, 1 MiB; values below 1 are raised. True at once when running.
-  bool start(JobRoutine job, std::optional<int> threadCount = {},
-             std::optional<int> maxThreads = {}, std::optional<int> spare = {},
-             std::optional<int> stackSize = {});
+  /// Starts the dispatcher and threadCount workers (5 when omitted, raised
+  /// to 1 when below). True at once when running.
+  bool start(JobRoutine job, std::optional<int> threadCount = {}, StackSize stack = {});
   /// Stops the pool, waiting at most waitSeconds for busy workers (omitted or
   /// -1: without limit). A worker still in its job then is abandoned: it
   /// finishes and ends without touching the pool again.

@@ -16,9 +16,6 @@ inline constexpr char32_t kReplacementChar = 0xFFFD;
 /// length of its maximal subpart (at least 1).
 size_t DecodeUtf8Char(const unsigned char* p, size_t n, char32_t* cp);
 
-/// True when c is a lead or single byte of UTF-8 (not a continuation).
-inline bool IsUtf8Boundary(unsigned char c) { return (c & 0xC0) != 0x80; }
-
 /// Appends the UTF-8 form of the scalar value cp.
 void AppendUtf8(char32_t cp, std::string* out);
 

@@ -42,7 +42,9 @@ TEST_F(DigestScriptTest, HexMd5MatchesRfc1321Vectors) {
     EXPECT_EQ(host_.Run("hex_md5", {c.message}), c.digest) << '"' << c.message << '"';
     EXPECT_EQ(host_.Run("md5", {c.message}), c.digest) << '"' << c.message << '"';
   }
-  EXPECT_EQ(host_.Eval("md5_vm_test() ? 'yes' : 'no'"), "yes");
+  ASSERT_TRUE(
+      host_.ExecuteStatement("function vm_test() { return md5_vm_test() ? 'yes' : 'no'; }"));
+  EXPECT_EQ(host_.Run("vm_test"), "yes");
 }
 
 TEST_F(DigestScriptTest, OtherFormsMatchReferences) {

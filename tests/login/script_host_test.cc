@@ -1,4 +1,4 @@
-// ScriptHost: language, Run, ExecuteStatement, Eval, errors, text crossing.
+// ScriptHost: language, Run, ExecuteStatement, errors, text crossing.
 #include "facilities/script_host.h"
 
 #include <gtest/gtest.h>
@@ -25,15 +25,11 @@ TEST(ScriptHostLanguage, StartsWithoutARunnableLanguageAndSelectsJScript) {
   EXPECT_EQ(host.lastStatus(), kScriptBadLanguage);
 }
 
-TEST(ScriptHostLanguage, PropertiesAreWrittenAndReadBack) {
+TEST(ScriptHostLanguage, TimeoutIsWrittenAndReadBack) {
   ScriptHost host;
   EXPECT_EQ(host.Timeout(0, false), 10000);
   EXPECT_EQ(host.Timeout(2500, true), 2500);
   EXPECT_EQ(host.Timeout(0, false), 2500);
-  EXPECT_EQ(host.State(1, true), 1);
-  EXPECT_TRUE(host.AllowUI(false, false));
-  EXPECT_FALSE(host.AllowUI(false, true));
-  EXPECT_EQ(host.SitehWnd(42, true), 42);
 }
 
 TEST_F(ScriptHostTest, ExecuteStatementReportsParseAndRuntimeFailures) {
@@ -76,12 +72,10 @@ TEST_F(ScriptHostTest, RunGivesStringResultsOnly) {
   EXPECT_EQ(host_.lastStatus(), kScriptFailed);
 }
 
-TEST_F(ScriptHostTest, EvalAndAddCode) {
-  host_.AddCode("var greeting = 'hi';");
-  EXPECT_EQ(host_.Eval("greeting + ' there'"), "hi there");
-  EXPECT_EQ(host_.Eval("1 + 2"), "");
-  EXPECT_EQ(host_.Eval(")("), "");
-  EXPECT_EQ(host_.lastStatus(), kScriptFailed);
+TEST_F(ScriptHostTest, StatementDefinitionsStayForLaterCalls) {
+  ASSERT_TRUE(host_.ExecuteStatement("var greeting = 'hi';"));
+  ASSERT_TRUE(host_.ExecuteStatement("function greet(s) { return greeting + ' ' + s; }"));
+  EXPECT_EQ(host_.Run("greet", {"there"}), "hi there");
 }
 
 TEST_F(ScriptHostTest, TextsCrossAsUtf16Units) {

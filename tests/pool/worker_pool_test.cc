@@ -159,7 +159,7 @@ TEST_F(WorkerPoolTest, ThreadCountDefaultsAndRaises) {
 TEST_F(WorkerPoolTest, StartOnRunningPoolKeepsItsThreadsAndJob) {
   ASSERT_TRUE(pool.start(&RecordingJob, 3));
   int threads = CountThreads();
-  EXPECT_TRUE(pool.start(&BlockingJob, 8, 8, 1, 1));
+  EXPECT_TRUE(pool.start(&BlockingJob, 8, StackSize{1}));
   EXPECT_EQ(pool.idleCount(), 3);
   EXPECT_EQ(CountThreads(), threads);
   ASSERT_TRUE(pool.post(42));
@@ -326,7 +326,7 @@ TEST_F(WorkerPoolTest, WorkersGetTheRequestedStackSize) {
     SCOPED_TRACE(c.expected);
     state.params.clear();
     state.stackSizes.clear();
-    ASSERT_TRUE(pool.start(&StackProbeJob, 2, {}, {}, c.stack));
+    ASSERT_TRUE(pool.start(&StackProbeJob, 2, c.stack ? StackSize{*c.stack} : StackSize{}));
     ASSERT_TRUE(pool.post(0));
     ASSERT_TRUE(waitStarted(1));
     idleWanted = 2;

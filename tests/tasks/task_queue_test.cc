@@ -105,7 +105,7 @@ TEST_F(TaskQueueTest, RecordsHoldTheirMembersInOrder) {
 }
 
 TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 1, 1));
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 1));
   QueueTask(NewAlbumTask("A", "fa"));
   QueueTask(NewPhotoTask("B", "http://b", "fb"));
   QueueTask(NewAlbumTask("C", "fc"));
@@ -136,7 +136,7 @@ TEST_F(TaskQueueTest, QueueTaskCountsBeforeItIsTaken) {
 TEST_F(TaskQueueTest, WakeUpOnEmptyQueueDoesNothing) {
   CurrentRun().PendingTasks = 3;
   EXPECT_EQ(TaskJob(1, nullptr, 0), 0);
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 2, 2));
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 2));
   ASSERT_TRUE(TaskPool().post(0));
   TaskPool().stop();  // the wake-up has run or been dropped; either way nothing
   EXPECT_EQ(CurrentRun().PendingTasks.load(), 3);
@@ -195,7 +195,7 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
     RecordingHandlers* sink_;
   } expanding(&handlers);
   SetTaskHandlers(&expanding);
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 20, 20));
+  ASSERT_TRUE(TaskPool().start(&TaskJob, 20));
   for (int a = 0; a < kAlbums; ++a) QueueTask(NewAlbumTask(std::to_string(a), "f"));
   ASSERT_TRUE(handlers.waitDone());
   TaskPool().stop();  // every worker out of the handlers before they go
