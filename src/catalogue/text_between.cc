@@ -3,6 +3,7 @@
 // Positions count bytes from 1; the search steps through the text character
 // by character, where a byte of 0x80 or more starts a two-byte character.
 #include "catalogue/album_list.h"
+#include "text/local_chars.h"
 
 namespace qz {
 namespace {
@@ -10,13 +11,8 @@ namespace {
 /// 1-based position of the first occurrence of needle, or -1 when there is
 /// none or either text is empty.
 long FindStepping(const std::string& text, const std::string& needle) {
-  if (text.empty() || needle.empty()) return -1;
-  size_t i = 0;
-  while (i < text.size()) {
-    if (text.compare(i, needle.size(), needle) == 0) return static_cast<long>(i) + 1;
-    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-  }
-  return -1;
+  const size_t at = FindLocalText(text, needle, CharRule::kHighByte);
+  return at == std::string::npos ? -1 : static_cast<long>(at) + 1;
 }
 
 }  // namespace

@@ -5,25 +5,14 @@
 
 #include "download/file_system.h"
 #include "text/code_page.h"
+#include "text/local_chars.h"
 
 namespace qz {
 namespace {
 
-bool IsLead(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
-bool IsDigit(unsigned char byte) { return byte >= 0x30 && byte <= 0x39; }
-bool IsTrail(unsigned char byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFE);
-}
-
 /// Length in bytes of the character that starts at text[at].
 size_t CharLength(const std::string& text, size_t at) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  size_t left = text.size() - at;
-  if (left < 2 || !IsLead(byte(at))) return 1;
-  if (IsTrail(byte(at + 1))) return 2;
-  if (!IsDigit(byte(at + 1))) return 1;
-  if (left >= 4 && IsLead(byte(at + 2)) && IsDigit(byte(at + 3))) return 4;
-  return 2;
+  return LocalCharLength(text, at, CharRule::kGbk);
 }
 
 bool IsForbiddenInName(unsigned char byte) {

@@ -2,6 +2,7 @@
 #include "login/login_request.h"
 
 #include "text/code_page.h"
+#include "text/local_chars.h"
 #include "web/endpoints.h"
 
 namespace qz {
@@ -22,18 +23,9 @@ std::string LoginUrl(const std::string& number, const std::string& p, const std:
 
 std::string LoginReferer() { return "http://" + MainSiteHost() + "/"; }
 
-size_t FindLocalText(const std::string& text, const std::string& needle) {
-  if (needle.empty()) return std::string::npos;
-  for (size_t i = 0; i + needle.size() <= text.size();) {
-    if (text.compare(i, needle.size(), needle) == 0) return i;
-    i += static_cast<unsigned char>(text[i]) >= 0x80 ? 2 : 1;
-  }
-  return std::string::npos;
-}
-
 bool LoginSucceeded(const std::string& body) {
   static const std::string kSuccess = LocalText("登录成功");
-  return FindLocalText(Utf8ToGbkText(body), kSuccess) != std::string::npos;
+  return FindLocalText(Utf8ToGbkText(body), kSuccess, CharRule::kGbk) != std::string::npos;
 }
 
 std::string LoginAnswerMessage(const std::string& body) {

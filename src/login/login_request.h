@@ -16,10 +16,6 @@ std::string LoginUrl(const std::string& number, const std::string& p, const std:
 /// The Referer of the login request: "http://" + MainSiteHost() + "/".
 std::string LoginReferer();
 
-/// Position of needle in text, searched from the first byte stepping over
-/// double-byte characters whole; npos when absent (or needle is empty).
-size_t FindLocalText(const std::string& text, const std::string& needle);
-
 /// True when the UTF-8 answer body, as GBK text, holds "登录成功".
 bool LoginSucceeded(const std::string& body);
 /// The service's own message in a login answer (the fifth quoted field of

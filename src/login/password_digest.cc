@@ -4,18 +4,15 @@
 #include "facilities/erase_secret.h"
 #include "facilities/script_host.h"
 #include "login/digest_script.h"
+#include "text/local_chars.h"
 
 namespace qz {
 
 std::string UpperCaseCode(const std::string& code) {
   std::string out = code;
-  for (size_t i = 0; i < out.size(); ++i) {
-    unsigned char b = out[i];
-    if (b >= 0x80) {
-      ++i;  // lead byte of a double-byte character: both bytes stay
-    } else if (b >= 'a' && b <= 'z') {
-      out[i] = static_cast<char>(b - 'a' + 'A');
-    }
+  for (size_t i = 0; i < out.size(); i += LocalCharLength(out, i, CharRule::kHighByte)) {
+    const unsigned char b = out[i];  // a double-byte character stays whole
+    if (b >= 'a' && b <= 'z') out[i] = static_cast<char>(b - 'a' + 'A');
   }
   return out;
 }

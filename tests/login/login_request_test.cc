@@ -31,28 +31,6 @@ TEST(LoginRequest, TextsAreJoinedUnencoded) {
   SetServiceOverride("");
 }
 
-TEST(FindLocalText, StepsOverDoubleByteCharacters) {
-  // GBK: "码" B0 AB... the needle "\xB0\xA1" must not match across the
-  // boundary of two characters "\xC1\xB0" "\xA1\xA2".
-  struct Case {
-    std::string text, needle;
-    size_t at;
-  } cases[] = {
-      {"abc", "bc", 1},
-      {"abc", "", std::string::npos},
-      {"ab", "abc", std::string::npos},
-      {"\xC1\xB0\xA1\xA2", "\xB0\xA1", std::string::npos},
-      {"\xC1\xB0\xB0\xA1", "\xB0\xA1", 2},
-      {"x\xC1\xB0"
-       "ab",
-       "ab", 3},
-      {"\xC1"
-       "ab",
-       "ab", std::string::npos},  // "a" is the trail byte of 0xC1
-  };
-  for (const Case& c : cases) EXPECT_EQ(FindLocalText(c.text, c.needle), c.at) << c.text;
-}
-
 TEST(LoginSucceeded, LooksForTheSuccessTextAnywhere) {
   struct Case {
     const char* utf8;
@@ -64,6 +42,7 @@ TEST(LoginSucceeded, LooksForTheSuccessTextAnywhere) {
       {"登录失败", false},
       {"", false},
       {"\xFF\xFE登录成功", true},  // invalid UTF-8 before it does not hide it
+      {"€登录成功", true},         // code page 936's lone byte 0x80 takes no byte with it
   };
   for (const Case& c : cases) EXPECT_EQ(LoginSucceeded(c.utf8), c.ok) << c.utf8;
 }
