@@ -17,16 +17,6 @@ const char* const kAlbumPatterns[5] = {
     R"(<id>(.*?)</id>)",
 };
 
-std::vector<std::string> CaptureAll(PatternMatcher& matcher, const char* pattern,
-                                    const std::string& subject) {
-  std::vector<std::string> values;
-  matcher.create(pattern);
-  int n = matcher.execute(subject);
-  values.reserve(n > 0 ? n : 0);
-  for (int i = 1; i <= n; ++i) values.push_back(matcher.subMatch(i, 1));
-  return values;
-}
-
 const std::string& At(const std::vector<std::string>& list, size_t i) {
   static const std::string kEmpty;
   return i < list.size() ? list[i] : kEmpty;
@@ -37,7 +27,11 @@ const std::string& At(const std::vector<std::string>& list, size_t i) {
 std::vector<AlbumEntry> ParseAlbumList(const std::string& albumList) {
   PatternMatcher matcher;
   std::vector<std::string> lists[5];
-  for (int p = 0; p < 5; ++p) lists[p] = CaptureAll(matcher, kAlbumPatterns[p], albumList);
+  for (int p = 0; p < 5; ++p) {
+    matcher.create(kAlbumPatterns[p]);
+    matcher.execute(albumList);
+    lists[p] = matcher.subMatches(1);
+  }
 
   std::vector<AlbumEntry> entries(lists[1].size());
   for (size_t i = 0; i < entries.size(); ++i) {

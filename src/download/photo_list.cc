@@ -12,13 +12,6 @@ constexpr const char* kTitlePattern =
     R"(<modifytime>[^\s]*</modifytime>[\s\S]*?<name><!\[CDATA\[(.*?) \]\]></name>)"
     R"([\s\S]*?<origin>[^\s]*</origin>)";
 
-void CaptureInto(PatternMatcher& matcher, const std::string& subject,
-                 std::vector<std::string>* out) {
-  int n = matcher.execute(subject);
-  out->reserve(n > 0 ? n : 0);
-  for (int i = 1; i <= n; ++i) out->push_back(matcher.subMatch(i, 1));
-}
-
 /// Where each address match ends in answer. The patterns have no anchors,
 /// so a match's text first occurs after the previous match exactly where it
 /// was found.
@@ -62,10 +55,12 @@ PhotoList ParsePhotoList(const std::string& answer) {
   if (answer.empty()) return list;
   PatternMatcher matcher;
   matcher.create(kAddressPattern);
-  CaptureInto(matcher, answer, &list.addresses);
+  matcher.execute(answer);
+  list.addresses = matcher.subMatches(1);
   std::vector<size_t> ends = MatchEnds(matcher, answer);
   matcher.create(kTitlePattern);
-  CaptureInto(matcher, answer, &list.titles);
+  matcher.execute(answer);
+  list.titles = matcher.subMatches(1);
 
   // As many titles as addresses: the k-th title goes with the k-th address.
   if (list.titles.size() == list.addresses.size() || ends.size() != list.addresses.size()) {

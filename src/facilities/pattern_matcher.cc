@@ -216,6 +216,13 @@ std::string PatternMatcher::subMatch(int i, int j) const {
   return s.matches->text(i - 1, j);
 }
 
+std::vector<std::string> PatternMatcher::subMatches(int j) const {
+  std::vector<std::string> values;
+  values.reserve(static_cast<size_t>(state_->count));
+  for (int i = 1; i <= state_->count; ++i) values.push_back(subMatch(i, j));
+  return values;
+}
+
 int PatternMatcher::subMatchCount() const {
   const State& s = *state_;
   return s.count == 0 ? 0 : s.matches->groupCount;

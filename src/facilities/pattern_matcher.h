@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -33,6 +34,8 @@ class PatternMatcher {
   /// took no part.
   std::string subMatch(int i, int j) const;
   int subMatchCount() const;
+  /// Group j of every match, in match order (subMatch(1, j), subMatch(2, j)...).
+  std::vector<std::string> subMatches(int j) const;
 
  private:
   struct State;

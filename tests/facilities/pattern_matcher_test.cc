@@ -50,6 +50,11 @@ void ExpectCase(json_object* c) {
           << name << " match " << i << " group " << j;
     }
   }
+  for (int j = 1; j <= m.subMatchCount(); ++j) {
+    const std::vector<std::string> column = m.subMatches(j);
+    ASSERT_EQ(column.size(), static_cast<size_t>(n)) << name;
+    for (int i = 1; i <= n; ++i) EXPECT_EQ(column[i - 1], m.subMatch(i, j)) << name;
+  }
   if (json_object_object_get_ex(c, "replaced", nullptr)) {
     EXPECT_EQ(LocalToUtf8(m.replace(subject, Utf8ToLocal(Member(c, "replacement")))),
               Member(c, "replaced"))
@@ -87,6 +92,8 @@ TEST(PatternMatcherTest, LifecycleAndIndexBounds) {
   EXPECT_EQ(m.pattern(), "<id>(.*?)</id>");
   ASSERT_EQ(m.execute("<id>7</id><id>8</id>"), 2);
   EXPECT_EQ(m.subMatch(2, 1), "8");
+  EXPECT_EQ(m.subMatches(1), (std::vector<std::string>{"7", "8"}));
+  EXPECT_EQ(m.subMatches(2), (std::vector<std::string>{"", ""}));  // no such group
   for (auto [i, j] : {std::pair{0, 1}, {3, 1}, {1, 0}, {1, 2}, {-1, 1}}) {
     EXPECT_EQ(m.subMatch(i, j), "") << i << "," << j;
   }
@@ -100,6 +107,7 @@ TEST(PatternMatcherTest, LifecycleAndIndexBounds) {
   EXPECT_EQ(m.subMatch(1, 1), "0042");
   EXPECT_EQ(m.execute("nothing"), 0);
   EXPECT_EQ(m.matchCount(), 0);
+  EXPECT_TRUE(m.subMatches(1).empty());
 }
 
 TEST(PatternMatcherTest, RejectedPatternGivesNothing) {
