@@ -6,8 +6,8 @@
 
 #include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
-#include "tests/badinput/canned_server.h"
 #include "tests/badinput/raw_service.h"
+#include "tests/support/canned_server.h"
 
 namespace qz {
 namespace {

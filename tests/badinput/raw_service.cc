@@ -1,22 +1,14 @@
 // RawService: cpp-httplib on loopback with the answers a test writes.
 #include "tests/badinput/raw_service.h"
 
-#include <chrono>
-
 namespace qz::testing {
 
 RawService::RawService() {
-  server_.set_keep_alive_max_count(1);
-  server_.new_task_queue = [] { return new httplib::ThreadPool(8); };
-}
-
-RawService::~RawService() {
-  server_.stop();
-  if (thread_.joinable()) thread_.join();
+  http_.server().new_task_queue = [] { return new httplib::ThreadPool(8); };
 }
 
 void RawService::onGet(const std::string& pattern, httplib::Server::Handler handler) {
-  server_.Get(pattern, std::move(handler));
+  http_.server().Get(pattern, std::move(handler));
 }
 
 void RawService::serveBytes(const std::string& path, const std::string& body) {
@@ -42,18 +34,6 @@ void RawService::serveOneAlbum(const std::vector<std::pair<std::string, std::str
             listed.emplace_back(title, "http://" + hostPort() + path);
           res.set_content(RawPhotoList(listed), "text/xml");
         });
-}
-
-bool RawService::bind() {
-  if (port_ <= 0) port_ = server_.bind_to_any_port("127.0.0.1");
-  return port_ > 0;
-}
-
-bool RawService::start() {
-  if (!bind()) return false;
-  thread_ = std::thread([this] { server_.listen_after_bind(); });
-  while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  return true;
 }
 
 std::string RawAlbumList(const std::vector<std::pair<std::string, std::string>>& albums) {

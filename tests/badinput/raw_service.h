@@ -1,21 +1,20 @@
 // A hand-written photo service for bad-input tests: every answer is bytes
 // the test chose (raw GBK lists, odd route hosts, endless photo bodies), on
-// 127.0.0.1 at a free port. Requests not given a handler get 404.
+// 127.0.0.1 at a free port, on the shared test server. Requests not given
+// a handler get 404.
 #pragma once
 
-#include <httplib.h>
-
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/support/http_test_server.h"
 
 namespace qz::testing {
 
 class RawService {
  public:
   RawService();
-  ~RawService();  ///< stops
   RawService(const RawService&) = delete;
   RawService& operator=(const RawService&) = delete;
 
@@ -28,19 +27,17 @@ class RawService {
   /// The route, an album list with the one album "a" (id "a1") and its photo
   /// list of (title, path) pairs, each path served by this server.
   void serveOneAlbum(const std::vector<std::pair<std::string, std::string>>& photos);
-  /// Binds 127.0.0.1 on a free port, so that port() is known before the
-  /// handlers are set; false on failure.
-  bool bind();
-  /// Serves on a thread of its own (binding first when needed); false when
-  /// no port could be bound. Set every handler before.
-  bool start();
-  int port() const { return port_; }
-  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  /// True when 127.0.0.1 was bound on a free port (done on construction,
+  /// so that port() is known before the handlers are set).
+  bool bind() const { return http_.port() > 0; }
+  /// Serves on a thread of its own until destroyed; false when no port
+  /// could be bound. Set every handler before.
+  bool start() { return http_.start(); }
+  int port() const { return http_.port(); }
+  std::string hostPort() const { return http_.hostPort(); }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
+  HttpTestServer http_;
 };
 
 /// An album list with one album per (name, id) pair, raw bytes, priv "1".

@@ -5,8 +5,8 @@
 
 #include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
-#include "tests/badinput/canned_server.h"
 #include "tests/badinput/raw_service.h"
+#include "tests/support/canned_server.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {

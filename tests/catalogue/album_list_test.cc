@@ -1,7 +1,6 @@
 // Album list retrieval end to end: against the substitute service, and
 // against small servers that answer the route oddly.
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <atomic>
 #include <chrono>
@@ -9,6 +8,7 @@
 
 #include "catalogue/album_list.h"
 #include "sim/sim_server.h"
+#include "tests/support/http_test_server.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
@@ -16,6 +16,7 @@
 namespace qz {
 namespace {
 
+using testing::HttpTestServer;
 using testing::RecordingFrontEnd;
 
 void WaitForRetrieval() {
@@ -91,29 +92,20 @@ TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
 class RouteServer {
  public:
   RouteServer(std::string answer, int delayMs) {
-    server_.Get("/GetRoute",
-                [this, answer, delayMs](const httplib::Request&, httplib::Response& res) {
-                  ++routes_;
-                  std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-                  res.set_content(answer, "text/plain");
-                });
-    server_.set_keep_alive_timeout(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    http_.server().Get("/GetRoute",
+                       [this, answer, delayMs](const httplib::Request&, httplib::Response& res) {
+                         ++routes_;
+                         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                         res.set_content(answer, "text/plain");
+                       });
+    http_.start();
   }
-  ~RouteServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string hostPort() const { return http_.hostPort(); }
   int routes() const { return routes_; }
 
  private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
   std::atomic<int> routes_{0};
+  HttpTestServer http_;  // last: stopped before routes_ goes
 };
 
 TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {

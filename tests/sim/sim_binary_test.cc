@@ -89,11 +89,11 @@ TEST(SimBinary, PrintsPortThenServesUntilSigterm) {
   const int port = std::atoi(line.c_str());
   ASSERT_GT(port, 0);
   EXPECT_EQ(line, std::to_string(port) + "\n");  // the port alone
-  const auto route = simtest::RawGet(port, "/GetRoute?UIN=10001");
-  EXPECT_EQ(simtest::StatusOf(route), 200);
-  EXPECT_NE(simtest::BodyOf(route).find("<p>127.0.0.1:" + std::to_string(port) + "</p>"),
+  const auto route = testing::RawGet(port, "/GetRoute?UIN=10001");
+  EXPECT_EQ(testing::StatusOf(route), 200);
+  EXPECT_NE(testing::BodyOf(route).find("<p>127.0.0.1:" + std::to_string(port) + "</p>"),
             std::string::npos);
-  EXPECT_EQ(simtest::StatusOf(simtest::RawGet(port, "/photo/s01/1.jpg")), 500);
+  EXPECT_EQ(testing::StatusOf(testing::RawGet(port, "/photo/s01/1.jpg")), 500);
   kill(child.pid, SIGTERM);
   EXPECT_EQ(child.wait(), 0);
   const std::string stats = ReadFile(child.errPath);

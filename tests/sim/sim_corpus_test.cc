@@ -49,8 +49,8 @@ TEST(SampleCorpus, AccountAlbumsAndViewablePhotos) {
 
 TEST(GenerateCorpus, SizesAreExactAndBytesRepeatPerSeed) {
   for (uint64_t size : {0ull, 1ull, 100ull, 8192ull, 65541ull, 102400ull, 300000ull}) {
-    const SimCorpus a = simtest::SmallCorpus(2, 3, size);
-    const SimCorpus b = simtest::SmallCorpus(2, 3, size);
+    const SimCorpus a = testing::SmallCorpus(2, 3, size);
+    const SimCorpus b = testing::SmallCorpus(2, 3, size);
     const SimPhoto& photo = a.accounts[0].albums[1].photos[2];
     const std::string bytes = SimPhotoBytes(photo);
     EXPECT_EQ(bytes.size(), size);
@@ -64,7 +64,7 @@ TEST(GenerateCorpus, SizesAreExactAndBytesRepeatPerSeed) {
 }
 
 TEST(GenerateCorpus, TwentyThousandPhotosInOneAlbum) {
-  const SimCorpus corpus = simtest::SmallCorpus(1, 20000, 8192);
+  const SimCorpus corpus = testing::SmallCorpus(1, 20000, 8192);
   ASSERT_EQ(corpus.accounts[0].albums.size(), 1u);
   EXPECT_EQ(corpus.accounts[0].albums[0].photos.size(), 20000u);
   EXPECT_EQ(corpus.accounts[0].albums[0].photos[19999].size, 8192u);
@@ -72,7 +72,7 @@ TEST(GenerateCorpus, TwentyThousandPhotosInOneAlbum) {
 }
 
 TEST(GenerateCorpus, TrickyTitlesCoverTheNamingRules) {
-  const SimCorpus corpus = simtest::SmallCorpus(1, 20, 1024, true);
+  const SimCorpus corpus = testing::SmallCorpus(1, 20, 1024, true);
   std::multiset<std::string> titles;
   for (const SimPhoto& photo : corpus.accounts[0].albums[0].photos) titles.insert(photo.title);
   bool slash = false, colon = false, backslash = false, control = false, longTitle = false;
@@ -92,7 +92,7 @@ TEST(GenerateCorpus, TrickyTitlesCoverTheNamingRules) {
 TEST(ExportPhotos, WritesEveryPhotoUnderAlbumIdAndNumber) {
   char dir[] = "/tmp/qzsim-export-XXXXXX";
   ASSERT_NE(mkdtemp(dir), nullptr);
-  const SimCorpus corpus = simtest::SmallCorpus(2, 3, 5000);
+  const SimCorpus corpus = testing::SmallCorpus(2, 3, 5000);
   ASSERT_TRUE(ExportPhotos(corpus, dir));
   for (const SimAlbum& album : corpus.accounts[0].albums) {
     for (size_t i = 0; i < album.photos.size(); ++i) {

@@ -10,16 +10,16 @@
 namespace qz {
 namespace {
 
-using simtest::BodyOf;
-using simtest::HeaderOf;
-using simtest::RawGet;
-using simtest::StatusOf;
+using testing::BodyOf;
+using testing::HeaderOf;
+using testing::RawGet;
+using testing::StatusOf;
 
 constexpr uint64_t kPhotoSize = 200000;  // several socket buffers
 
 SimOptions PhotoFault(SimFault fault, double pct) {
   SimOptions options;
-  options.corpus = simtest::SmallCorpus(1, 5, kPhotoSize);
+  options.corpus = testing::SmallCorpus(1, 5, kPhotoSize);
   options.faults.set(SimKind::kPhoto, fault, pct);
   options.faults.slowMs = 300;
   return options;
@@ -59,7 +59,7 @@ TEST(ParseFault, Table) {
 }
 
 TEST(Faults, AllStatus500OnPhotosOnly) {
-  auto server = simtest::StartServer(PhotoFault(SimFault::kStatus500, 100));
+  auto server = testing::StartServer(PhotoFault(SimFault::kStatus500, 100));
   ASSERT_TRUE(server);
   for (int n = 1; n <= 5; ++n) {
     for (int again = 0; again < 2; ++again) {
@@ -77,7 +77,7 @@ TEST(Faults, AllStatus500OnPhotosOnly) {
 
 TEST(Faults, EachFaultAsTheClientSeesIt) {
   const std::string full =
-      SimPhotoBytes(simtest::SmallCorpus(1, 5, kPhotoSize).accounts[0].albums[0].photos[0]);
+      SimPhotoBytes(testing::SmallCorpus(1, 5, kPhotoSize).accounts[0].albums[0].photos[0]);
   const std::string target = "/photo/g1/1.jpg";
   const struct {
     SimFault fault;
@@ -98,10 +98,10 @@ TEST(Faults, EachFaultAsTheClientSeesIt) {
   };
   for (const auto& c : kCases) {
     const std::string name = FaultName(c.fault);
-    auto server = simtest::StartServer(PhotoFault(c.fault, 100));
+    auto server = testing::StartServer(PhotoFault(c.fault, 100));
     ASSERT_TRUE(server) << name;
     const auto begin = std::chrono::steady_clock::now();
-    const simtest::RawExchange exchange = RawGet(server->port(), target);
+    const testing::RawExchange exchange = RawGet(server->port(), target);
     const auto elapsed = std::chrono::steady_clock::now() - begin;
     EXPECT_EQ(exchange.reset, c.reset) << name;
     // Headers read before a reset may be dropped with it.
@@ -131,9 +131,9 @@ TEST(Faults, EachFaultAsTheClientSeesIt) {
 }
 
 TEST(Faults, ResetInTheMiddleCutsTheBodyWithAReset) {
-  auto server = simtest::StartServer(PhotoFault(SimFault::kResetMid, 100));
+  auto server = testing::StartServer(PhotoFault(SimFault::kResetMid, 100));
   ASSERT_TRUE(server);
-  const simtest::RawExchange exchange = RawGet(server->port(), "/photo/g1/2.jpg");
+  const testing::RawExchange exchange = RawGet(server->port(), "/photo/g1/2.jpg");
   EXPECT_TRUE(exchange.reset);
   EXPECT_LT(BodyOf(exchange).size(), kPhotoSize);
 }
@@ -141,7 +141,7 @@ TEST(Faults, ResetInTheMiddleCutsTheBodyWithAReset) {
 TEST(Faults, MissingPhotoIs404WhateverTheShares) {
   SimOptions options = PhotoFault(SimFault::kStatus500, 0);
   options.faults.missingPhotos = {"g1/3"};
-  auto server = simtest::StartServer(options);
+  auto server = testing::StartServer(options);
   ASSERT_TRUE(server);
   EXPECT_EQ(StatusOf(RawGet(server->port(), "/photo/g1/3.jpg")), 404);
   EXPECT_EQ(StatusOf(RawGet(server->port(), "/photo/g1/2.jpg")), 200);
@@ -152,14 +152,14 @@ TEST(Faults, MissingPhotoIs404WhateverTheShares) {
 // a mix of faults on every kind.
 std::vector<int> StatusSequence(uint64_t seed) {
   SimOptions options;
-  options.corpus = simtest::SmallCorpus(2, 10, 2000);
+  options.corpus = testing::SmallCorpus(2, 10, 2000);
   options.seed = seed;
   for (SimKind kind : {SimKind::kRoute, SimKind::kAlbums, SimKind::kPhotoList, SimKind::kPhoto}) {
     options.faults.set(kind, SimFault::kStatus500, 15);
     options.faults.set(kind, SimFault::kStatus503, 15);
     options.faults.set(kind, SimFault::kStatus429, 10);
   }
-  auto server = simtest::StartServer(options);
+  auto server = testing::StartServer(options);
   std::vector<int> statuses;
   if (!server) return statuses;
   for (int round = 0; round < 3; ++round) {

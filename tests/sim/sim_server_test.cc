@@ -14,7 +14,7 @@
 namespace qz {
 namespace {
 
-using simtest::GbkToUtf8;
+using testing::GbkToUtf8;
 
 const char kTitlePattern[] =
     "<modifytime>[^\\s]*</modifytime>[\\s\\S]*?<name><!\\[CDATA\\[(.*?) "
@@ -47,7 +47,7 @@ class SampleServer : public ::testing::Test {
     SimOptions options;
     options.corpus = SampleCorpus();
     options.fixedCaptcha = "N5ZY";
-    server_ = simtest::StartServer(std::move(options));
+    server_ = testing::StartServer(std::move(options));
     ASSERT_TRUE(server_);
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
   }
@@ -155,9 +155,9 @@ TEST_F(SampleServer, PhotoListMatchesBothPatternsAndServesTheBytes) {
 
 TEST(SimServer, TrickyTitlesSurviveBothPatterns) {
   SimOptions options;
-  options.corpus = simtest::SmallCorpus(1, 20, 2000, true);
+  options.corpus = testing::SmallCorpus(1, 20, 2000, true);
   options.photoBase = "http://127.0.0.1:9/base/";
-  auto server = simtest::StartServer(options);
+  auto server = testing::StartServer(options);
   ASSERT_TRUE(server);
   httplib::Client client("127.0.0.1", server->port());
   auto list = client.Get("/cgi-bin/common/cgi_view_album?uin=10001&refer=portal&albumid=g1");
@@ -251,7 +251,7 @@ TEST_F(SampleServer, LoginFailures) {
 TEST(SimServer, DrawnCodesChangePerImageAndTheLatestCounts) {
   SimOptions options;
   options.corpus = SampleCorpus();
-  auto server = simtest::StartServer(options);
+  auto server = testing::StartServer(options);
   ASSERT_TRUE(server);
   httplib::Client client("127.0.0.1", server->port());
   client.Get("/getimage?aid=15000101&uin=10001");
@@ -275,9 +275,9 @@ TEST(SimServer, DrawnCodesChangePerImageAndTheLatestCounts) {
 
 TEST(SimServer, PhotoListHostAndPortOptions) {
   SimOptions options;
-  options.corpus = simtest::SmallCorpus(1, 1, 100);
+  options.corpus = testing::SmallCorpus(1, 1, 100);
   options.photoListHost = "127.0.0.1:8080";
-  auto server = simtest::StartServer(options);
+  auto server = testing::StartServer(options);
   ASSERT_TRUE(server);
   httplib::Client client("127.0.0.1", server->port());
   auto route = client.Get("/GetRoute?UIN=10001");

@@ -15,7 +15,7 @@
 
 #include "sim/sim_server.h"
 
-namespace qz::simtest {
+namespace qz::testing {
 
 /// GBK bytes to UTF-8 with iconv; empty on invalid input.
 inline std::string GbkToUtf8(const std::string& gbk) {
@@ -105,4 +105,4 @@ inline SimCorpus SmallCorpus(int albums, int photos, uint64_t bytes, bool tricky
   return GenerateCorpus(want);
 }
 
-}  // namespace qz::simtest
+}  // namespace qz::testing

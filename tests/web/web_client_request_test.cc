@@ -2,15 +2,15 @@
 // POST rules. Checked on the raw bytes a plain socket server received.
 #include <gtest/gtest.h>
 
-#include "tests/web/raw_server.h"
+#include "tests/support/raw_server.h"
 #include "web/web_client.h"
 
 namespace qz {
 namespace {
 
-using test::HeaderLines;
-using test::RawServer;
-using test::RequestLine;
+using testing::HeaderLines;
+using testing::RawServer;
+using testing::RequestLine;
 
 constexpr int kMs = 5000;
 

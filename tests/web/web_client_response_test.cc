@@ -5,15 +5,15 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/web/http_test_server.h"
-#include "tests/web/raw_server.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/raw_server.h"
 #include "web/web_client.h"
 
 namespace qz {
 namespace {
 
-using test::HttpTestServer;
-using test::RawServer;
+using testing::HttpTestServer;
+using testing::RawServer;
 
 constexpr int kMs = 5000;
 

@@ -5,16 +5,16 @@
 #include <atomic>
 #include <thread>
 
-#include "tests/web/http_test_server.h"
-#include "tests/web/raw_server.h"
+#include "tests/support/http_test_server.h"
+#include "tests/support/raw_server.h"
 #include "web/runtime_error.h"
 #include "web/web_client.h"
 
 namespace qz {
 namespace {
 
-using test::HttpTestServer;
-using test::RawServer;
+using testing::HttpTestServer;
+using testing::RawServer;
 
 constexpr int kMs = 5000;
 
@@ -45,8 +45,8 @@ TEST(WebClientSharingTest, ForeignThreadIsRefused) {
   // The owner's state is untouched: the first url, no foreign header.
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
   ASSERT_EQ(server.requests().size(), 1u);
-  EXPECT_EQ(test::RequestLine(server.requests()[0]), "GET /owner HTTP/1.1");
-  EXPECT_TRUE(test::HeaderLines(server.requests()[0], "X-Foreign").empty());
+  EXPECT_EQ(testing::RequestLine(server.requests()[0]), "GET /owner HTTP/1.1");
+  EXPECT_TRUE(testing::HeaderLines(server.requests()[0], "X-Foreign").empty());
 }
 
 TEST(WebClientSharingTest, CookieSetOnOneThreadTravelsFromAnother) {
@@ -113,8 +113,8 @@ TEST(WebClientSharingTest, RequestRepeatedWhenReusedConnectionClosesUnanswered) 
     EXPECT_EQ(client.responseText(), "photo");
   }
   ASSERT_EQ(server.requests().size(), 3u);
-  EXPECT_EQ(test::RequestLine(server.requests()[1]), "GET /second HTTP/1.1");
-  EXPECT_EQ(test::RequestLine(server.requests()[2]), "GET /second HTTP/1.1");
+  EXPECT_EQ(testing::RequestLine(server.requests()[1]), "GET /second HTTP/1.1");
+  EXPECT_EQ(testing::RequestLine(server.requests()[2]), "GET /second HTTP/1.1");
   EXPECT_EQ(server.connections(), 2);
 }
 

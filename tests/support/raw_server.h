@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-namespace qz::test {
+#include "tests/support/loopback_socket.h"
+
+namespace qz::testing {
 
 class RawServer {
  public:
@@ -26,7 +28,7 @@ class RawServer {
   RawServer& operator=(const RawServer&) = delete;
 
   /// The port bound on 127.0.0.1 (chosen by the system).
-  int port() const { return port_; }
+  int port() const { return listener_.port(); }
   /// "http://127.0.0.1:PORT".
   std::string base() const;
   /// Every request so far: head and body, bytes as received.
@@ -46,8 +48,7 @@ class RawServer {
   bool readRequest(int fd, std::string* pending, std::string* request);
 
   Responder responder_;
-  int listenFd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
   mutable std::mutex mutex_;
@@ -61,4 +62,4 @@ std::string RequestLine(const std::string& request);
 /// "Name: value" texts in order.
 std::vector<std::string> HeaderLines(const std::string& request, const std::string& name);
 
-}  // namespace qz::test
+}  // namespace qz::testing

@@ -1,5 +1,7 @@
 // A cpp-httplib server on 127.0.0.1 and a free port, run on its own thread
-// for the life of the object. Each answer closes its connection.
+// until stop() or the end of the object. Each answer closes its connection.
+// The stand-ins of the tests (login endpoints, hand-written photo services,
+// route servers) register their routes on server() before start().
 #pragma once
 
 #include <httplib.h>
@@ -7,11 +9,11 @@
 #include <string>
 #include <thread>
 
-namespace qz::test {
+namespace qz::testing {
 
 class HttpTestServer {
  public:
-  /// Binds; register routes on server() before calling start().
+  /// Binds, so that port() is known before the routes are set.
   HttpTestServer() {
     // The keep-alive time-out also bounds the wait for the first request on
     // a fresh connection: a short one drops connections of a client that a
@@ -21,23 +23,30 @@ class HttpTestServer {
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
   }
-  ~HttpTestServer() {
-    server_.stop();
-    if (thread_.joinable()) thread_.join();
-  }
+  ~HttpTestServer() { stop(); }
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
   httplib::Server& server() { return server_; }
-  /// Starts serving and waits until the server answers.
-  void start() {
+  /// Starts serving and waits until the server answers; false when no port
+  /// was bound.
+  bool start() {
+    if (port_ <= 0) return false;
     server_.warm();
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::yield();
+    return true;
+  }
+  /// Stops serving and waits for the server's thread; safe to call twice.
+  void stop() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
   }
   int port() const { return port_; }
+  /// "127.0.0.1:PORT".
+  std::string hostPort() const { return "127.0.0.1:" + std::to_string(port_); }
   /// "http://127.0.0.1:PORT".
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  std::string base() const { return "http://" + hostPort(); }
 
  private:
   static constexpr time_t kRequestWaitSeconds = 10;
@@ -63,4 +72,4 @@ class HttpTestServer {
   std::thread thread_;
 };
 
-}  // namespace qz::test
+}  // namespace qz::testing

@@ -1,29 +1,14 @@
 // Raw HTTP/1.1 test server over POSIX sockets on 127.0.0.1.
-#include "tests/web/raw_server.h"
+#include "tests/support/raw_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <strings.h>
 #include <cstdlib>
 
-namespace qz::test {
+namespace qz::testing {
 namespace {
-
-constexpr int kPollMs = 20;
-
-bool WaitReadable(int fd, const std::atomic<bool>& stop) {
-  while (!stop) {
-    pollfd p{fd, POLLIN, 0};
-    int ready = ::poll(&p, 1, kPollMs);
-    if (ready > 0) return true;
-    if (ready < 0) return false;
-  }
-  return false;
-}
 
 std::size_t ContentLength(const std::string& head) {
   for (const std::string& line : HeaderLines(head, "Content-Length")) {
@@ -35,41 +20,23 @@ std::size_t ContentLength(const std::string& head) {
 }  // namespace
 
 RawServer::RawServer(Responder responder) : responder_(std::move(responder)) {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  ::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  ::listen(listenFd_, 16);
-  socklen_t len = sizeof addr;
-  ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  listener_.open();
   thread_ = std::thread([this] { serve(); });
 }
 
 RawServer::~RawServer() {
   stop_ = true;
   thread_.join();
-  ::close(listenFd_);
 }
 
-std::string RawServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string RawServer::base() const { return "http://127.0.0.1:" + std::to_string(port()); }
 
 std::vector<std::string> RawServer::requests() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return requests_;
 }
 
-bool RawServer::WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
+bool RawServer::WriteAll(int fd, const std::string& text) { return SendAll(fd, text); }
 
 std::string RawServer::Answer(int status, const std::string& body,
                               const std::string& extraHeaders) {
@@ -79,9 +46,7 @@ std::string RawServer::Answer(int status, const std::string& body,
 }
 
 void RawServer::serve() {
-  while (WaitReadable(listenFd_, stop_)) {
-    int fd = ::accept(listenFd_, nullptr, nullptr);
-    if (fd < 0) continue;
+  for (int fd; (fd = listener_.accept(stop_)) >= 0;) {
     ++connections_;
     serveConnection(fd);
     ::close(fd);
@@ -112,7 +77,7 @@ bool RawServer::readRequest(int fd, std::string* pending, std::string* request) 
         return true;
       }
     }
-    if (!WaitReadable(fd, stop_)) return false;
+    if (!WaitReadableUnlessStopped(fd, stop_)) return false;
     ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
     if (n <= 0) return false;
     pending->append(buffer, static_cast<std::size_t>(n));
@@ -139,4 +104,4 @@ std::vector<std::string> HeaderLines(const std::string& request, const std::stri
   return out;
 }
 
-}  // namespace qz::test
+}  // namespace qz::testing

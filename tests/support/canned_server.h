@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/loopback_socket.h"
+
 namespace qz::testing {
 
 struct CannedAnswer {
@@ -31,7 +33,7 @@ class CannedServer {
   /// Binds a free port and serves on threads of its own.
   bool start();
   std::string address(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return "http://127.0.0.1:" + std::to_string(listener_.port()) + path;
   }
   /// Requests of path seen so far.
   int requests(const std::string& path);
@@ -39,8 +41,7 @@ class CannedServer {
  private:
   void serve(int fd);
 
-  int listenFd_ = -1;
-  int port_ = 0;
+  LoopbackListener listener_;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
   std::mutex mutex_;

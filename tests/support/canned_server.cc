@@ -1,30 +1,17 @@
 // CannedServer over POSIX sockets: one thread per connection.
-#include "tests/badinput/canned_server.h"
+#include "tests/support/canned_server.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
 
 namespace qz::testing {
-namespace {
-
-/// Waits up to ms for fd to be readable; false when stopping or on time-out.
-bool WaitReadable(int fd, int ms) {
-  pollfd p{fd, POLLIN, 0};
-  return ::poll(&p, 1, ms) > 0;
-}
-
-}  // namespace
 
 CannedServer::~CannedServer() {
   stopping_ = true;
-  if (listenFd_ >= 0) ::shutdown(listenFd_, SHUT_RDWR);
+  listener_.shutdown();
   if (acceptor_.joinable()) acceptor_.join();
-  if (listenFd_ >= 0) ::close(listenFd_);
   std::vector<std::thread> connections;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -44,22 +31,9 @@ int CannedServer::requests(const std::string& path) {
 }
 
 bool CannedServer::start() {
-  listenFd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) return false;
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t size = sizeof addr;
-  if (::bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(listenFd_, 64) != 0 ||
-      ::getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &size) != 0)
-    return false;
-  port_ = ntohs(addr.sin_port);
+  if (!listener_.open()) return false;
   acceptor_ = std::thread([this] {
-    while (!stopping_) {
-      if (!WaitReadable(listenFd_, 50)) continue;
-      int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (fd < 0) continue;
+    for (int fd; (fd = listener_.accept(stopping_)) >= 0;) {
       std::lock_guard<std::mutex> lock(mutex_);
       connections_.emplace_back([this, fd] { serve(fd); });
     }
