@@ -8,6 +8,7 @@
 
 #include "facilities/script_host.h"
 #include "login/digest_script.h"
+#include "tests/support/rfc1321_vectors.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -23,22 +24,7 @@ class DigestScriptTest : public ::testing::Test {
 };
 
 TEST_F(DigestScriptTest, HexMd5MatchesRfc1321Vectors) {
-  struct Case {
-    const char* message;
-    const char* digest;
-  } cases[] = {
-      {"", "D41D8CD98F00B204E9800998ECF8427E"},
-      {"a", "0CC175B9C0F1B6A831C399E269772661"},
-      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-      {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "D174AB98D277D9F5A5611C2C9F419D9F"},
-      {"1234567890123456789012345678901234567890123456789012345678901234567890123456"
-       "7890",
-       "57EDF4A22BE3C955AC49DA2E2107B67A"},
-  };
-  for (const Case& c : cases) {
+  for (const testing::Md5Vector& c : testing::kRfc1321Vectors) {
     EXPECT_EQ(host_.Run("hex_md5", {c.message}), c.digest) << '"' << c.message << '"';
     EXPECT_EQ(host_.Run("md5", {c.message}), c.digest) << '"' << c.message << '"';
   }

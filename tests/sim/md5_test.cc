@@ -6,26 +6,15 @@
 #include <gtest/gtest.h>
 
 #include "sim/login_digest.h"
+#include "tests/support/rfc1321_vectors.h"
 
 namespace qz::sim {
 namespace {
 
 TEST(Md5, MatchesRfc1321TestSuite) {
-  const struct {
-    const char* input;
-    const char* hex;
-  } kCases[] = {
-      {"", "D41D8CD98F00B204E9800998ECF8427E"},
-      {"a", "0CC175B9C0F1B6A831C399E269772661"},
-      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
-      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
-      {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
-      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789",
-       "D174AB98D277D9F5A5611C2C9F419D9F"},
-      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
-       "57EDF4A22BE3C955AC49DA2E2107B67A"},
-  };
-  for (const auto& c : kCases) EXPECT_EQ(HexUpper(Md5(c.input)), c.hex) << '"' << c.input << '"';
+  for (const auto& c : testing::kRfc1321Vectors) {
+    EXPECT_EQ(HexUpper(Md5(c.message)), c.digest) << '"' << c.message << '"';
+  }
 }
 
 TEST(Md5, PaddingBoundaries) {
