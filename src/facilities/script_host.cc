@@ -250,24 +250,9 @@ int ScriptError::Line() {
   return state_ ? state_->line : 0;
 }
 
-int ScriptError::Column() {
-  status_ = state_ ? kScriptOk : kScriptNoEngine;
-  return 0;
-}
-
 void ScriptError::Clear() {
   status_ = state_ ? kScriptOk : kScriptNoEngine;
   if (state_) *state_ = State();
-}
-
-std::string ScriptError::HelpFile() {
-  status_ = state_ ? kScriptOk : kScriptNoEngine;
-  return {};
-}
-
-int ScriptError::HelpContext() {
-  status_ = state_ ? kScriptOk : kScriptNoEngine;
-  return 0;
 }
 
 // ---- ScriptHost ----

@@ -46,12 +46,8 @@ class ScriptError {
   std::string Text();
   /// 1-based line of the failure; 0 when unknown.
   int Line();
-  /// Always 0: the engine reports no column.
-  int Column();
   /// Forgets the recorded error.
   void Clear();
-  std::string HelpFile();
-  int HelpContext();
   /// Status code of the last call through this object.
   std::int32_t lastStatus() const { return status_; }
 
