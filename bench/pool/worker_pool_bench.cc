@@ -27,13 +27,16 @@ int NoOpJob(int, ThreadHandle, int) {
   return 0;
 }
 
+// Starts pool with the benchmark's argument as its worker count.
+bool StartPool(WorkerPool& pool, benchmark::State& state) {
+  if (pool.start(&NoOpJob, static_cast<int>(state.range(0)))) return true;
+  state.SkipWithError("pool did not start");
+  return false;
+}
+
 void BM_HandOuts(benchmark::State& state) {
   WorkerPool pool;
-  int workers = static_cast<int>(state.range(0));
-  if (!pool.start(&NoOpJob, workers)) {
-    state.SkipWithError("pool did not start");
-    return;
-  }
+  if (!StartPool(pool, state)) return;
   for (auto _ : state) {
     jobsLeft = kBatch;
     for (int i = 0; i < kBatch; ++i) pool.post(0);
@@ -50,11 +53,7 @@ BENCHMARK(BM_HandOuts)->Arg(1)->Arg(8)->Arg(20)->UseRealTime()->Unit(benchmark::
 // poster spins, so the figure is the pool's own latency.
 void BM_SingleHandOut(benchmark::State& state) {
   WorkerPool pool;
-  int workers = static_cast<int>(state.range(0));
-  if (!pool.start(&NoOpJob, workers)) {
-    state.SkipWithError("pool did not start");
-    return;
-  }
+  if (!StartPool(pool, state)) return;
   for (auto _ : state) {
     jobsLeft = 1;
     pool.post(0);
