@@ -16,7 +16,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "download/download_command.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "app/maker_site.h"
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
 #include "login/login_controller.h"
+#include "ui/maker_site.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
