@@ -3,9 +3,9 @@
 
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
+#include "login/login_get.h"
 #include "login/secrecy.h"
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
@@ -19,9 +19,6 @@ namespace {
 constexpr char kAppId[] = "549000912";
 constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
 constexpr int kQrTimeoutMs = 20000;
-
-std::mutex g_timingMutex;
-QrLoginTiming g_timing;
 
 using Clock = std::chrono::steady_clock;
 
@@ -43,9 +40,8 @@ std::string PercentEncoded(const std::string& text) {
 /// GET of a service address; true for a complete 2xx answer.
 bool Get(const std::string& url, std::string* body) {
   WebClient client;
-  if (!client.open("GET", ServiceUrl(url))) return false;
-  client.setHeader("Referer", ServiceUrl("https://xui.ptlogin2.qq.com/"));
-  const bool sent = client.send({}, kQrTimeoutMs, kQrTimeoutMs, kQrTimeoutMs);
+  const bool sent =
+      GetOnce(client, ServiceUrl(url), ServiceUrl("https://xui.ptlogin2.qq.com/"), kQrTimeoutMs);
   *body = client.takeResponseBytes();
   const long status = client.lastStatus();
   return sent && client.bodyComplete() && status >= 200 && status <= 299;
@@ -114,16 +110,6 @@ QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
 
 }  // namespace
 
-QrLoginTiming CurrentQrLoginTiming() {
-  std::lock_guard<std::mutex> lock(g_timingMutex);
-  return g_timing;
-}
-
-void SetQrLoginTiming(const QrLoginTiming& timing) {
-  std::lock_guard<std::mutex> lock(g_timingMutex);
-  g_timing = timing;
-}
-
 std::vector<std::string> PtuiCbArguments(const std::string& body) {
   std::vector<std::string> args;
   const size_t call = body.find("ptuiCB(");
@@ -142,8 +128,7 @@ std::vector<std::string> PtuiCbArguments(const std::string& body) {
   return args;
 }
 
-QrLoginResult RunQrLogin(QrLoginView& view) {
-  const QrLoginTiming timing = CurrentQrLoginTiming();
+QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
   KeepProcessPrivate();  // the session cookies will be held
   ClearCookies();

@@ -29,9 +29,6 @@ struct QrLoginTiming {
   int limitMs = 180000;  // the whole login, new codes included
   int maxCodes = 5;      // codes fetched before an expiry ends the login
 };
-QrLoginTiming CurrentQrLoginTiming();
-/// Tests poll faster.
-void SetQrLoginTiming(const QrLoginTiming& timing);
 
 struct QrLoginResult {
   bool ok = false;
@@ -39,7 +36,7 @@ struct QrLoginResult {
   std::string reason;    // UTF-8, why it failed
 };
 
-QrLoginResult RunQrLogin(QrLoginView& view);
+QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing = {});
 
 /// The quoted arguments of a "ptuiCB('66','0','','0','text', 'name')"
 /// answer, in order; empty when the text has no such call.

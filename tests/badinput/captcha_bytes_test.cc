@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/headless_captcha.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
+#include "login/window_login.h"
 #include "sim/captcha_image.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/recording_front_end.h"
@@ -58,7 +59,7 @@ class RecordingCaptcha final : public CaptchaDialogOps {
   void showPicture() override {}
   int run() override {
     code_ = "ABCD";
-    CaptchaConfirm();
+    confirmCode();
     return 1;
   }
   void end(int) override {}
@@ -97,10 +98,9 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       ASSERT_TRUE(service.start());
       SetServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
-      InstallCaptchaDialog(&dialog);
-      LoginCommand();
-      WaitForLoginWorkers();
-      InstallCaptchaDialog(nullptr);
+      LoginService login(&dialog, nullptr, LoginReportsTo(ui.window));
+      login.loginCommand(LoginRequestFrom(ui.window));
+      login.waitForWorkers();
       EXPECT_EQ(dialog.pictures, std::vector<bool>{image.picture});
       EXPECT_EQ(ui.window.lastStatus(kStatusLogin), answer.status);
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");

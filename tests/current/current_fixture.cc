@@ -6,7 +6,6 @@
 #include "catalogue/album_list.h"
 #include "catalogue/list_pacing.h"
 #include "download/download_command.h"
-#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"
@@ -14,6 +13,7 @@
 #include "text/code_page.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
 #include "web/service_dialect.h"
 
 namespace qz::testing {
@@ -22,7 +22,6 @@ void CurrentDialect::SetUp() {
   SetServiceDialect(ServiceDialect::kCurrent);
   SetRetryPolicy({2, 10, 50});
   SetListPacing({1, 20, 3});
-  SetQrLoginTiming({5, 5000, 3});
   InstallDownloadHandlers();
   ClearCookies();
   SetSession({});
@@ -35,7 +34,6 @@ void CurrentDialect::TearDown() {
   SetServiceDialect(ServiceDialect::kClassic);
   SetRetryPolicy({});
   SetListPacing({});
-  SetQrLoginTiming({});
   SetDefaultReferer("");
   ClearCookies();
   SetSession({});

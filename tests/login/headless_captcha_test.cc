@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "login/window_login.h"
 #include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
@@ -75,13 +76,12 @@ TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
 TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
-  InstallCaptchaDialog(&dialog);
-  std::uint64_t before = LoginWorkersStarted();
+  RecordingWindow window;
+  LoginService login(&dialog, nullptr, LoginReportsTo(window));
   dialog.prepare();
   EXPECT_EQ(dialog.run(), 0);
-  EXPECT_EQ(LoginWorkersStarted(), before);
+  EXPECT_EQ(login.workersStarted(), 0u);
   EXPECT_EQ(dialog.codeText(), "ab");
-  InstallCaptchaDialog(nullptr);
 }
 
 class HeadlessLoginTest : public ::testing::Test {
@@ -92,10 +92,7 @@ class HeadlessLoginTest : public ::testing::Test {
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("GIF89a-image");
   }
-  void TearDown() override {
-    InstallCaptchaDialog(nullptr);
-    SetServiceOverride("");
-  }
+  void TearDown() override { SetServiceOverride(""); }
   RecordingWindow window_;
   StubService service_;
 };
@@ -116,10 +113,10 @@ TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
   for (const Case& c : cases) {
     Streams io(c.input);
     HeadlessCaptchaDialog dialog(io.in(), io.out());
-    InstallCaptchaDialog(&dialog);
+    LoginService login(&dialog, nullptr, LoginReportsTo(window_));
     service_.setLoginAnswer(c.answer);
     size_t seenBefore = service_.seen().size();
-    EXPECT_EQ(RunHeadlessLogin(), c.ok) << c.name;
+    EXPECT_EQ(RunHeadlessLogin(login, LoginRequestFrom(window_)), c.ok) << c.name;
     auto seen = service_.seen();
     std::string out = io.output();
     EXPECT_NE(out.find("Verification image: "), std::string::npos) << c.name;

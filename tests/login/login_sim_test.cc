@@ -4,7 +4,8 @@
 
 #include <thread>
 
-#include "login/login_controller.h"
+#include "login/login_service.h"
+#include "login/window_login.h"
 #include "sim/sim_server.h"
 #include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
@@ -47,12 +48,11 @@ class LoginSimTest : public ::testing::Test {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
     SetServiceOverride(sim_->hostPort());
-    InstallCaptchaDialog(&dialog_);
     window_.setEditText(kLoginNumberEdit, "10001");
     dialog_.onRun = [this] { dialog_.confirm("abcd"); };  // typed in lower case
   }
   void TearDown() override {
-    InstallCaptchaDialog(nullptr);
+    login_.waitForWorkers();
     SetServiceOverride("");
   }
 
@@ -60,8 +60,8 @@ class LoginSimTest : public ::testing::Test {
   std::string loginWith(const std::string& password) {
     window_.setEditText(kPasswordEdit, password);
     window_.clearRecords();
-    LoginCommand();
-    WaitForLoginWorkers();
+    login_.loginCommand(LoginRequestFrom(window_));
+    login_.waitForWorkers();
     auto finished = window_.statusTexts(kStatusActivity);
     EXPECT_EQ(finished, (std::vector<std::string>{LocalText("正在登陆中......"),
                                                   LocalText("登录操作已经完毕......")}));
@@ -71,6 +71,7 @@ class LoginSimTest : public ::testing::Test {
 
   RecordingWindow window_;
   ScriptedDialog dialog_;
+  LoginService login_{&dialog_, nullptr, LoginReportsTo(window_)};
   std::unique_ptr<SimServer> sim_;
 };
 

@@ -9,10 +9,11 @@
 #include <mutex>
 
 #include "catalogue/list_pacing.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "login/qr_login.h"
 #include "login/qt/qr_login_dialog.h"
 #include "login/service_session.h"
+#include "login/window_login.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
@@ -59,8 +60,7 @@ class QrDialogTest : public QObject {
  private slots:
   void init() {
     SetServiceDialect(ServiceDialect::kCurrent);
-    SetQrLoginTiming({20, 10000, 3});
-    InstallQrDialog(&ops_);
+    login_.setQrTiming({20, 10000, 3});
     ClearCookies();
     SetSession({});
   }
@@ -68,12 +68,11 @@ class QrDialogTest : public QObject {
     if (sim_) sim_->stop();
     SetServiceOverride("");
     SetServiceDialect(ServiceDialect::kClassic);
-    SetQrLoginTiming({});
   }
 
   void confirmedLoginShowsCodeStatesAndNickname() {
     startSim(2);
-    LoginCommand();  // returns when the login has ended
+    login_.loginCommand({});  // returns when the login has ended
     QVERIFY(ops_.dialog() != nullptr);
     QVERIFY(!ops_.dialog()->isVisible());
     QVERIFY(!ops_.dialog()->picture()->pixmap().isNull());
@@ -91,7 +90,7 @@ class QrDialogTest : public QObject {
   void givingUpEndsTheLogin() {
     startSim(1000000);  // never scanned
     QTimer::singleShot(100, this, [this] { ops_.dialog()->giveUpButton()->click(); });
-    LoginCommand();
+    login_.loginCommand({});
     QVERIFY(!ops_.dialog()->isVisible());
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("失败"));
     QCOMPARE(CurrentSession().uin, std::string());
@@ -100,6 +99,7 @@ class QrDialogTest : public QObject {
  private:
   testing::RecordingFrontEnd ui_;
   RecordingQrDialog ops_;
+  LoginService login_{nullptr, &ops_, LoginReportsTo(ui_.window)};
   std::unique_ptr<SimServer> sim_;
 };
 

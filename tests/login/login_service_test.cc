@@ -1,9 +1,10 @@
-// LoginCommand, CaptchaConfirm and LoginWorker over a scripted dialog and a
-// loopback stand-in of the login endpoints.
-#include "login/login_controller.h"
+// LoginService: the login command, the confirm button and the login thread
+// over a scripted dialog and a loopback stand-in of the login endpoints.
+#include "login/login_service.h"
 
 #include <gtest/gtest.h>
 
+#include "login/window_login.h"
 #include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
@@ -17,29 +18,30 @@ using testing::RecordingWindow;
 using testing::ScriptedDialog;
 using testing::StubService;
 
-class LoginControllerTest : public ::testing::Test {
+class LoginServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SetServiceOverride(service_.hostPort());
-    InstallCaptchaDialog(&dialog_);
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("image-bytes");
   }
   void TearDown() override {
-    WaitForLoginWorkers();
-    InstallCaptchaDialog(nullptr);
+    login_.waitForWorkers();
     SetServiceOverride("");
   }
 
   std::string local(const char* utf8) { return LocalText(utf8); }
+  /// The user clicks "登 录": the request is what the edits hold now.
+  void click() { login_.loginCommand(LoginRequestFrom(window_)); }
 
   RecordingWindow window_;
   StubService service_;
   ScriptedDialog dialog_;
+  LoginService login_{&dialog_, nullptr, LoginReportsTo(window_)};
 };
 
-TEST_F(LoginControllerTest, EmptyFieldsShowOneMessageAndSendNothing) {
+TEST_F(LoginServiceTest, EmptyFieldsShowOneMessageAndSendNothing) {
   struct Case {
     const char* number;
     const char* password;
@@ -55,7 +57,7 @@ TEST_F(LoginControllerTest, EmptyFieldsShowOneMessageAndSendNothing) {
     dialog_.runs = 0;
     window_.setEditText(kLoginNumberEdit, c.number);
     window_.setEditText(kPasswordEdit, c.password);
-    LoginCommand();
+    click();
     auto messages = window_.messages();
     if (*c.message == '\0') {
       EXPECT_TRUE(messages.empty()) << c.number << "/" << c.password;
@@ -70,10 +72,10 @@ TEST_F(LoginControllerTest, EmptyFieldsShowOneMessageAndSendNothing) {
   EXPECT_EQ(service_.seen().size(), 1u);  // only the last case asked for an image
 }
 
-TEST_F(LoginControllerTest, ImageRequestCarriesTheNumberAndFeedsThePicture) {
-  std::uint64_t before = LoginWorkersStarted();
+TEST_F(LoginServiceTest, ImageRequestCarriesTheNumberAndFeedsThePicture) {
+  std::uint64_t before = login_.workersStarted();
   window_.setEditText(kLoginNumberEdit, "007");
-  LoginCommand();
+  click();
   auto seen = service_.seen();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].target, "/getimage?aid=15000101&uin=007");
@@ -82,30 +84,30 @@ TEST_F(LoginControllerTest, ImageRequestCarriesTheNumberAndFeedsThePicture) {
   ASSERT_EQ(dialog_.pictures.size(), 1u);
   EXPECT_EQ(dialog_.pictures[0], "image-bytes");
   EXPECT_EQ(dialog_.shown, 1);
-  EXPECT_EQ(LoginWorkersStarted(), before);  // nothing confirmed
+  EXPECT_EQ(login_.workersStarted(), before);  // nothing confirmed
 }
 
-TEST_F(LoginControllerTest, ShortCodeIsIgnoredAndFourBytesStartOneWorker) {
-  std::uint64_t before = LoginWorkersStarted();
+TEST_F(LoginServiceTest, ShortCodeIsIgnoredAndFourBytesStartOneWorker) {
+  std::uint64_t before = login_.workersStarted();
   dialog_.onRun = [&] {
     dialog_.confirm("abc");
     EXPECT_FALSE(dialog_.ended);
-    EXPECT_EQ(LoginWorkersStarted(), before);
+    EXPECT_EQ(login_.workersStarted(), before);
     dialog_.confirm(local("验证"));  // two Chinese characters are 4 bytes
     EXPECT_TRUE(dialog_.ended);
   };
-  LoginCommand();
-  WaitForLoginWorkers();
-  EXPECT_EQ(LoginWorkersStarted(), before + 1);
+  click();
+  login_.waitForWorkers();
+  EXPECT_EQ(login_.workersStarted(), before + 1);
   EXPECT_EQ(dialog_.endValue, 1);
   EXPECT_EQ(dialog_.destroyed, 1);
 }
 
-TEST_F(LoginControllerTest, LoginRequestIsExactlyTheServiceAddress) {
+TEST_F(LoginServiceTest, LoginRequestIsExactlyTheServiceAddress) {
   service_.setLoginAnswer("ptuiCB('0','0','','0','登录成功！', '');");
   dialog_.onRun = [&] { dialog_.confirm("abcd"); };
-  LoginCommand();
-  WaitForLoginWorkers();
+  click();
+  login_.waitForWorkers();
   auto seen = service_.seen();
   ASSERT_EQ(seen.size(), 2u);
   // P for "secret" and "ABCD", computed offline (see password_digest_test).
@@ -118,7 +120,7 @@ TEST_F(LoginControllerTest, LoginRequestIsExactlyTheServiceAddress) {
   EXPECT_EQ(seen[1].referer, "http://" + service_.hostPort() + "/");
 }
 
-TEST_F(LoginControllerTest, OutcomeGoesToStatusPartsZeroAndOne) {
+TEST_F(LoginServiceTest, OutcomeGoesToStatusPartsZeroAndOne) {
   struct Case {
     const char* name;
     const char* answer;
@@ -139,38 +141,105 @@ TEST_F(LoginControllerTest, OutcomeGoesToStatusPartsZeroAndOne) {
       // The image request fails too: the dialog still runs.
       service_.stop();
     }
-    LoginCommand();
-    WaitForLoginWorkers();
+    click();
+    login_.waitForWorkers();
     EXPECT_EQ(window_.statusTexts(kStatusLogin), std::vector<std::string>{local(c.outcome)})
         << c.name;
     EXPECT_EQ(
         window_.statusTexts(kStatusActivity),
         (std::vector<std::string>{local("正在登陆中......"), local("登录操作已经完毕......")}))
         << c.name;
-    EXPECT_EQ(LastLoginSucceeded(), std::string(c.outcome) == "已登录") << c.name;
+    EXPECT_EQ(login_.lastSucceeded(), std::string(c.outcome) == "已登录") << c.name;
   }
   EXPECT_EQ(dialog_.pictures.back(), "");  // the stopped server gave no image
 }
 
-TEST_F(LoginControllerTest, SecondStartWhileTheDialogWaitsIsRefused) {
-  std::uint64_t before = LoginWorkersStarted();
+TEST_F(LoginServiceTest, SecondStartWhileTheDialogWaitsIsRefused) {
+  std::uint64_t before = login_.workersStarted();
   dialog_.onRun = [&] {
     dialog_.code = "wxyz";
-    LoginCommand();                   // the user clicks "登 录" again while the dialog waits
+    click();                          // the user clicks "登 录" again while the dialog waits
     EXPECT_EQ(dialog_.code, "wxyz");  // the running dialog is untouched
     dialog_.confirm("abcd");
   };
-  LoginCommand();
-  WaitForLoginWorkers();
+  click();
+  login_.waitForWorkers();
   EXPECT_EQ(dialog_.prepared, 1);
   EXPECT_EQ(dialog_.runs, 1);
   EXPECT_EQ(service_.seen().size(), 2u);  // one image, one login
-  EXPECT_EQ(LoginWorkersStarted(), before + 1);
+  EXPECT_EQ(login_.workersStarted(), before + 1);
   EXPECT_TRUE(window_.messages().empty());
   // After the wait has ended, a new start works again.
-  LoginCommand();
-  WaitForLoginWorkers();
+  click();
+  login_.waitForWorkers();
   EXPECT_EQ(dialog_.runs, 2);
+}
+
+TEST_F(LoginServiceTest, AttemptUsesTheNumberAndPasswordOfTheClick) {
+  // Typing into the fields while the dialog waits changes nothing of the
+  // attempt already started.
+  service_.setLoginAnswer("登录成功");
+  dialog_.onRun = [&] {
+    window_.setEditText(kLoginNumberEdit, "20002");
+    window_.setEditText(kPasswordEdit, "other");
+    dialog_.confirm("abcd");
+  };
+  click();
+  login_.waitForWorkers();
+  auto seen = service_.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].target, "/getimage?aid=15000101&uin=10001");
+  // P for "secret" and "ABCD", as in LoginRequestIsExactlyTheServiceAddress.
+  EXPECT_EQ(seen[1].target.substr(0, 53), "/login?u=10001&p=B15252AFD576E85BE90BCEFDA9A94A90&ver");
+}
+
+TEST_F(LoginServiceTest, EndingTheServiceWaitsForItsLoginThread) {
+  service_.setLoginAnswer("登录成功");
+  RecordingWindow window;
+  ScriptedDialog dialog;
+  dialog.onRun = [&] { dialog.confirm("abcd"); };
+  {
+    LoginService login(&dialog, nullptr, LoginReportsTo(window));
+    login.loginCommand({"10001", "secret"});
+  }  // the thread still uses the service and the dialog
+  EXPECT_EQ(window.statusTexts(kStatusActivity),
+            (std::vector<std::string>{local("正在登陆中......"), local("登录操作已经完毕......")}));
+  EXPECT_EQ(window.statusTexts(kStatusLogin), std::vector<std::string>{local("已登录")});
+}
+
+TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
+  // A second service with its own dialog and its own window. Its attempt
+  // runs while the first one's dialog waits: the "dialog waits" refusal
+  // belongs to one service only.
+  RecordingWindow otherWindow;
+  ScriptedDialog otherDialog;
+  LoginService other(&otherDialog, nullptr, LoginReportsTo(otherWindow));
+  otherDialog.onRun = [&] { otherDialog.confirm("wxyz"); };
+  dialog_.onRun = [&] {
+    service_.setLoginAnswer("ptuiCB('3','0','','0','您输入的帐号或密码不正确', '');");
+    other.loginCommand({"20002", "other"});
+    other.waitForWorkers();
+    service_.setLoginAnswer("登录成功");
+    dialog_.confirm("abcd");
+  };
+  click();
+  login_.waitForWorkers();
+  EXPECT_EQ(otherDialog.runs, 1);
+  EXPECT_EQ(dialog_.runs, 1);
+  EXPECT_EQ(login_.workersStarted(), 1u);
+  EXPECT_EQ(other.workersStarted(), 1u);
+  EXPECT_TRUE(login_.lastSucceeded());
+  EXPECT_EQ(login_.lastProblem(), "");
+  EXPECT_FALSE(other.lastSucceeded());
+  EXPECT_EQ(other.lastProblem(), "the service refused the login: 您输入的帐号或密码不正确");
+  // Each service's texts went to its own window only.
+  EXPECT_EQ(window_.statusTexts(kStatusLogin), std::vector<std::string>{local("已登录")});
+  EXPECT_EQ(otherWindow.statusTexts(kStatusLogin), std::vector<std::string>{local("失败")});
+  // A message of one service's check reaches its own window only.
+  other.loginCommand({"", ""});
+  EXPECT_TRUE(window_.messages().empty());
+  ASSERT_EQ(otherWindow.messages().size(), 1u);
+  EXPECT_EQ(otherWindow.messages()[0].first, local("请先输入QQ号码以后在登录!"));
 }
 
 }  // namespace
