@@ -97,7 +97,8 @@ void LoginService::loginCommand(LoginRequest request) {
 }
 
 void LoginService::captchaConfirm() {
-  if (captcha_ == nullptr || captcha_->codeText().size() < kShortestCode) return;
+  // Without an attempt waiting there is no number or password to send.
+  if (!waiting_ || captcha_ == nullptr || captcha_->codeText().size() < kShortestCode) return;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     ++started_;

@@ -51,8 +51,9 @@ class LoginService {
   /// dialog waits returns at once and does nothing. In the current dialect:
   /// one QR-code login while its dialog waits.
   void loginCommand(LoginRequest request);
-  /// The verification dialog's confirm button: with a code of at least 4
-  /// bytes, starts one login thread and ends the dialog; else nothing.
+  /// The verification dialog's confirm button: while an attempt waits and
+  /// with a code of at least 4 bytes, starts one login thread with that
+  /// attempt's request and ends the dialog; else nothing.
   void captchaConfirm();
 
   /// Blocks until every login thread started so far has finished. Not on the
