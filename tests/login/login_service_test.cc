@@ -4,12 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+
 #include "login/window_login.h"
 #include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -240,6 +245,74 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   EXPECT_TRUE(window_.messages().empty());
   ASSERT_EQ(otherWindow.messages().size(), 1u);
   EXPECT_EQ(otherWindow.messages()[0].first, local("请先输入QQ号码以后在登录!"));
+}
+
+/// A QR-code dialog whose run() plays the user (onRun) and then waits until
+/// the login thread closes it.
+class WaitingQrDialog final : public QrDialogOps {
+ public:
+  void showCode(const std::string&) override {}
+  void showState(QrState, const std::string&) override {}
+  bool givenUp() override { return false; }
+  void open() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++opens;
+    closed_ = false;
+  }
+  void run() override {
+    if (onRun) onRun();
+    std::unique_lock<std::mutex> lock(mutex_);
+    done_.wait(lock, [this] { return closed_; });
+  }
+  void close() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closed_ = true;
+    done_.notify_all();
+  }
+
+  std::function<void()> onRun;
+  int opens = 0;  // guarded by mutex_ while a login thread runs
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool closed_ = false;
+};
+
+TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
+  // The stand-in has no QR-code endpoints: each login fails at its first code.
+  StubService service;
+  SetServiceOverride(service.hostPort());
+  SetServiceDialect(ServiceDialect::kCurrent);
+  RecordingWindow firstWindow, secondWindow;
+  WaitingQrDialog firstDialog, secondDialog;
+  LoginService first(nullptr, &firstDialog, LoginReportsTo(firstWindow));
+  LoginService second(nullptr, &secondDialog, LoginReportsTo(secondWindow));
+  firstDialog.onRun = [&] {
+    first.loginCommand({});   // refused: this service's QR login runs
+    second.loginCommand({});  // the other one's does not
+  };
+  first.loginCommand({});
+  first.waitForWorkers();
+  SetServiceDialect(ServiceDialect::kClassic);
+  SetServiceOverride("");
+  EXPECT_EQ(firstDialog.opens, 1);
+  EXPECT_EQ(secondDialog.opens, 1);
+  for (RecordingWindow* window : {&firstWindow, &secondWindow}) {
+    EXPECT_EQ(window->statusTexts(kStatusLogin), std::vector<std::string>{LocalText("失败")});
+    EXPECT_EQ(
+        window->statusTexts(kStatusActivity),
+        (std::vector<std::string>{LocalText("正在登陆中......"), LocalText("无法获取二维码.")}));
+  }
+  // Once ended, the service's QR login may run again.
+  firstDialog.onRun = nullptr;
+  SetServiceOverride(service.hostPort());
+  SetServiceDialect(ServiceDialect::kCurrent);
+  first.loginCommand({});
+  first.waitForWorkers();
+  SetServiceDialect(ServiceDialect::kClassic);
+  SetServiceOverride("");
+  EXPECT_EQ(firstDialog.opens, 2);
 }
 
 }  // namespace
