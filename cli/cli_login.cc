@@ -8,6 +8,7 @@
 #include "login/secrecy.h"
 #include "login/window_login.h"
 #include "text/code_page.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -19,7 +20,7 @@ bool LoginFromTerminal(HeadlessWindow& window) {
     return false;
   }
   HeadlessCaptchaDialog dialog;
-  LoginService login(&dialog, nullptr, LoginReportsTo(window));
+  LoginService login(ProcessWebSession(), &dialog, nullptr, LoginReportsTo(window));
   const bool ok = RunHeadlessLogin(login, {window.editText(kLoginNumberEdit), password});
   WipeText(&password);
   if (ok) {

@@ -18,6 +18,7 @@
 #include "download/download_command.h"
 #include "download/wide_path.h"
 #include "login/window_login.h"
+#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -45,7 +46,7 @@ int RunWindow() {
   qz::InstallFrontEnd(&window, &window);
   // Ended after the message loop, it waits for a login thread still running;
   // such a thread only posts to the window.
-  qz::LoginService login(&captcha, nullptr, qz::LoginReportsTo(window));
+  qz::LoginService login(qz::ProcessWebSession(), &captcha, nullptr, qz::LoginReportsTo(window));
   window.useLogin(&login);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::TrimWorkingSet();

@@ -17,6 +17,7 @@
 #include "login/window_login.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -43,11 +44,12 @@ int RunWindow(const char* program, const ParsedCommandLine& parsed) {
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
-  LoginService login(&captcha, &qr, LoginReportsTo(window.windowOps()));
+  LoginService login(ProcessWebSession(), &captcha, &qr, LoginReportsTo(window.windowOps()));
   BindLoginCommand(window, login);
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
+  if (!ProcessWebSession().serviceSession().uin.empty())
+    Window().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   EnableDebugPrivilege();

@@ -12,8 +12,8 @@
 #include "login/secrecy.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
-#include "web/service_dialect.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -48,8 +48,9 @@ void WipeRequest(LoginRequest* request) {
 
 }  // namespace
 
-LoginService::LoginService(CaptchaDialogOps* captcha, QrDialogOps* qr, LoginReports reports)
-    : captcha_(captcha), qr_(qr), reports_(std::move(reports)) {
+LoginService::LoginService(WebSession& web, CaptchaDialogOps* captcha, QrDialogOps* qr,
+                           LoginReports reports)
+    : web_(web), captcha_(captcha), qr_(qr), reports_(std::move(reports)) {
   if (captcha_ != nullptr) captcha_->setConfirmHandler([this] { captchaConfirm(); });
 }
 
@@ -65,7 +66,7 @@ void LoginService::status(int part, const std::string& text) const {
 
 void LoginService::loginCommand(LoginRequest request) {
   // Today's service logs in by QR code: no number or password is asked.
-  if (SpeaksCurrentDialect()) {
+  if (web_.speaksCurrentDialect()) {
     WipeRequest(&request);
     return qrLoginCommand();
   }
@@ -87,8 +88,8 @@ void LoginService::loginCommand(LoginRequest request) {
   pending_ = std::move(request);
   captcha_->prepare();
   {
-    WebClient client;
-    captcha_->pictureFromBytes(Fetch(client, CaptchaImageUrl(pending_.number), {}));
+    WebClient client(web_);
+    captcha_->pictureFromBytes(Fetch(client, CaptchaImageUrl(web_.hosts(), pending_.number), {}));
   }
   captcha_->showPicture();
   captcha_->run();
@@ -117,12 +118,13 @@ void LoginService::captchaWorker(LoginRequest request) {
   static const std::string kFailed = LocalText("失败");
   static const std::string kFinished = LocalText("登录操作已经完毕......");
   ScriptHost host;
-  WebClient client;
+  WebClient client(web_);
   status(kStatusActivity, kLoggingIn);
   std::string p = PasswordDigest(host, request.password, captcha_->codeText());
   WipeText(&request.password);
-  std::string url = LoginUrl(request.number, p, captcha_->codeText());
-  const std::string answer = Fetch(client, url, LoginReferer());
+  const ServiceHosts hosts = web_.hosts();
+  std::string url = LoginUrl(hosts, request.number, p, captcha_->codeText());
+  const std::string answer = Fetch(client, url, LoginReferer(hosts));
   const bool ok = LoginSucceeded(answer);
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -6,8 +6,9 @@
 // shows the QR-code dialog instead while a thread polls. The cookies of a
 // successful login reach every later request through the shared store.
 //
-// Two services share nothing: each has its own dialogs, flags, counts and
-// problem text.
+// Two services share nothing of their own: each has its own dialogs, flags,
+// counts and problem text. The web session (cookies, hosts, dialect,
+// identity) is the one they are given.
 #pragma once
 
 #include <condition_variable>
@@ -21,6 +22,8 @@
 #include "login/qr_login.h"
 
 namespace qz {
+
+class WebSession;
 
 /// What the user typed when clicking "登 录" (local code page).
 struct LoginRequest {
@@ -38,9 +41,9 @@ struct LoginReports {
 
 class LoginService {
  public:
-  /// Either dialog may be null: that kind of login then does nothing. The
-  /// dialogs must outlive the service.
-  LoginService(CaptchaDialogOps* captcha, QrDialogOps* qr, LoginReports reports);
+  /// Logs in on web. Either dialog may be null: that kind of login then
+  /// does nothing. The session and the dialogs must outlive the service.
+  LoginService(WebSession& web, CaptchaDialogOps* captcha, QrDialogOps* qr, LoginReports reports);
   /// Waits for the login threads still running.
   ~LoginService();
   LoginService(const LoginService&) = delete;
@@ -80,6 +83,7 @@ class LoginService {
   void threadEnded();
   void status(int part, const std::string& text) const;
 
+  WebSession& web_;
   CaptchaDialogOps* const captcha_;
   QrDialogOps* const qr_;
   const LoginReports reports_;

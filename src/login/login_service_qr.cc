@@ -27,7 +27,7 @@ void LoginService::qrLoginCommand() {
 }
 
 void LoginService::qrWorker(const QrLoginTiming& timing) {
-  QrLoginResult result = RunQrLogin(*qr_, timing);
+  QrLoginResult result = RunQrLogin(web_, *qr_, timing);
   status(kStatusLogin, LocalText(result.ok ? "已登录" : "失败"));
   status(kStatusActivity, Utf8ToLocal(result.ok ? "登录成功: " + result.nickname : result.reason));
   qr_->close();

@@ -12,6 +12,7 @@
 #include "web/g_tk.h"
 #include "web/service_address.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -38,10 +39,10 @@ std::string PercentEncoded(const std::string& text) {
 }
 
 /// GET of a service address; true for a complete 2xx answer.
-bool Get(const std::string& url, std::string* body) {
-  WebClient client;
-  const bool sent =
-      GetOnce(client, ServiceUrl(url), ServiceUrl("https://xui.ptlogin2.qq.com/"), kQrTimeoutMs);
+bool Get(WebSession& session, const std::string& url, std::string* body) {
+  WebClient client(session);
+  const bool sent = GetOnce(client, ServiceUrl(session, url),
+                            ServiceUrl(session, "https://xui.ptlogin2.qq.com/"), kQrTimeoutMs);
   *body = client.takeResponseBytes();
   const long status = client.lastStatus();
   return sent && client.bodyComplete() && status >= 200 && status <= 299;
@@ -84,23 +85,24 @@ QrLoginResult Failed(QrLoginView& view, QrState state, const std::string& reason
 }
 
 /// Fetches and shows a new code; its qrsig, empty on failure.
-std::string NewCode(QrLoginView& view) {
+std::string NewCode(WebSession& session, QrLoginView& view) {
   std::string png;
-  if (!Get(QrShowUrl(), &png) || png.empty()) return {};
-  const std::string qrsig = CookieValue("qrsig", "ptlogin2.qq.com");
+  if (!Get(session, QrShowUrl(), &png) || png.empty()) return {};
+  const std::string qrsig = CookieValue(session, "qrsig", "ptlogin2.qq.com");
   if (!qrsig.empty()) view.showCode(png);
   return qrsig;
 }
 
 /// The check_sig visit and the session it leaves.
-QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
+QrLoginResult Finish(WebSession& session, QrLoginView& view, const std::string& checkSigUrl,
                      const std::string& nickname) {
   std::string body;
   std::string err;
-  if (checkSigUrl.empty() || !Get(checkSigUrl, &body)) {
+  if (checkSigUrl.empty() || !Get(session, checkSigUrl, &body)) {
     return Failed(view, QrState::kFailed, "登录确认 (check_sig) 失败.");
   }
-  if (!SessionFromCookies(&err)) return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
+  if (!SessionFromCookies(session, &err))
+    return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
   QrLoginResult result;
   result.ok = true;
   result.nickname = nickname;
@@ -128,19 +130,20 @@ std::vector<std::string> PtuiCbArguments(const std::string& body) {
   return args;
 }
 
-QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing) {
+QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTiming& timing) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
   KeepProcessPrivate();  // the session cookies will be held
-  ClearCookies();
-  SetSession({});
+  ClearCookies(session);
+  session.setServiceSession({});
   std::string ignored;
-  Get(std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
+  Get(session,
+      std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
           "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
       &ignored);
-  const std::string loginSig = CookieValue("pt_login_sig", "ptlogin2.qq.com");
+  const std::string loginSig = CookieValue(session, "pt_login_sig", "ptlogin2.qq.com");
 
   int codes = 1;
-  std::string qrsig = NewCode(view);
+  std::string qrsig = NewCode(session, view);
   if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
   view.showState(QrState::kWaiting, "请用手机QQ扫描二维码......");
   for (bool first = true;; first = false) {
@@ -150,7 +153,7 @@ QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing) {
       return Failed(view, QrState::kFailed, "已放弃登录.");
     }
     std::string body;
-    if (!Get(QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
+    if (!Get(session, QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
     const std::vector<std::string> args = PtuiCbArguments(body);
     const std::string code = args.empty() ? "" : args[0];
     const std::string message = args.size() > 4 ? args[4] : body;
@@ -161,10 +164,10 @@ QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing) {
     } else if (code == "65") {
       if (++codes > timing.maxCodes) return Failed(view, QrState::kExpired, "二维码已失效.");
       view.showState(QrState::kExpired, "二维码已失效,已获取新的二维码.");
-      qrsig = NewCode(view);
+      qrsig = NewCode(session, view);
       if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
     } else if (code == "0") {
-      return Finish(view, args.size() > 2 ? args[2] : "", args.size() > 5 ? args[5] : "");
+      return Finish(session, view, args.size() > 2 ? args[2] : "", args.size() > 5 ? args[5] : "");
     } else if (code == "68") {
       return Failed(view, QrState::kRefused, "登录已在手机上被拒绝.");
     } else {

@@ -1,6 +1,6 @@
 // Login to today's service by QR code: fetch a code, show it, poll until the
 // phone confirms, then visit the check_sig address so that the session
-// cookies land in the shared store, and set the session.
+// cookies land in the web session's store, and set its identity.
 //
 // RunQrLogin blocks its thread; a view shows the code and the state and may
 // give up at any poll.
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace qz {
+
+class WebSession;
 
 enum class QrState { kWaiting, kScanned, kExpired, kRefused, kSuccess, kFailed };
 
@@ -36,7 +38,8 @@ struct QrLoginResult {
   std::string reason;    // UTF-8, why it failed
 };
 
-QrLoginResult RunQrLogin(QrLoginView& view, const QrLoginTiming& timing = {});
+/// One QR-code login on session: its cookies and identity are replaced.
+QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTiming& timing = {});
 
 /// The quoted arguments of a "ptuiCB('66','0','','0','text', 'name')"
 /// answer, in order; empty when the text has no such call.

@@ -22,6 +22,7 @@
 #include "tests/login/scripted_dialog.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -173,7 +174,8 @@ class MainWindowTest : public QObject {
     reports.message = [&messages](const std::string& text, const std::string& title) {
       messages.emplace_back(text, title);
     };
-    LoginService login(&dialog, nullptr, reports);
+    WebSession web;
+    LoginService login(web, &dialog, nullptr, reports);
     BindLoginCommand(*window_, login);
     auto* button = qobject_cast<QPushButton*>(window_->control(1006));
     QTest::mouseClick(button, Qt::LeftButton);

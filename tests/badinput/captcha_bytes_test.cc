@@ -11,6 +11,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -96,9 +97,10 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
         res.set_content(answer.body, "text/html; charset=utf-8");
       });
       ASSERT_TRUE(service.start());
-      SetServiceOverride(service.hostPort());
+      WebSession web;
+      web.setServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
-      LoginService login(&dialog, nullptr, LoginReportsTo(ui.window));
+      LoginService login(web, &dialog, nullptr, LoginReportsTo(ui.window));
       login.loginCommand(LoginRequestFrom(ui.window));
       login.waitForWorkers();
       EXPECT_EQ(dialog.pictures, std::vector<bool>{image.picture});
@@ -106,7 +108,6 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");
     }
   }
-  SetServiceOverride("");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -84,11 +85,12 @@ class CaptchaDialogTest : public QObject {
   testing::RecordingWindow window_;
   testing::StubService service_;
   QtCaptchaDialogOps ops_;
-  LoginService login_{&ops_, nullptr, LoginReportsTo(window_)};
+  WebSession web_;
+  LoginService login_{web_, &ops_, nullptr, LoginReportsTo(window_)};
 
  private slots:
   void initTestCase() {
-    SetServiceOverride(service_.hostPort());
+    web_.setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setLoginAnswer("登录成功");

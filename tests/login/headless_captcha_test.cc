@@ -13,6 +13,7 @@
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -77,7 +78,8 @@ TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
   RecordingWindow window;
-  LoginService login(&dialog, nullptr, LoginReportsTo(window));
+  WebSession web;
+  LoginService login(web, &dialog, nullptr, LoginReportsTo(window));
   dialog.prepare();
   EXPECT_EQ(dialog.run(), 0);
   EXPECT_EQ(login.workersStarted(), 0u);
@@ -87,14 +89,14 @@ TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
 class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetServiceOverride(service_.hostPort());
+    web_.setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("GIF89a-image");
   }
-  void TearDown() override { SetServiceOverride(""); }
   RecordingWindow window_;
   StubService service_;
+  WebSession web_;
 };
 
 TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
@@ -113,7 +115,7 @@ TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
   for (const Case& c : cases) {
     Streams io(c.input);
     HeadlessCaptchaDialog dialog(io.in(), io.out());
-    LoginService login(&dialog, nullptr, LoginReportsTo(window_));
+    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window_));
     service_.setLoginAnswer(c.answer);
     size_t seenBefore = service_.seen().size();
     EXPECT_EQ(RunHeadlessLogin(login, LoginRequestFrom(window_)), c.ok) << c.name;

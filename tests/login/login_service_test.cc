@@ -15,6 +15,7 @@
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -26,15 +27,12 @@ using testing::StubService;
 class LoginServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetServiceOverride(service_.hostPort());
+    web_.setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("image-bytes");
   }
-  void TearDown() override {
-    login_.waitForWorkers();
-    SetServiceOverride("");
-  }
+  void TearDown() override { login_.waitForWorkers(); }
 
   std::string local(const char* utf8) { return LocalText(utf8); }
   /// The user clicks "登 录": the request is what the edits hold now.
@@ -43,7 +41,8 @@ class LoginServiceTest : public ::testing::Test {
   RecordingWindow window_;
   StubService service_;
   ScriptedDialog dialog_;
-  LoginService login_{&dialog_, nullptr, LoginReportsTo(window_)};
+  WebSession web_;
+  LoginService login_{web_, &dialog_, nullptr, LoginReportsTo(window_)};
 };
 
 TEST_F(LoginServiceTest, EmptyFieldsShowOneMessageAndSendNothing) {
@@ -204,7 +203,7 @@ TEST_F(LoginServiceTest, EndingTheServiceWaitsForItsLoginThread) {
   ScriptedDialog dialog;
   dialog.onRun = [&] { dialog.confirm("abcd"); };
   {
-    LoginService login(&dialog, nullptr, LoginReportsTo(window));
+    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window));
     login.loginCommand({"10001", "secret"});
   }  // the thread still uses the service and the dialog
   EXPECT_EQ(window.statusTexts(kStatusActivity),
@@ -218,7 +217,9 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   // belongs to one service only.
   RecordingWindow otherWindow;
   ScriptedDialog otherDialog;
-  LoginService other(&otherDialog, nullptr, LoginReportsTo(otherWindow));
+  WebSession otherWeb;
+  otherWeb.setServiceOverride(service_.hostPort());
+  LoginService other(otherWeb, &otherDialog, nullptr, LoginReportsTo(otherWindow));
   otherDialog.onRun = [&] { otherDialog.confirm("wxyz"); };
   dialog_.onRun = [&] {
     service_.setLoginAnswer("ptuiCB('3','0','','0','您输入的帐号或密码不正确', '');");
@@ -282,20 +283,21 @@ class WaitingQrDialog final : public QrDialogOps {
 TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
   // The stand-in has no QR-code endpoints: each login fails at its first code.
   StubService service;
-  SetServiceOverride(service.hostPort());
-  SetServiceDialect(ServiceDialect::kCurrent);
+  WebSession firstWeb, secondWeb;
+  for (WebSession* web : {&firstWeb, &secondWeb}) {
+    web->setServiceOverride(service.hostPort());
+    web->setDialect(ServiceDialect::kCurrent);
+  }
   RecordingWindow firstWindow, secondWindow;
   WaitingQrDialog firstDialog, secondDialog;
-  LoginService first(nullptr, &firstDialog, LoginReportsTo(firstWindow));
-  LoginService second(nullptr, &secondDialog, LoginReportsTo(secondWindow));
+  LoginService first(firstWeb, nullptr, &firstDialog, LoginReportsTo(firstWindow));
+  LoginService second(secondWeb, nullptr, &secondDialog, LoginReportsTo(secondWindow));
   firstDialog.onRun = [&] {
     first.loginCommand({});   // refused: this service's QR login runs
     second.loginCommand({});  // the other one's does not
   };
   first.loginCommand({});
   first.waitForWorkers();
-  SetServiceDialect(ServiceDialect::kClassic);
-  SetServiceOverride("");
   EXPECT_EQ(firstDialog.opens, 1);
   EXPECT_EQ(secondDialog.opens, 1);
   for (RecordingWindow* window : {&firstWindow, &secondWindow}) {
@@ -306,12 +308,8 @@ TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
   }
   // Once ended, the service's QR login may run again.
   firstDialog.onRun = nullptr;
-  SetServiceOverride(service.hostPort());
-  SetServiceDialect(ServiceDialect::kCurrent);
   first.loginCommand({});
   first.waitForWorkers();
-  SetServiceDialect(ServiceDialect::kClassic);
-  SetServiceOverride("");
   EXPECT_EQ(firstDialog.opens, 2);
 }
 

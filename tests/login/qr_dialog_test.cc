@@ -18,6 +18,7 @@
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
+#include "web/web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -54,20 +55,18 @@ class QrDialogTest : public QObject {
     options.qrWaitPolls = waitPolls;
     sim_ = std::make_unique<SimServer>(std::move(options));
     QVERIFY(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    web_.setServiceOverride(sim_->hostPort());
   }
 
  private slots:
   void init() {
-    SetServiceDialect(ServiceDialect::kCurrent);
+    web_.setDialect(ServiceDialect::kCurrent);
     login_.setQrTiming({20, 10000, 3});
-    ClearCookies();
-    SetSession({});
+    ClearCookies(web_);
+    web_.setServiceSession({});
   }
   void cleanup() {
     if (sim_) sim_->stop();
-    SetServiceOverride("");
-    SetServiceDialect(ServiceDialect::kClassic);
   }
 
   void confirmedLoginShowsCodeStatesAndNickname() {
@@ -84,7 +83,7 @@ class QrDialogTest : public QObject {
                                       QString::fromUtf8("已扫码,请在手机上确认......"),
                                       QString::fromUtf8("登录成功: 演示用户")}));
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("已登录"));
-    QCOMPARE(CurrentSession().uin, std::string("10002"));
+    QCOMPARE(web_.serviceSession().uin, std::string("10002"));
   }
 
   void givingUpEndsTheLogin() {
@@ -93,13 +92,14 @@ class QrDialogTest : public QObject {
     login_.loginCommand({});
     QVERIFY(!ops_.dialog()->isVisible());
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("失败"));
-    QCOMPARE(CurrentSession().uin, std::string());
+    QCOMPARE(web_.serviceSession().uin, std::string());
   }
 
  private:
   testing::RecordingFrontEnd ui_;
   RecordingQrDialog ops_;
-  LoginService login_{nullptr, &ops_, LoginReportsTo(ui_.window)};
+  WebSession web_;
+  LoginService login_{web_, nullptr, &ops_, LoginReportsTo(ui_.window)};
   std::unique_ptr<SimServer> sim_;
 };
 
