@@ -41,12 +41,6 @@ constexpr std::string_view kJScript = "JScript";
 constexpr std::string_view kVbs = "vbs";
 constexpr int kMaxRunArguments = 10;
 
-template <typename S>
-void Wipe(S& s) {
-  if (!s.empty()) EraseSecret(s.data(), s.size() * sizeof(s[0]));
-  s.clear();
-}
-
 // The heap's allocator wipes every block it gives back, so passwords that
 // passed through the engine do not outlive the heap in freed memory. Each
 // block carries its size in a header aligned like any allocation.
@@ -111,7 +105,7 @@ std::string LocalToCesu8(const std::string& local) {
   std::string out;
   out.reserve(units.size() * 3);
   for (char16_t unit : units) AppendCesu8(out, unit);
-  Wipe(units);
+  WipeText(&units);
   return out;
 }
 
@@ -159,7 +153,7 @@ std::string StackStringToLocal(duk_context* ctx, duk_idx_t idx) {
   if (s == nullptr) return {};
   std::u16string units = Cesu8ToUtf16(std::string_view(s, len));
   std::string local = Utf16ToLocal(units);
-  Wipe(units);
+  WipeText(&units);
   return local;
 }
 
@@ -344,7 +338,7 @@ bool ScriptHost::ExecuteStatement(const std::string& statement) {
   Call call{Call::kProgram, LocalToCesu8(statement), {}};
   bool ok = Protected(*engine_, call, statement);
   duk_pop(engine_->ctx);
-  Wipe(call.code);
+  WipeText(&call.code);
   status_ = ok ? kScriptOk : kScriptFailed;
   return ok;
 }
@@ -364,7 +358,7 @@ std::string ScriptHost::Run(const std::string& procedure,
   std::string result =
       ok && duk_is_string(engine_->ctx, -1) ? StackStringToLocal(engine_->ctx, -1) : std::string();
   duk_pop(engine_->ctx);
-  for (std::string& arg : call.args) Wipe(arg);
+  for (std::string& arg : call.args) WipeText(&arg);
   status_ = ok ? kScriptOk : kScriptFailed;
   return result;
 }
