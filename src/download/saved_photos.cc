@@ -1,7 +1,9 @@
 // SavedPhotos over the archive and the folders' files (folder_files.h).
 #include "download/saved_photos.h"
 
+#include <algorithm>
 #include <ctime>
+#include <system_error>
 
 #include "download/folder_files.h"
 #include "download/safe_name.h"
@@ -19,6 +21,37 @@ std::string IndexKey(const std::string& folder, const std::string& key) {
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// A stat is a path lookup in the kernel, a few microseconds each: the
+// thousands of a large album are split over a few threads, in runs of at
+// least kStatsPerThread names.
+constexpr size_t kStatsPerThread = 512;
+constexpr size_t kMaxStatThreads = 8;
+
+/// Sizes of the named files of one folder (-1: not a regular file there).
+std::vector<int64_t> SizesOf(const FolderFiles& files,
+                             const std::vector<const std::string*>& names) {
+  std::vector<int64_t> sizes(names.size(), -1);
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t parts = std::min({kMaxStatThreads, cores, names.size() / kStatsPerThread + 1});
+  auto statPart = [&](size_t part) {
+    const size_t end = names.size() * (part + 1) / parts;
+    for (size_t k = names.size() * part / parts; k < end; ++k) sizes[k] = files.sizeOf(*names[k]);
+  };
+  std::vector<std::thread> helpers;
+  size_t started = 1;
+  for (; started < parts; ++started) {
+    try {
+      helpers.emplace_back(statPart, started);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one does the rest
+    }
+  }
+  statPart(0);
+  for (size_t part = started; part < parts; ++part) statPart(part);
+  for (std::thread& helper : helpers) helper.join();
+  return sizes;
 }
 
 }  // namespace
@@ -116,14 +149,26 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   Folder& folder = folderOf(albumFolder);
   folder.albumId = albumId;
   if (!skip_) return saved;
-  bool fetchSome = false;
-  FolderFiles files(folder.fsPath);
+  // The rows of the index stay as they are until the next begin(): the
+  // files are looked at without the lock, which the workers' records need.
+  std::vector<size_t> rowed;  // indexes into keys of the photos with a row
+  std::vector<const Saved*> rows;
+  std::vector<const std::string*> names;
   for (size_t k = 0; k < keys.size(); ++k) {
     auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(folder.rel, keys[k]));
-    saved[k] = files.opened() && it != saved_.end() &&
-               files.sizeOf(it->second.fileName) == it->second.size;
-    fetchSome = fetchSome || !saved[k];
+    if (it == saved_.end()) continue;
+    rowed.push_back(k);
+    rows.push_back(&it->second);
+    names.push_back(&it->second.fileName);
   }
+  lock.unlock();
+  FolderFiles files(folder.fsPath);
+  if (files.opened()) {
+    std::vector<int64_t> sizes = SizesOf(files, names);
+    for (size_t r = 0; r < rowed.size(); ++r) saved[rowed[r]] = sizes[r] == rows[r]->size;
+  }
+  lock.lock();
+  const bool fetchSome = std::find(saved.begin(), saved.end(), false) != saved.end();
   if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
 }
