@@ -15,10 +15,6 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kBatchMs = 100;
 
-std::string IndexKey(const std::string& folder, const std::string& key) {
-  return folder + '\n' + key;
-}
-
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
@@ -74,7 +70,8 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   recording_ = false;
   loaded_ = false;
   problem_.clear();
-  saved_.clear();
+  stopping_ = false;
+  rows_.clear();
   folders_.clear();
   byLocalPath_.clear();
   path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
@@ -91,19 +88,57 @@ void SavedPhotos::load(bool readOnly) {
   std::string err;
   std::vector<ArchiveRow> rows;
   bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readAll(&rows, &err);
-  std::unordered_map<std::string, Saved> saved;
-  saved.reserve(rows.size());
+  std::unordered_map<std::string, FolderRows> byFolder;
   for (ArchiveRow& row : rows) {
-    saved[IndexKey(row.folder, row.photoKey)] = {std::move(row.fileName), row.size};
+    byFolder[row.folder].byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
   }
   if (!ok) db_.close();
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
-  saved_.swap(saved);
-  recording_ = ok && !readOnly;
-  if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
-  loaded_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
+    rows_.swap(byFolder);
+    recording_ = ok && !readOnly;
+    if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
+    loaded_ = true;
+    loadedChanged_.notify_all();
+  }
+  if (skip_) lookAtAll();
+}
+
+void SavedPhotos::lookAt(FolderRows* rows, const std::string& fsPath,
+                         std::unique_lock<std::mutex>& lock) {
+  using Look = FolderRows::Look;
+  loadedChanged_.wait(lock, [rows] { return rows->look != Look::kRunning; });
+  if (rows->look == Look::kDone && rows->lookedIn == fsPath) return;
+  rows->look = Look::kRunning;
+  // The rows stay as they are until the next begin(): the files are looked
+  // at without the lock, which the workers' records need meanwhile.
+  std::vector<Saved*> saved;
+  std::vector<const std::string*> names;
+  saved.reserve(rows->byKey.size());
+  names.reserve(rows->byKey.size());
+  for (auto& [key, row] : rows->byKey) {
+    saved.push_back(&row);
+    names.push_back(&row.fileName);
+  }
+  lock.unlock();
+  std::vector<int64_t> sizes(names.size(), -1);
+  FolderFiles files(fsPath);
+  if (files.opened()) sizes = SizesOf(files, names);
+  lock.lock();
+  for (size_t k = 0; k < saved.size(); ++k) saved[k]->onDisk = sizes[k];
+  rows->look = Look::kDone;
+  rows->lookedIn = fsPath;
   loadedChanged_.notify_all();
+}
+
+void SavedPhotos::lookAtAll() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (auto& [rel, rows] : rows_) {
+    if (stopping_) return;
+    if (rows.look != FolderRows::Look::kNotYet) continue;
+    lookAt(&rows, ToFileSystemPath(accountFolder_ + "/" + Utf8ToLocal(rel)), lock);
+  }
 }
 
 void SavedPhotos::waitLoaded(std::unique_lock<std::mutex>& lock) {
@@ -129,9 +164,9 @@ void SavedPhotos::scan(Folder* folder) {
   folder->scanned = true;
   // Names the archive gives are no unclaimed copies. Gathered here, not when
   // the rows are read: a re-run of a complete folder never scans.
-  std::string prefix = folder->rel + '\n';
-  for (const auto& [key, saved] : saved_) {
-    if (key.compare(0, prefix.size(), prefix) == 0) folder->named.insert(saved.fileName);
+  auto rows = rows_.find(folder->rel);
+  if (rows != rows_.end()) {
+    for (const auto& [key, saved] : rows->second.byKey) folder->named.insert(saved.fileName);
   }
   ForEachRegularFile(
       folder->fsPath,
@@ -149,25 +184,16 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   Folder& folder = folderOf(albumFolder);
   folder.albumId = albumId;
   if (!skip_) return saved;
-  // The rows of the index stay as they are until the next begin(): the
-  // files are looked at without the lock, which the workers' records need.
-  std::vector<size_t> rowed;  // indexes into keys of the photos with a row
-  std::vector<const Saved*> rows;
-  std::vector<const std::string*> names;
-  for (size_t k = 0; k < keys.size(); ++k) {
-    auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(folder.rel, keys[k]));
-    if (it == saved_.end()) continue;
-    rowed.push_back(k);
-    rows.push_back(&it->second);
-    names.push_back(&it->second.fileName);
+  auto rows = rows_.find(folder.rel);
+  if (rows != rows_.end()) {
+    lookAt(&rows->second, folder.fsPath, lock);
+    const auto& byKey = rows->second.byKey;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      auto it = keys[k].empty() ? byKey.end() : byKey.find(keys[k]);
+      saved[k] =
+          it != byKey.end() && it->second.onDisk >= 0 && it->second.onDisk == it->second.size;
+    }
   }
-  lock.unlock();
-  FolderFiles files(folder.fsPath);
-  if (files.opened()) {
-    std::vector<int64_t> sizes = SizesOf(files, names);
-    for (size_t r = 0; r < rowed.size(); ++r) saved[rowed[r]] = sizes[r] == rows[r]->size;
-  }
-  lock.lock();
   const bool fetchSome = std::find(saved.begin(), saved.end(), false) != saved.end();
   if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
@@ -204,6 +230,10 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
 }
 
 std::string SavedPhotos::end() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
   if (loader_.joinable()) loader_.join();
   std::unique_ptr<ArchiveWriter> writer;
   {
