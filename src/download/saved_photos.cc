@@ -229,7 +229,7 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
                 static_cast<int64_t>(std::time(nullptr))});
 }
 
-std::string SavedPhotos::end() {
+void SavedPhotos::finishAndClose() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -247,6 +247,23 @@ std::string SavedPhotos::end() {
     unusable("无法写入, 本次有些相片没有记录, 下次运行会按内容认出它们", err);
   }
   db_.close();
+}
+
+void SavedPhotos::endMeanwhile() {
+  if (ender_.joinable()) return;
+  try {
+    ender_ = std::thread([this] { finishAndClose(); });
+  } catch (const std::system_error&) {
+    finishAndClose();  // no thread to be had: end here and now
+  }
+}
+
+std::string SavedPhotos::end() {
+  if (ender_.joinable()) {
+    ender_.join();
+  } else {
+    finishAndClose();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   std::string problem;
   problem.swap(problem_);

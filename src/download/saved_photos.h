@@ -71,6 +71,10 @@ class SavedPhotos {
   /// Writes what is left and closes the archive. Returns what the user
   /// should be told about the archive (local code page), or empty.
   std::string end();
+  /// Starts what end() does on a thread of its own (the last rows written,
+  /// the archive closed with its two syncs), so that the run's final sync of
+  /// the folder goes on meanwhile; end() then waits for it.
+  void endMeanwhile();
 
  private:
   struct Saved {
@@ -109,11 +113,14 @@ class SavedPhotos {
   /// After load(), on loader_: looks at the files of every folder with rows
   /// while the photo lists are fetched and read, until end().
   void lookAtAll();
+  /// Stops the loader, writes the rows left and closes the archive.
+  void finishAndClose();
 
   std::mutex mutex_;
   std::condition_variable loadedChanged_;
   bool loaded_ = true;
   std::thread loader_;
+  std::thread ender_;  // endMeanwhile()'s, until end()
   std::string accountFolder_;
   bool skip_ = true;
   bool recording_ = false;
