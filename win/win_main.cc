@@ -16,7 +16,9 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "download/download_command.h"
-#include "download/wide_path.h"
+#include "login/window_login.h"
+#include "text/wide_path.h"
+#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -39,10 +41,13 @@ int RunWindow() {
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   qz::InstallDownloadHandlers();
-  static qz::WinCaptchaDialog captcha;
-  qz::InstallCaptchaDialog(&captcha);
+  qz::WinCaptchaDialog captcha;
   qz::WinWindow& window = qz::MainWin();
   qz::InstallFrontEnd(&window, &window);
+  // Ended after the message loop, it waits for a login thread still running;
+  // such a thread only posts to the window.
+  qz::LoginService login(qz::ProcessWebSession(), &captcha, nullptr, qz::LoginReportsTo(window));
+  window.useLogin(&login);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
