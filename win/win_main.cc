@@ -17,8 +17,12 @@
 #include "cli/program_start.h"
 #include "download/download_command.h"
 #include "download/wide_path.h"
+#include "login/service_session.h"
+#include "text/code_page.h"
 #include "win/win_captcha.h"
+#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
+#include "win/win_start_options.h"
 #include "win/win_window.h"
 
 namespace {
@@ -34,16 +38,22 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
-int RunWindow() {
+int RunWindow(const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   qz::InstallDownloadHandlers();
   static qz::WinCaptchaDialog captcha;
   qz::InstallCaptchaDialog(&captcha);
+  static qz::WinQrDialog qr;
+  qz::InstallQrDialog(&qr);
   qz::WinWindow& window = qz::MainWin();
   qz::InstallFrontEnd(&window, &window);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
+  qz::ApplyStartOptions(parsed, &window);
+  // Logged in already by --cookies.
+  if (!qz::CurrentSession().uin.empty())
+    window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
@@ -73,6 +83,6 @@ int main() {
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(parsed);
   return qz::RunCli(parsed);
 }
