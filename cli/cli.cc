@@ -25,6 +25,7 @@
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -230,9 +231,10 @@ int ReportUsageError(int subcommand, const std::string& message) {
 }
 
 void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
-  LoadServiceFromEnvironment();
-  if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
-  SetProxy(parsed.value("proxy"));
+  LoadServiceFromEnvironment(ProcessWebSession());
+  if (!parsed.value("service").empty())
+    ProcessWebSession().setServiceOverride(parsed.value("service"));
+  ProcessWebSession().setProxy(parsed.value("proxy"));
 }
 
 int RunCli(const ParsedCommandLine& parsed) {
@@ -247,14 +249,15 @@ int RunCli(const ParsedCommandLine& parsed) {
 
   if (!options.loginNumber.empty()) {
     window.setEditText(kLoginNumberEdit, Utf8ToLocal(options.loginNumber));
-    const bool loggedIn =
-        SpeaksCurrentDialect() ? LoginByQrOnTerminal() : LoginFromTerminal(window);
+    const bool loggedIn = ProcessWebSession().speaksCurrentDialect() ? LoginByQrOnTerminal()
+                                                                     : LoginFromTerminal(window);
     if (!loggedIn) return kExitFailed;
   }
   window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
   AlbumListWorker();
   // The reason was shown as a message; a refused list is no empty table.
-  if (SpeaksCurrentDialect() && !LastAlbumListError().empty()) return kExitFailed;
+  if (ProcessWebSession().speaksCurrentDialect() && !LastAlbumListError().empty())
+    return kExitFailed;
   RunOutcome outcome;
   outcome.listProblem = AlbumListProblem();
   if (!outcome.listProblem.empty()) {

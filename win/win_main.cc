@@ -17,8 +17,8 @@
 #include "cli/program_start.h"
 #include "download/download_command.h"
 #include "download/wide_path.h"
-#include "login/service_session.h"
 #include "text/code_page.h"
+#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
@@ -52,7 +52,7 @@ int RunWindow(const qz::ParsedCommandLine& parsed) {
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!qz::CurrentSession().uin.empty())
+  if (!qz::ProcessWebSession().serviceSession().uin.empty())
     window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();

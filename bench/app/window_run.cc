@@ -23,6 +23,7 @@
 #include "pool/worker_pool.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   qz::SilentDesktop desktop;
   qz::SetDesktopServices(&desktop);
-  qz::SetServiceOverride(service);
+  qz::ProcessWebSession().setServiceOverride(service);
   qz::InstallDownloadHandlers();
   qz::MainWindow window;
   qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());

@@ -15,6 +15,7 @@
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -41,7 +42,8 @@ int RunWindow(const char* program, const ParsedCommandLine& parsed) {
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
+  if (!ProcessWebSession().serviceSession().uin.empty())
+    Window().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   EnableDebugPrivilege();

@@ -6,6 +6,7 @@
 #include "app/desktop_services.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
+#include "web/process_web_session.h"
 #include "web/runtime_error.h"
 
 namespace qz {
@@ -15,7 +16,7 @@ QString RuntimeErrorText(const std::string& message) {
 }
 
 void InstallRuntimeErrorBox(QObject* context) {
-  SetRuntimeErrorReporter([context](const std::string& message) {
+  ProcessWebSession().setRuntimeErrorReporter([context](const std::string& message) {
     const QString text = RuntimeErrorText(message);
     CallOnWindowThread(context, [text] {
       Desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError);

@@ -11,6 +11,7 @@
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -37,7 +38,7 @@ void SetProblem(const std::string& problem) {
 /// by what) and the text is what arrived last.
 std::string FetchText(const std::string& url, const std::string& referer, const char* what,
                       std::string* problem) {
-  FetchOutcome answer = FetchWithRetry(url, nullptr, referer);
+  FetchOutcome answer = FetchWithRetry(ProcessWebSession(), url, nullptr, referer);
   if (!answer.ok && problem->empty()) *problem = std::string(what) + ": " + answer.reason;
   return answer.body.substr(0, answer.body.find('\0'));
 }
@@ -89,13 +90,14 @@ void AlbumListCommand() {
 }
 
 void AlbumListWorker() {
-  if (SpeaksCurrentDialect()) return CurrentAlbumListWorker();
+  if (ProcessWebSession().speaksCurrentDialect()) return CurrentAlbumListWorker();
   Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   Table().removeAllRows();
 
   std::string problem;
-  std::string route = FetchText("http://" + RouteHost() + "/GetRoute?UIN=" + FriendNumber(), "",
-                                "storage route", &problem);
+  std::string route = FetchText(
+      "http://" + ProcessWebSession().hosts().routeHost() + "/GetRoute?UIN=" + FriendNumber(), "",
+      "storage route", &problem);
   const std::string albumHost = TextBetween(route, "<p>", "</p>");
   if (problem.empty() && albumHost.empty())
     problem = "the storage route answer names no album-list host";

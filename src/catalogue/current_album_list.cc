@@ -7,10 +7,11 @@
 
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
-#include "web/fetch_with_retry.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -99,8 +100,8 @@ void CurrentAlbumListWorker() {
     g_lastError.clear();
   }
   const std::string owner = LocalToUtf8(Window().editText(kFriendNumberEdit));
-  const ServiceSession session = CurrentSession();
-  SetDefaultReferer(ServiceReferer(session.uin));
+  const ServiceSession session = ProcessWebSession().serviceSession();
+  ProcessWebSession().setDefaultReferer(ServiceReferer(session.uin));
 
   std::set<std::string> seen;
   for (int start = 0;;) {

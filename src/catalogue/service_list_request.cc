@@ -6,6 +6,7 @@
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 #include "web/service_address.h"
 
 namespace qz {
@@ -36,7 +37,8 @@ std::string CodeReason(int code) {
 ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
   WaitForListTurn();
   FetchOutcome fetched =
-      FetchWithRetry(ServiceUrl(url), nullptr, ServiceReferer(CurrentSession().uin));
+      FetchWithRetry(ProcessWebSession(), ServiceUrl(ProcessWebSession(), url), nullptr,
+                     ServiceReferer(ProcessWebSession().serviceSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
@@ -62,7 +64,7 @@ ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
 }  // namespace
 
 std::string ServiceReferer(const std::string& uin) {
-  return ServiceUrl("https://user.qzone.qq.com/" + uin);
+  return ServiceUrl(ProcessWebSession(), "https://user.qzone.qq.com/" + uin);
 }
 
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText) {

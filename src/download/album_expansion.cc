@@ -14,6 +14,7 @@
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -61,7 +62,7 @@ void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
   Window().setStatus(kStatusActivity, kAnalysing);
 
   std::string address = PhotoListAddress(Window().editText(kFriendNumberEdit), albumId);
-  FetchOutcome answer = FetchWithRetry(address);
+  FetchOutcome answer = FetchWithRetry(ProcessWebSession(), address);
   if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
   PhotoList list = ParsePhotoList(answer.body);
   if (!answer.ok) {

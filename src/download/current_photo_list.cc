@@ -12,6 +12,7 @@
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -29,7 +30,7 @@ std::string Unescaped(std::string address) {
 }
 
 std::string Common(const std::string& owner, const std::string& albumId) {
-  const ServiceSession session = CurrentSession();
+  const ServiceSession session = ProcessWebSession().serviceSession();
   return "g_tk=" + session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
          "&topicId=" + albumId +
          "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone"

@@ -22,6 +22,7 @@
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -124,7 +125,7 @@ void QueueAlbumTasks(const std::vector<int>& rows) {
 }  // namespace
 
 void ExpandAlbumTask(const std::string& albumId, const std::string& albumFolder) {
-  if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
+  if (ProcessWebSession().speaksCurrentDialect()) return ExpandCurrentAlbum(albumId, albumFolder);
   qz::ExpandAlbum(albumId, albumFolder);
 }
 

@@ -9,6 +9,7 @@
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -42,7 +43,7 @@ bool FetchAndSave(const std::string& title, const std::string& address, const st
   PhotoFile file;
   bool ok = file.open(albumFolder, reason);
   if (ok) {
-    FetchOutcome answer = FetchWithRetry(address, &file);
+    FetchOutcome answer = FetchWithRetry(ProcessWebSession(), address, &file);
     if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
     ok = answer.ok;
     if (!ok) *reason = answer.reason;

@@ -24,6 +24,7 @@
 #include "sim/sim_server.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -47,7 +48,7 @@ class WindowDownloadTest : public QObject {
     corpus_ = options.corpus;
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ProcessWebSession().setServiceOverride(sim_->hostPort());
     InstallDownloadHandlers();
     window_ = testing::ShownMainWindow();
   }
@@ -56,7 +57,7 @@ class WindowDownloadTest : public QObject {
     TaskPool().stop(0);
     window_.reset();
     sim_->stop();
-    SetServiceOverride("");
+    ProcessWebSession().setServiceOverride("");
   }
 
   void selectedRowsDownloadBottomUp() {

@@ -12,23 +12,24 @@
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
 
 void BadInputRun::SetUp() {
-  SetRetryPolicy({2, 10, 50});
+  ProcessWebSession().setRetryPolicy({2, 10, 50});
   InstallDownloadHandlers();
 }
 
 void BadInputRun::TearDown() {
   TaskPool().stop(0);
-  SetServiceOverride("");
-  SetRetryPolicy({});
+  ProcessWebSession().setServiceOverride("");
+  ProcessWebSession().setRetryPolicy({});
 }
 
 void BadInputRun::ListAlbums(const std::string& hostPort) {
-  SetServiceOverride(hostPort);
+  ProcessWebSession().setServiceOverride(hostPort);
   ui_.window.setEditText(kFriendNumberEdit, "10001");
   AlbumListWorker();
 }

@@ -12,6 +12,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -31,9 +32,9 @@ class AlbumListAgainstSim : public ::testing::Test {
     options.corpus = SampleCorpus();
     sim_ = std::make_unique<SimServer>(options);
     ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ProcessWebSession().setServiceOverride(sim_->hostPort());
   }
-  void TearDown() override { SetServiceOverride(""); }
+  void TearDown() override { ProcessWebSession().setServiceOverride(""); }
 
   std::unique_ptr<SimServer> sim_;
   RecordingFrontEnd ui_;
@@ -119,11 +120,11 @@ class RouteServer {
 TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   RecordingFrontEnd ui;
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
-  SetServiceOverride(route.hostPort());
+  ProcessWebSession().setServiceOverride(route.hostPort());
   ui.window.setEditText(kFriendNumberEdit, "10001");
   ui.table.appendRow("old");
   AlbumListWorker();
-  SetServiceOverride("");
+  ProcessWebSession().setServiceOverride("");
   EXPECT_EQ(ui.table.rowCount(), 0);
   EXPECT_EQ(PhotoListBase(), "http://x/");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
@@ -132,12 +133,12 @@ TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
-  SetServiceOverride(route.hostPort());
+  ProcessWebSession().setServiceOverride(route.hostPort());
   ui.window.setEditText(kFriendNumberEdit, "10001");
   AlbumListCommand();
   AlbumListCommand();
   WaitForRetrieval();
-  SetServiceOverride("");
+  ProcessWebSession().setServiceOverride("");
   EXPECT_EQ(route.routes(), 1);
 }
 

@@ -6,7 +6,6 @@
 #include "catalogue/album_list.h"
 #include "catalogue/list_pacing.h"
 #include "download/download_command.h"
-#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"
@@ -14,31 +13,33 @@
 #include "text/code_page.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz::testing {
 
 void CurrentDialect::SetUp() {
-  SetServiceDialect(ServiceDialect::kCurrent);
-  SetRetryPolicy({2, 10, 50});
+  ProcessWebSession().setDialect(ServiceDialect::kCurrent);
+  ProcessWebSession().setRetryPolicy({2, 10, 50});
   SetListPacing({1, 20, 3});
   SetQrLoginTiming({5, 5000, 3});
   InstallDownloadHandlers();
-  ClearCookies();
-  SetSession({});
+  ClearCookies(ProcessWebSession());
+  ProcessWebSession().setServiceSession({});
 }
 
 void CurrentDialect::TearDown() {
   TaskPool().stop(0);
   if (sim_) sim_->stop();
-  SetServiceOverride("");
-  SetServiceDialect(ServiceDialect::kClassic);
-  SetRetryPolicy({});
+  ProcessWebSession().setServiceOverride("");
+  ProcessWebSession().setDialect(ServiceDialect::kClassic);
+  ProcessWebSession().setRetryPolicy({});
   SetListPacing({});
   SetQrLoginTiming({});
-  SetDefaultReferer("");
-  ClearCookies();
-  SetSession({});
+  ProcessWebSession().setDefaultReferer("");
+  ClearCookies(ProcessWebSession());
+  ProcessWebSession().setServiceSession({});
 }
 
 void CurrentDialect::StartSim(SimOptions options) {
@@ -46,7 +47,7 @@ void CurrentDialect::StartSim(SimOptions options) {
   corpus_ = options.corpus;
   sim_ = std::make_unique<SimServer>(std::move(options));
   ASSERT_TRUE(sim_->start());
-  SetServiceOverride(sim_->hostPort());
+  ProcessWebSession().setServiceOverride(sim_->hostPort());
 }
 
 std::string CurrentDialect::SessionHeader(const std::string& viewer) {
@@ -59,7 +60,7 @@ std::string CurrentDialect::SessionHeader(const std::string& viewer) {
 
 void CurrentDialect::LoginWith(const std::string& cookieText) {
   std::string err;
-  ASSERT_TRUE(LoginWithCookieText(cookieText, &err)) << err;
+  ASSERT_TRUE(LoginWithCookieText(ProcessWebSession(), cookieText, &err)) << err;
 }
 
 void CurrentDialect::ListAlbums() {

@@ -10,7 +10,6 @@
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
 #include "download/download_run.h"
-#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
 #include "sim/sim_server.h"
@@ -18,6 +17,8 @@
 #include "tests/support/temp_dir.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -42,13 +43,13 @@ SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
 class Download : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetRetryPolicy({2, 10, 50});
+    ProcessWebSession().setRetryPolicy({2, 10, 50});
     InstallDownloadHandlers();
   }
   void TearDown() override {
     TaskPool().stop(0);
-    SetServiceOverride("");
-    SetRetryPolicy({});
+    ProcessWebSession().setServiceOverride("");
+    ProcessWebSession().setRetryPolicy({});
   }
 
   /// Starts the service, lists the albums, selects rows and runs the command.
@@ -56,7 +57,7 @@ class Download : public ::testing::Test {
            const std::string& threads = "20") {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ProcessWebSession().setServiceOverride(sim_->hostPort());
     ui_.window.setEditText(kFriendNumberEdit, "10001");
     ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(save_.path()));
     ui_.window.setEditText(kThreadCountEdit, threads);
@@ -245,7 +246,7 @@ namespace {
 // photo ends up saved byte for byte or listed as failed, and nothing else
 // is left in the album folder.
 TEST_F(Download, FaultyAnswersLoseNothingSilently) {
-  SetRetryPolicy({4, 5, 20});
+  ProcessWebSession().setRetryPolicy({4, 5, 20});
   GenerateSpec want;
   want.photosPerAlbum = 150;
   want.photoBytes = 6000;

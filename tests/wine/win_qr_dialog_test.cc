@@ -22,10 +22,9 @@
 #include "login/login_controller.h"
 #include "login/qr_login.h"
 #include "login/qr_modules.h"
-#include "login/service_session.h"
 #include "ui/front_end.h"
 #include "web/cookie_jar.h"
-#include "web/endpoints.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_text.h"
@@ -138,22 +137,22 @@ class WinQrDialogTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("QZ_SIM_CONFIRM"), nullptr) << "run by win_qr_dialog.py";
     ASSERT_NE(std::getenv("QZ_SIM_SILENT"), nullptr) << "run by win_qr_dialog.py";
-    SetServiceDialect(ServiceDialect::kCurrent);
+    ProcessWebSession().setDialect(ServiceDialect::kCurrent);
     SetQrLoginTiming({20, 10000, 3});
     InstallQrDialog(&ops_);
-    ClearCookies();
-    SetSession({});
+    ClearCookies(ProcessWebSession());
+    ProcessWebSession().setServiceSession({});
   }
   void TearDown() override {
-    SetServiceOverride("");
-    SetServiceDialect(ServiceDialect::kClassic);
+    ProcessWebSession().setServiceOverride("");
+    ProcessWebSession().setDialect(ServiceDialect::kClassic);
     SetQrLoginTiming({});
   }
 
   /// One login by the window's button handler; returns when it has ended,
   /// with the texts posted meanwhile shown.
   void Login(const char* sim) {
-    SetServiceOverride(std::getenv(sim));
+    ProcessWebSession().setServiceOverride(std::getenv(sim));
     LoginCommand();
     MainWin().pumpMessages();
   }
@@ -165,7 +164,7 @@ class WinQrDialogTest : public ::testing::Test {
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"登录成功: 演示用户");
     EXPECT_EQ(StatusPart(kStatusLogin), L"已登录");
     EXPECT_EQ(StatusPart(kStatusActivity), L"登录成功: 演示用户");
-    EXPECT_EQ(CurrentSession().uin, "10002");
+    EXPECT_EQ(ProcessWebSession().serviceSession().uin, "10002");
   }
 
   RecordingQrDialog ops_;
@@ -228,8 +227,8 @@ TEST_F(WinQrDialogTest, GivingUpEndsTheLoginAndTheNextOneStartsAfresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearCookies();
-    SetSession({});
+    ClearCookies(ProcessWebSession());
+    ProcessWebSession().setServiceSession({});
     // Gives up once the code is up and waiting for a scan.
     std::thread user([this, &c] {
       for (int i = 0; i < 1000 && !ops_.saw("请用手机QQ扫描二维码......"); ++i)
@@ -246,7 +245,7 @@ TEST_F(WinQrDialogTest, GivingUpEndsTheLoginAndTheNextOneStartsAfresh) {
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"已放弃登录.");
     EXPECT_EQ(ops_.texts.back(), "已放弃登录.");
     EXPECT_EQ(StatusPart(kStatusLogin), L"失败");
-    EXPECT_EQ(CurrentSession().uin, "");
+    EXPECT_EQ(ProcessWebSession().serviceSession().uin, "");
 
     Login("QZ_SIM_CONFIRM");
     ExpectLoggedIn();
