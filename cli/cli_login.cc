@@ -4,9 +4,11 @@
 #include <cstdio>
 
 #include "cli/headless_captcha.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "login/secrecy.h"
+#include "login/window_login.h"
 #include "text/code_page.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -17,22 +19,19 @@ bool LoginFromTerminal(HeadlessWindow& window) {
     std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
     return false;
   }
-  window.setEditText(kPasswordEdit, password);
+  HeadlessCaptchaDialog dialog;
+  LoginService login(ProcessWebSession(), &dialog, nullptr, LoginReportsTo(window));
+  const bool ok = RunHeadlessLogin(login, {window.editText(kLoginNumberEdit), password});
   WipeText(&password);
-  static HeadlessCaptchaDialog dialog;
-  InstallCaptchaDialog(&dialog);
-  const std::uint64_t before = LoginWorkersStarted();
-  const bool ok = RunHeadlessLogin();
-  window.setEditText(kPasswordEdit, std::string());
   if (ok) {
     if (window.verbosity() != Verbosity::kQuiet)
       std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());
     return true;
   }
-  if (LoginWorkersStarted() == before) {
+  if (login.workersStarted() == 0) {
     std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", LastLoginProblem().c_str());
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", login.lastProblem().c_str());
   }
   return false;
 }

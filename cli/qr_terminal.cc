@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "login/qr_login.h"
 #include "login/qr_modules.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -58,7 +59,7 @@ class TerminalQrView final : public QrLoginView {
 
 bool LoginByQrOnTerminal() {
   TerminalQrView view;
-  QrLoginResult result = RunQrLogin(view);
+  QrLoginResult result = RunQrLogin(ProcessWebSession(), view);
   if (!result.ok) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.reason.c_str());
   return result.ok;
 }

@@ -16,8 +16,9 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "download/download_command.h"
-#include "download/wide_path.h"
+#include "login/window_login.h"
 #include "text/code_page.h"
+#include "text/wide_path.h"
 #include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
@@ -43,12 +44,14 @@ int RunWindow(const qz::ParsedCommandLine& parsed) {
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   qz::InstallDownloadHandlers();
-  static qz::WinCaptchaDialog captcha;
-  qz::InstallCaptchaDialog(&captcha);
-  static qz::WinQrDialog qr;
-  qz::InstallQrDialog(&qr);
+  qz::WinCaptchaDialog captcha;
+  qz::WinQrDialog qr;
   qz::WinWindow& window = qz::MainWin();
   qz::InstallFrontEnd(&window, &window);
+  // Ended after the message loop, it waits for a login thread still running;
+  // such a thread only posts to the window.
+  qz::LoginService login(qz::ProcessWebSession(), &captcha, &qr, qz::LoginReportsTo(window));
+  window.useLogin(&login);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.

@@ -1,6 +1,6 @@
 // The QR-code login window of qzalbum.exe: dialog resource 1200 with the code
 // drawn module by module with GDI, the polling state under it and
-// "放弃登录", as the login command's QrDialogOps. The view operations come
+// "放弃登录", as the login service's QrDialogOps. The view operations come
 // from the login thread and are posted to the window thread.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "login/qr_login_command.h"
+#include "login/qr_dialog_ops.h"
 #include "login/qr_modules.h"
 
 namespace qz {

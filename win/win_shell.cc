@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/maker_site.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
+#include "ui/maker_site.h"
 #include "win/win_text.h"
 
 namespace qz {

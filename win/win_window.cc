@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "app/maker_site.h"
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
-#include "login/login_controller.h"
+#include "login/window_login.h"
+#include "ui/maker_site.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -125,7 +125,7 @@ void WinWindow::initialise() {
 void WinWindow::command(int id) {
   switch (id) {
     case 1006:
-      LoginCommand();
+      if (login_ != nullptr) login_->loginCommand(LoginRequestFrom(*this));
       break;
     case 1007:
       QuitCommand();

@@ -14,6 +14,8 @@
 
 namespace qz {
 
+class LoginService;
+
 class WinWindow final : public MainWindowOps, public AlbumTableOps {
  public:
   /// Creates the window from resource 1000 (its initialisation included).
@@ -40,6 +42,9 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   std::string cellText(int row, int column) override;
   int itemData(int row) override;
 
+  /// The login that button 1006 starts; it must outlive the window.
+  void useLogin(LoginService* login) { login_ = login; }
+
   /// Extra dialogs whose keyboard messages the pump hands to them.
   void addDialog(HWND dialog) { dialogs_.push_back(dialog); }
 
@@ -53,6 +58,7 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   HWND status_ = nullptr;
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
+  LoginService* login_ = nullptr;
 };
 
 /// The window, made once.

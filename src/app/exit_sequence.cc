@@ -2,9 +2,9 @@
 #include "app/exit_sequence.h"
 
 #include "app/desktop_services.h"
-#include "app/maker_site.h"
 #include "download/task_queue.h"
 #include "pool/worker_pool.h"
+#include "ui/maker_site.h"
 
 namespace qz {
 

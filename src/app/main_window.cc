@@ -18,13 +18,13 @@
 #include "app/command_wiring.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_template.h"
-#include "app/maker_site.h"
 #include "app/program_folder.h"
 #include "app/qt_text.h"
 #include "app/status_line.h"
 #include "app/window_ops.h"
 #include "app/working_set.h"
 #include "login/secrecy.h"
+#include "ui/maker_site.h"
 
 namespace qz {
 namespace {

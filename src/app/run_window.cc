@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/command_wiring.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/runtime_error_box.h"
@@ -10,9 +11,10 @@
 #include "app/translations.h"
 #include "app/working_set.h"
 #include "download/download_command.h"
-#include "login/qt/install_captcha_dialog.h"
 #include "login/qt/qr_login_dialog.h"
+#include "login/qt/qt_captcha_dialog_ops.h"
 #include "login/service_session.h"
+#include "login/window_login.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
 #include "web/process_web_session.h"
@@ -35,11 +37,15 @@ int RunWindow(const char* program, const ParsedCommandLine& parsed) {
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
   InstallDownloadHandlers();
-  InstallQtCaptchaDialog();
-  InstallQtQrDialog();
+  // The exit sequence ends the process from within exec: none of these is
+  // destroyed while a login thread may still use it.
+  QtCaptchaDialogOps captcha;
+  QtQrDialogOps qr;
 
   MainWindow window;
   InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  LoginService login(ProcessWebSession(), &captcha, &qr, LoginReportsTo(window.windowOps()));
+  BindLoginCommand(window, login);
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
   if (!ProcessWebSession().serviceSession().uin.empty())

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "download/random_name.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 

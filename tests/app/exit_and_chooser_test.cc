@@ -7,12 +7,12 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/maker_site.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "ui/maker_site.h"
 #include "web/process_web_session.h"
 #include "web/runtime_error.h"
 

@@ -17,9 +17,12 @@
 #include "catalogue/album_list.h"
 #include "download/download_command.h"
 #include "fake_desktop.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "shown_window.h"
+#include "tests/login/scripted_dialog.h"
+#include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -155,12 +158,34 @@ class MainWindowTest : public QObject {
   void wiringTable() {
     std::map<int, void (*)()> wiring;
     for (const CommandBinding& binding : MainWindowCommands()) wiring[binding.id] = binding.handler;
-    const std::map<int, void (*)()> expected = {{1006, LoginCommand},
-                                                {1007, QuitCommand},
+    const std::map<int, void (*)()> expected = {{1007, QuitCommand},
                                                 {1011, AlbumListCommand},
                                                 {1015, ChooseSaveFolder},
                                                 {1018, StartDownload}};
     QVERIFY(wiring == expected);
+  }
+
+  void loginButtonHandsTheEditsOfTheClickToTheLogin() {
+    // 1006 goes to a login service, which checks the number and password
+    // that edits 1004 and 1005 hold when the button is clicked.
+    testing::ScriptedDialog dialog;
+    std::vector<std::pair<std::string, std::string>> messages;
+    LoginReports reports;
+    reports.message = [&messages](const std::string& text, const std::string& title) {
+      messages.emplace_back(text, title);
+    };
+    WebSession web;
+    LoginService login(web, &dialog, nullptr, reports);
+    BindLoginCommand(*window_, login);
+    auto* button = qobject_cast<QPushButton*>(window_->control(1006));
+    QTest::mouseClick(button, Qt::LeftButton);
+    window_->edit(1004)->setText(QStringLiteral("10001"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {LocalText("请先输入QQ号码以后在登录!"), LocalText("信息")},
+        {LocalText("请先输入QQ密码以后在登录!"), LocalText("信息")}};
+    QVERIFY(messages == expected);
+    QCOMPARE(dialog.runs, 0);
   }
 
   void enterDoesNothing() {

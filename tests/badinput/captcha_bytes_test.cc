@@ -4,13 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "cli/headless_captcha.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
+#include "login/window_login.h"
 #include "sim/captcha_image.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -59,7 +60,7 @@ class RecordingCaptcha final : public CaptchaDialogOps {
   void showPicture() override {}
   int run() override {
     code_ = "ABCD";
-    CaptchaConfirm();
+    confirmCode();
     return 1;
   }
   void end(int) override {}
@@ -96,18 +97,17 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
         res.set_content(answer.body, "text/html; charset=utf-8");
       });
       ASSERT_TRUE(service.start());
-      ProcessWebSession().setServiceOverride(service.hostPort());
+      WebSession web;
+      web.setServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
-      InstallCaptchaDialog(&dialog);
-      LoginCommand();
-      WaitForLoginWorkers();
-      InstallCaptchaDialog(nullptr);
+      LoginService login(web, &dialog, nullptr, LoginReportsTo(ui.window));
+      login.loginCommand(LoginRequestFrom(ui.window));
+      login.waitForWorkers();
       EXPECT_EQ(dialog.pictures, std::vector<bool>{image.picture});
       EXPECT_EQ(ui.window.lastStatus(kStatusLogin), answer.status);
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");
     }
   }
-  ProcessWebSession().setServiceOverride("");
 }
 
 }  // namespace

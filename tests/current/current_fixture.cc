@@ -23,7 +23,6 @@ void CurrentDialect::SetUp() {
   ProcessWebSession().setDialect(ServiceDialect::kCurrent);
   ProcessWebSession().setRetryPolicy({2, 10, 50});
   SetListPacing({1, 20, 3});
-  SetQrLoginTiming({5, 5000, 3});
   InstallDownloadHandlers();
   ClearCookies(ProcessWebSession());
   ProcessWebSession().setServiceSession({});
@@ -36,7 +35,6 @@ void CurrentDialect::TearDown() {
   ProcessWebSession().setDialect(ServiceDialect::kClassic);
   ProcessWebSession().setRetryPolicy({});
   SetListPacing({});
-  SetQrLoginTiming({});
   ProcessWebSession().setDefaultReferer("");
   ClearCookies(ProcessWebSession());
   ProcessWebSession().setServiceSession({});

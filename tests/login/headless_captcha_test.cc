@@ -8,11 +8,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "login/window_login.h"
 #include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -76,29 +77,26 @@ TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
 TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
-  InstallCaptchaDialog(&dialog);
-  std::uint64_t before = LoginWorkersStarted();
+  RecordingWindow window;
+  WebSession web;
+  LoginService login(web, &dialog, nullptr, LoginReportsTo(window));
   dialog.prepare();
   EXPECT_EQ(dialog.run(), 0);
-  EXPECT_EQ(LoginWorkersStarted(), before);
+  EXPECT_EQ(login.workersStarted(), 0u);
   EXPECT_EQ(dialog.codeText(), "ab");
-  InstallCaptchaDialog(nullptr);
 }
 
 class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProcessWebSession().setServiceOverride(service_.hostPort());
+    web_.setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("GIF89a-image");
   }
-  void TearDown() override {
-    InstallCaptchaDialog(nullptr);
-    ProcessWebSession().setServiceOverride("");
-  }
   RecordingWindow window_;
   StubService service_;
+  WebSession web_;
 };
 
 TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
@@ -117,10 +115,10 @@ TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
   for (const Case& c : cases) {
     Streams io(c.input);
     HeadlessCaptchaDialog dialog(io.in(), io.out());
-    InstallCaptchaDialog(&dialog);
+    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window_));
     service_.setLoginAnswer(c.answer);
     size_t seenBefore = service_.seen().size();
-    EXPECT_EQ(RunHeadlessLogin(), c.ok) << c.name;
+    EXPECT_EQ(RunHeadlessLogin(login, LoginRequestFrom(window_)), c.ok) << c.name;
     auto seen = service_.seen();
     std::string out = io.output();
     EXPECT_NE(out.find("Verification image: "), std::string::npos) << c.name;

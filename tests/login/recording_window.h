@@ -1,5 +1,6 @@
 // A front end for login tests: edits set by the test, status writes and
-// message boxes recorded. Thread-safe.
+// message boxes recorded. Thread-safe. A login service reaches it through
+// LoginRequestFrom and LoginReportsTo; it is not installed process-wide.
 #pragma once
 
 #include <map>
@@ -14,8 +15,6 @@ namespace qz::testing {
 
 class RecordingWindow final : public MainWindowOps, public AlbumTableOps {
  public:
-  RecordingWindow() { InstallFrontEnd(this, this); }
-
   std::string editText(int id) override {
     std::lock_guard<std::mutex> lock(mutex_);
     auto it = edits_.find(id);

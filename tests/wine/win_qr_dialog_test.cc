@@ -19,13 +19,14 @@
 #include <thread>
 #include <vector>
 
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "login/qr_login.h"
 #include "login/qr_modules.h"
+#include "login/window_login.h"
 #include "ui/front_end.h"
 #include "web/cookie_jar.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_text.h"
 #include "win/win_window.h"
@@ -137,23 +138,17 @@ class WinQrDialogTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(std::getenv("QZ_SIM_CONFIRM"), nullptr) << "run by win_qr_dialog.py";
     ASSERT_NE(std::getenv("QZ_SIM_SILENT"), nullptr) << "run by win_qr_dialog.py";
-    ProcessWebSession().setDialect(ServiceDialect::kCurrent);
-    SetQrLoginTiming({20, 10000, 3});
-    InstallQrDialog(&ops_);
-    ClearCookies(ProcessWebSession());
-    ProcessWebSession().setServiceSession({});
-  }
-  void TearDown() override {
-    ProcessWebSession().setServiceOverride("");
-    ProcessWebSession().setDialect(ServiceDialect::kClassic);
-    SetQrLoginTiming({});
+    web_.setDialect(ServiceDialect::kCurrent);
+    login_.setQrTiming({20, 10000, 3});
+    ClearCookies(web_);
+    web_.setServiceSession({});
   }
 
-  /// One login by the window's button handler; returns when it has ended,
+  /// One login by the button's command; returns when it has ended,
   /// with the texts posted meanwhile shown.
   void Login(const char* sim) {
-    ProcessWebSession().setServiceOverride(std::getenv(sim));
-    LoginCommand();
+    web_.setServiceOverride(std::getenv(sim));
+    login_.loginCommand({});
     MainWin().pumpMessages();
   }
 
@@ -164,10 +159,12 @@ class WinQrDialogTest : public ::testing::Test {
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"登录成功: 演示用户");
     EXPECT_EQ(StatusPart(kStatusLogin), L"已登录");
     EXPECT_EQ(StatusPart(kStatusActivity), L"登录成功: 演示用户");
-    EXPECT_EQ(ProcessWebSession().serviceSession().uin, "10002");
+    EXPECT_EQ(web_.serviceSession().uin, "10002");
   }
 
   RecordingQrDialog ops_;
+  WebSession web_;
+  LoginService login_{web_, nullptr, &ops_, LoginReportsTo(MainWin())};
 };
 
 TEST_F(WinQrDialogTest, ConfirmedLoginDrawsTheCodeAndReportsEachState) {
@@ -227,8 +224,8 @@ TEST_F(WinQrDialogTest, GivingUpEndsTheLoginAndTheNextOneStartsAfresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearCookies(ProcessWebSession());
-    ProcessWebSession().setServiceSession({});
+    ClearCookies(web_);
+    web_.setServiceSession({});
     // Gives up once the code is up and waiting for a scan.
     std::thread user([this, &c] {
       for (int i = 0; i < 1000 && !ops_.saw("请用手机QQ扫描二维码......"); ++i)
@@ -245,7 +242,7 @@ TEST_F(WinQrDialogTest, GivingUpEndsTheLoginAndTheNextOneStartsAfresh) {
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"已放弃登录.");
     EXPECT_EQ(ops_.texts.back(), "已放弃登录.");
     EXPECT_EQ(StatusPart(kStatusLogin), L"失败");
-    EXPECT_EQ(ProcessWebSession().serviceSession().uin, "");
+    EXPECT_EQ(web_.serviceSession().uin, "");
 
     Login("QZ_SIM_CONFIRM");
     ExpectLoggedIn();
