@@ -44,10 +44,18 @@ def key_exists():
     return run([WINE, "reg", "query", KEY])[0] == 0
 
 
+def remove_leftovers(shortcut):
+    if os.path.exists(shortcut):
+        os.remove(shortcut)
+    if key_exists():
+        run([WINE, "reg", "delete", KEY, "/f"])
+
+
 def main():
     tmp = tempfile.mkdtemp(prefix="qzalbum-install-")
     folder = os.path.join(tmp, "安装目录", "qzalbum")  # /D= takes no quotes: no space in it
     shortcut = os.path.join(start_menu(), "qzalbum.lnk")
+    remove_leftovers(shortcut)  # of a check that was stopped half-way
     try:
         assert not os.path.exists(shortcut) and not key_exists(), "installed before the test"
         code, _, err = run([WINE, SETUP, "/S", "/D=Z:" + folder.replace("/", "\\")])
@@ -75,8 +83,7 @@ def main():
         print("uninstalled: folder, Start-menu entry and key gone")
     finally:
         shutil.rmtree(tmp, ignore_errors=True)
-        if os.path.exists(shortcut):
-            os.remove(shortcut)
+        remove_leftovers(shortcut)
 
 
 main()
