@@ -192,13 +192,18 @@ void StartDownload() {
   if (started) QueueAlbumTasks(rows);
   Window().runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  std::string archiveNote = RunArchive().end();
+  // The archive's last rows and its close go on beside the folder's sync.
+  RunArchive().endMeanwhile();
   // A dry run's list is the caller's to show.
-  if (run.DryRun) return;
+  if (run.DryRun) {
+    RunArchive().end();
+    return;
+  }
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
   int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
   if (saved > 0) g_folderSync.load()(accountFolder, &run.SyncError);
+  std::string archiveNote = RunArchive().end();
   Window().setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   Window().showMessage(CompletionText(accountFolder, started, archiveNote), LocalText("信息"));
 }
