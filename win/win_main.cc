@@ -17,10 +17,13 @@
 #include "cli/program_start.h"
 #include "download/download_command.h"
 #include "login/window_login.h"
+#include "text/code_page.h"
 #include "text/wide_path.h"
 #include "web/process_web_session.h"
 #include "win/win_captcha.h"
+#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
+#include "win/win_start_options.h"
 #include "win/win_window.h"
 
 namespace {
@@ -36,19 +39,24 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
-int RunWindow() {
+int RunWindow(const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   qz::InstallDownloadHandlers();
   qz::WinCaptchaDialog captcha;
+  qz::WinQrDialog qr;
   qz::WinWindow& window = qz::MainWin();
   qz::InstallFrontEnd(&window, &window);
   // Ended after the message loop, it waits for a login thread still running;
   // such a thread only posts to the window.
-  qz::LoginService login(qz::ProcessWebSession(), &captcha, nullptr, qz::LoginReportsTo(window));
+  qz::LoginService login(qz::ProcessWebSession(), &captcha, &qr, qz::LoginReportsTo(window));
   window.useLogin(&login);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
+  qz::ApplyStartOptions(parsed, &window);
+  // Logged in already by --cookies.
+  if (!qz::ProcessWebSession().serviceSession().uin.empty())
+    window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
@@ -78,6 +86,6 @@ int main() {
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(parsed);
   return qz::RunCli(parsed);
 }
