@@ -7,6 +7,8 @@
 
 namespace qz {
 
+class Engine;
+
 /// Exit status of the program.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
@@ -24,7 +26,8 @@ void ApplyConnectionOptions(const ParsedCommandLine& parsed);
 /// on, or kExitUsage after the message for a count outside 1 to the bound.
 int ReadThreadCount(const ParsedCommandLine& parsed, int* threads);
 
-/// Runs the subcommand parsed (albums or download); returns the exit status.
-int RunCli(const ParsedCommandLine& parsed);
+/// Runs the subcommand parsed (albums or download) on engine; returns the
+/// exit status.
+int RunCli(Engine& engine, const ParsedCommandLine& parsed);
 
 }  // namespace qz

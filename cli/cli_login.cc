@@ -10,20 +10,21 @@
 
 namespace qz {
 
-bool LoginFromTerminal(HeadlessWindow& window) {
+bool LoginFromTerminal(TerminalEvents& window, const std::string& number) {
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
     std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
     return false;
   }
-  window.setEditText(kPasswordEdit, password);
+  window.setLoginFields(number, password);
   WipeText(&password);
-  static HeadlessCaptchaDialog dialog;
+  HeadlessCaptchaDialog dialog;
   InstallCaptchaDialog(&dialog);
   const std::uint64_t before = LoginWorkersStarted();
   const bool ok = RunHeadlessLogin();
-  window.setEditText(kPasswordEdit, std::string());
+  InstallCaptchaDialog(nullptr);
+  window.setLoginFields(number, std::string());
   if (ok) {
     if (window.verbosity() != Verbosity::kQuiet)
       std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
+#include "engine/engine.h"
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(argv[0], parsed);
-  return qz::RunCli(parsed);
+  qz::Engine engine;
+  if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(engine, argv[0], parsed);
+  return qz::RunCli(engine, parsed);
 }

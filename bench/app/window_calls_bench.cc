@@ -11,11 +11,18 @@
 #include <string>
 #include <thread>
 
+#include "app/album_table.h"
 #include "app/main_window.h"
+#include "app/main_window_template.h"
+#include "app/window_ops.h"
+#include "engine/engine.h"
 #include "ui/front_end.h"
 
 namespace qz {
 namespace {
+
+// The window's album table, set in main before the benchmarks run.
+QtAlbumTable* table = nullptr;
 
 void BM_SetStatus(benchmark::State& state) {
   const std::string text = "download [ photo ] done......";
@@ -31,13 +38,13 @@ void BM_EditTextRoundTrip(benchmark::State& state) {
 BENCHMARK(BM_EditTextRoundTrip)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_FillAlbumRow(benchmark::State& state) {
-  Table().removeAllRows();
+  table->removeAllRows();
   for (auto _ : state) {
-    const int row = Table().appendRow("album");
-    for (int column = 0; column < 5; ++column) Table().setCell(row, column, "cell");
+    const int row = table->appendRow("album");
+    for (int column = 0; column < 5; ++column) table->setCell(row, column, "cell");
   }
   state.SetItemsProcessed(state.iterations());
-  Table().removeAllRows();
+  table->removeAllRows();
 }
 BENCHMARK(BM_FillAlbumRow)->Iterations(2000)->UseRealTime();
 
@@ -48,8 +55,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
-  qz::MainWindow window(96.0);
-  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  qz::Engine engine;
+  qz::MainWindow window(engine, 96.0);
+  qz::InstallFrontEnd(&window.windowOps());
+  qz::table = &window.tableOps();
   window.edit(qz::kFriendNumberEdit)->setText(QStringLiteral("10001"));
   std::thread runner([] {
     benchmark::RunSpecifiedBenchmarks();

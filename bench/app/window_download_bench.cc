@@ -18,9 +18,11 @@
 
 #include "app/desktop_services.h"
 #include "app/main_window.h"
+#include "app/main_window_template.h"
 #include "app/status_line.h"
+#include "app/window_ops.h"
 #include "bench/app/bench_window.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 
@@ -91,9 +93,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   qz::SilentDesktop desktop;
   qz::SetDesktopServices(&desktop);
-  qz::InstallDownloadHandlers();
-  qz::MainWindow window(96.0);
-  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  qz::Engine engine;
+  qz::MainWindow window(engine, 96.0);
+  qz::InstallFrontEnd(&window.windowOps());
 
   const qz::Corpus corpora[] = {{"2000x100KiB", "1,2000,102400"}, {"5000x8KiB", "1,5000,8192"}};
   std::vector<std::unique_ptr<QProcess>> sims;

@@ -15,12 +15,11 @@
 
 #include "app/desktop_services.h"
 #include "app/main_window.h"
+#include "app/main_window_template.h"
 #include "app/status_line.h"
+#include "app/window_ops.h"
 #include "bench/app/bench_window.h"
-#include "download/download_command.h"
-#include "download/download_run.h"
-#include "download/task_queue.h"
-#include "pool/worker_pool.h"
+#include "engine/engine.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
 
@@ -43,9 +42,9 @@ int main(int argc, char** argv) {
   qz::SilentDesktop desktop;
   qz::SetDesktopServices(&desktop);
   qz::SetServiceOverride(service);
-  qz::InstallDownloadHandlers();
-  qz::MainWindow window;
-  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  qz::Engine engine;
+  qz::MainWindow window(engine);
+  qz::InstallFrontEnd(&window.windowOps());
   window.show();
 
   window.edit(qz::kFriendNumberEdit)->setText("10001");
@@ -57,8 +56,8 @@ int main(int argc, char** argv) {
   window.albumTable()->selectAll();
   qobject_cast<QPushButton*>(window.control(1018))->click();  // returns after the run
 
-  qz::TaskPool().stop(0);
-  const qz::DownloadRun& run = qz::CurrentRun();
+  engine.downloader().tasks().pool().stop(0);
+  const qz::DownloadRun& run = engine.lastRun();
   std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.PhotosFound.load(),
                run.PhotosDone.load(), run.PhotosFailed.load());
   qz::SetDesktopServices(nullptr);

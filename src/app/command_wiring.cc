@@ -2,19 +2,31 @@
 #include "app/command_wiring.h"
 
 #include "app/exit_sequence.h"
+#include "app/main_window.h"
 #include "app/main_window_template.h"
 #include "app/save_folder.h"
-#include "catalogue/album_list.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "login/login_controller.h"
 
 namespace qz {
 
+void WindowCommands::login() { LoginCommand(); }
+
+void WindowCommands::quit() { QuitCommand(window_.engine()); }
+
+void WindowCommands::listAlbums() { window_.engine().requestAlbumList(window_.albumListRequest()); }
+
+void WindowCommands::chooseSaveFolder() { ChooseSaveFolder(window_); }
+
+void WindowCommands::download() { window_.engine().download(window_.downloadRequest()); }
+
 const std::vector<CommandBinding>& MainWindowCommands() {
   static const std::vector<CommandBinding> bindings = {
-      {kLoginButton, LoginCommand},         {kQuitButton, QuitCommand},
-      {kAlbumListButton, AlbumListCommand}, {kBrowseButton, ChooseSaveFolder},
-      {kDownloadButton, StartDownload},
+      {kLoginButton, &WindowCommands::login},
+      {kQuitButton, &WindowCommands::quit},
+      {kAlbumListButton, &WindowCommands::listAlbums},
+      {kBrowseButton, &WindowCommands::chooseSaveFolder},
+      {kDownloadButton, &WindowCommands::download},
   };
   return bindings;
 }

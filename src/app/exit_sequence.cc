@@ -3,17 +3,16 @@
 
 #include "app/desktop_services.h"
 #include "app/maker_site.h"
-#include "download/task_queue.h"
-#include "pool/worker_pool.h"
+#include "engine/engine.h"
 
 namespace qz {
 
-void CloseCommand() { ExitSequence(true); }
+void CloseCommand(Engine& engine) { ExitSequence(engine, true); }
 
-void QuitCommand() { ExitSequence(false); }
+void QuitCommand(Engine& engine) { ExitSequence(engine, false); }
 
-void ExitSequence(bool withAdvertPage) {
-  TaskPool().stop(0);
+void ExitSequence(Engine& engine, bool withAdvertPage) {
+  engine.downloader().tasks().pool().stop(0);
   DesktopServices& desktop = Desktop();
   if (desktop.askYesNo(QStringLiteral("是否进入Brenvik博客?"), QStringLiteral("了解Brenvik"))) {
     desktop.openAddress(QString::fromUtf8(kBlogPage));

@@ -24,12 +24,11 @@
 #include "app/status_line.h"
 #include "app/window_ops.h"
 #include "app/working_set.h"
+#include "engine/engine.h"
 #include "login/secrecy.h"
 
 namespace qz {
 namespace {
-
-MainWindow* g_mainWindow = nullptr;
 
 constexpr int kStatusFirstEdge = 60;
 constexpr int kStatusSecondEdge = 400;
@@ -72,16 +71,28 @@ QPushButton* CreateButton(QWidget* parent, const ControlTemplate& control) {
 
 }  // namespace
 
-MainWindow* CurrentMainWindow() { return g_mainWindow; }
-
-MainWindow::MainWindow(double dpi) : QDialog(nullptr), units_(dpi > 0 ? dpi : ScreenDpi()) {
-  g_mainWindow = this;
-  registerCommand(kCancelCommand, CloseCommand);
+MainWindow::MainWindow(Engine& engine, double dpi)
+    : QDialog(nullptr), engine_(engine), units_(dpi > 0 ? dpi : ScreenDpi()) {
+  registerCommand(kCancelCommand, [this] { CloseCommand(engine_); });
   initMainWindow();
+  engine_.setFrontEnd(windowOps_);
 }
 
-MainWindow::~MainWindow() {
-  if (g_mainWindow == this) g_mainWindow = nullptr;
+MainWindow::~MainWindow() { engine_.setFrontEnd(nullptr); }
+
+AlbumListRequest MainWindow::albumListRequest() const {
+  return {ToLocalText(edit(kFriendNumberEdit)->text())};
+}
+
+DownloadRequest MainWindow::downloadRequest() const {
+  DownloadRequest request;
+  request.account = ToLocalText(edit(kFriendNumberEdit)->text());
+  for (int row : tableOps_->selectedRows())
+    request.albums.push_back({tableOps_->cellText(row, 4), tableOps_->cellText(row, 0)});
+  request.saveFolder = ToLocalText(edit(kSaveFolderEdit)->text());
+  request.threadCount = ToLocalText(edit(kThreadCountEdit)->text());
+  request.namingMode = combo_->currentIndex();
+  return request;
 }
 
 void MainWindow::initMainWindow() {
@@ -146,14 +157,16 @@ QWidget* MainWindow::createControl(const ControlTemplate& control) {
 }
 
 void MainWindow::registerClickHandlers() {
+  commandsOf_ = std::make_unique<WindowCommands>(*this);
   for (const CommandBinding& binding : MainWindowCommands()) {
-    registerCommand(binding.id, binding.handler);
+    registerCommand(binding.id, [this, binding] { (commandsOf_.get()->*binding.handler)(); });
   }
 }
 
 void MainWindow::setDefaults() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  edit(1014)->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
+  edit(kSaveFolderEdit)
+      ->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
   combo_->addItem(QStringLiteral("以标题名方式保存"));
   combo_->addItem(QStringLiteral("以随机名方式保存"));
   combo_->setCurrentIndex(0);
@@ -183,9 +196,9 @@ QWidget* MainWindow::control(int id) const {
 
 QLineEdit* MainWindow::edit(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
 
-MainWindowOps& MainWindow::windowOps() { return *windowOps_; }
+QtMainWindowOps& MainWindow::windowOps() { return *windowOps_; }
 
-AlbumTableOps& MainWindow::tableOps() { return *tableOps_; }
+QtAlbumTable& MainWindow::tableOps() { return *tableOps_; }
 
 void MainWindow::registerCommand(int id, std::function<void()> handler) {
   commands_[id] = std::move(handler);

@@ -8,6 +8,8 @@
 #include <memory>
 
 #include "app/dialog_units.h"
+#include "catalogue/album_list_request.h"
+#include "download/download_request.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,9 +17,10 @@ class QTableWidget;
 
 namespace qz {
 
-class AlbumTableOps;
-class MainWindowOps;
+class Engine;
+class EngineEvents;
 class QtAlbumTable;
+class WindowCommands;
 class QtMainWindowOps;
 class StatusLine;
 
@@ -26,8 +29,10 @@ class MainWindow final : public QDialog {
 
  public:
   /// Builds and initialises the window laid out for dpi (0: the screen's
-  /// logical DPI). Registers CloseCommand for control ID 2 first.
-  explicit MainWindow(double dpi = 0);
+  /// logical DPI), its buttons sending requests to engine, and makes itself
+  /// the engine's front end. Registers the close command for control ID 2
+  /// first.
+  explicit MainWindow(Engine& engine, double dpi = 0);
   ~MainWindow() override;
 
   /// The control with a template ID; nullptr for an unknown ID.
@@ -38,9 +43,15 @@ class MainWindow final : public QDialog {
   StatusLine* statusLine() const { return status_; }
   QTableWidget* albumTable() const { return table_; }
 
-  /// The core's view of this window and of its album table.
-  MainWindowOps& windowOps();
-  AlbumTableOps& tableOps();
+  /// The engine's events on this window, and its album table.
+  QtMainWindowOps& windowOps();
+  QtAlbumTable& tableOps();
+  Engine& engine() { return engine_; }
+
+  /// The requests as the fields and the table's selection stand now
+  /// (window thread): what a click on 1011 or 1018 asks for.
+  AlbumListRequest albumListRequest() const;
+  DownloadRequest downloadRequest() const;
 
   /// Sets the handler of a control ID (a click, or 2 for the cancel command).
   void registerCommand(int id, std::function<void()> handler);
@@ -68,6 +79,7 @@ class MainWindow final : public QDialog {
   void createStatusLine();
   void centreOnScreen();
 
+  Engine& engine_;
   DialogUnits units_;
   std::map<int, QWidget*> controls_;
   std::map<int, std::function<void()>> commands_;
@@ -76,9 +88,7 @@ class MainWindow final : public QDialog {
   QTableWidget* table_ = nullptr;
   QtMainWindowOps* windowOps_ = nullptr;  // child of this window
   std::unique_ptr<QtAlbumTable> tableOps_;
+  std::unique_ptr<WindowCommands> commandsOf_;
 };
-
-/// The main window while one exists (the owner of the program's dialogs).
-MainWindow* CurrentMainWindow();
 
 }  // namespace qz

@@ -29,11 +29,16 @@ struct ControlTemplate {
 inline constexpr int kDialogWidthUnits = 337;
 inline constexpr int kDialogHeightUnits = 217;
 
-/// Control IDs beyond those the core uses.
+/// Control IDs of the window (the login's two fields, 1004 and 1005, are
+/// named in ui/front_end.h while the login still reads them).
 enum MainWindowControl : int {
   kDefaultCommand = 1,  // Enter: no handler
   kCancelCommand = 2,   // Escape and the close box
   kLoginButton = 1006,
+  kFriendNumberEdit = 1010,
+  kSaveFolderEdit = 1014,
+  kSaveModeCombo = 1017,
+  kThreadCountEdit = 1021,
   kQuitButton = 1007,
   kAlbumListButton = 1011,
   kBrowseButton = 1015,

@@ -8,8 +8,9 @@
 #include "app/runtime_error_box.h"
 #include "app/start_options.h"
 #include "app/translations.h"
+#include "app/window_ops.h"
 #include "app/working_set.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "login/qt/install_captcha_dialog.h"
 #include "login/qt/qr_login_dialog.h"
 #include "login/service_session.h"
@@ -18,9 +19,10 @@
 
 namespace qz {
 
-int RunWindow(const char* program, const ParsedCommandLine& parsed) {
-  static int argc = 1;
-  static char* argv[] = {const_cast<char*>(program), nullptr};
+int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& parsed) {
+  // QApplication keeps these for its whole life, which ends in this call.
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(program), nullptr};
   if (!DisplayNamed()) {
     std::fprintf(stderr,
                  "qzalbum: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
@@ -33,15 +35,15 @@ int RunWindow(const char* program, const ParsedCommandLine& parsed) {
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  InstallDownloadHandlers();
   InstallQtCaptchaDialog();
   InstallQtQrDialog();
 
-  MainWindow window;
-  InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  MainWindow window(engine);
+  InstallFrontEnd(&window.windowOps());
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!CurrentSession().uin.empty()) Window().setStatus(kStatusLogin, LocalText("已登录"));
+  if (!CurrentSession().uin.empty())
+    window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   EnableDebugPrivilege();

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/album_table.h"
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/on_window_thread.h"
@@ -32,12 +33,9 @@ std::string QtMainWindowOps::editText(int id) {
   return id == kPasswordEdit ? ToLocalSecret(text) : ToLocalText(text);
 }
 
-void QtMainWindowOps::setEditText(int id, const std::string& text) {
-  const QString shown = ToQString(text);
-  CallOnWindowThread(this, [this, id, &shown] {
-    if (QLineEdit* edit = window_->edit(id)) edit->setText(shown);
-  });
-}
+void QtMainWindowOps::clearAlbums() { window_->tableOps().removeAllRows(); }
+
+void QtMainWindowOps::addAlbum(const AlbumRow& row) { window_->tableOps().addAlbum(row); }
 
 void QtMainWindowOps::setStatus(int part, const std::string& text) {
   if (part < 0 || part > 2) return;
@@ -106,10 +104,6 @@ void QtMainWindowOps::flushPending() {
   }
   if (detail) line->setProgressDetail(ToQString(*detail));
   if (progress) line->setProgress(progress->first, progress->second);
-}
-
-int QtMainWindowOps::comboIndex() {
-  return CallOnWindowThread(this, [this] { return window_->saveModeCombo()->currentIndex(); });
 }
 
 void QtMainWindowOps::showMessage(const std::string& text, const std::string& title) {

@@ -1,10 +1,10 @@
 // FetchServiceList: pacing, retries, back-off and the meaning of the codes.
 #include "catalogue/service_list_request.h"
 
-#include "catalogue/list_pacing.h"
+#include "catalogue/catalogue.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
 #include "web/service_address.h"
 
@@ -33,8 +33,8 @@ std::string CodeReason(int code) {
 }
 
 // One request and its judgement, without the rate-limit loop.
-ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
-  WaitForListTurn();
+ServiceAnswer FetchOnce(ListPacer& pacer, const std::string& url, const char* arrayKey) {
+  pacer.waitForTurn();
   FetchOutcome fetched =
       FetchWithRetry(ServiceUrl(url), nullptr, ServiceReferer(CurrentSession().uin));
   ServiceAnswer answer;
@@ -84,15 +84,17 @@ std::string ServiceCodeMessage(int code, long httpStatus, const std::string& ser
   }
 }
 
-ServiceAnswer FetchServiceList(const std::string& url, const char* arrayKey) {
-  const ListPacing pacing = CurrentListPacing();
+ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
+  ListPacer& pacer = catalogue.pacer();
+  const ListPacing pacing = pacer.pacing();
   for (int tries = 1;; ++tries) {
-    ServiceAnswer answer = FetchOnce(url, arrayKey);
+    ServiceAnswer answer = FetchOnce(pacer, url, arrayKey);
     if (answer.code != kCodeRateLimited || tries >= pacing.rateLimitTries) return answer;
-    BackOffLists();
+    pacer.backOff();
     const int minutes = (pacing.backoffMs + 59999) / 60000;
-    Window().setStatus(kStatusActivity, Utf8ToLocal("使用人数过多,等待 " + std::to_string(minutes) +
-                                                    " 分钟后再试......"));
+    catalogue.events().setStatus(
+        kStatusActivity,
+        Utf8ToLocal("使用人数过多,等待 " + std::to_string(minutes) + " 分钟后再试......"));
   }
 }
 

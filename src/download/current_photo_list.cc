@@ -4,14 +4,15 @@
 #include <map>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
 #include "download/album_expansion.h"
-#include "download/download_run.h"
+#include "download/downloader.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
@@ -56,19 +57,21 @@ struct AlbumPhotos {
   std::string reason;  // why not complete
 };
 
-void Incomplete(AlbumPhotos* album, const ServiceAnswer& answer) {
+void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
   album->complete = false;
   album->reason = "photo list: " + answer.reason;
-  Window().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+  downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
-AlbumPhotos ListPages(const std::string& owner, const std::string& albumId) {
+AlbumPhotos ListPages(Downloader& downloader, const std::string& owner,
+                      const std::string& albumId) {
   AlbumPhotos album;
   std::set<std::string> seen;
   for (int start = 0;;) {
-    ServiceAnswer answer = FetchServiceList(PhotoListUrl(owner, albumId, start), "photoList");
+    ServiceAnswer answer =
+        FetchServiceList(downloader.catalogue(), PhotoListUrl(owner, albumId, start), "photoList");
     if (!answer.ok) {
-      Incomplete(&album, answer);
+      Incomplete(downloader, &album, answer);
       return album;
     }
     json_object* data = JsonMember(answer.root.get(), "data");
@@ -88,13 +91,14 @@ AlbumPhotos ListPages(const std::string& owner, const std::string& albumId) {
 }
 
 /// Raw addresses by picKey from the floatview list, from firstKey on.
-std::map<std::string, std::string> FloatviewRaw(const std::string& owner,
+std::map<std::string, std::string> FloatviewRaw(Downloader& downloader, const std::string& owner,
                                                 const std::string& albumId,
                                                 const std::string& firstKey) {
   std::map<std::string, std::string> raw;
   std::set<std::string> asked;
   for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
-    ServiceAnswer answer = FetchServiceList(FloatviewUrl(owner, albumId, key), "photos");
+    ServiceAnswer answer =
+        FetchServiceList(downloader.catalogue(), FloatviewUrl(owner, albumId, key), "photos");
     if (!answer.ok) break;
     json_object* data = JsonMember(answer.root.get(), "data");
     const int count = JsonArrayLength(data, "photos");
@@ -110,7 +114,7 @@ std::map<std::string, std::string> FloatviewRaw(const std::string& owner,
   return raw;
 }
 
-void FillRawAddresses(const std::string& owner, const std::string& albumId,
+void FillRawAddresses(Downloader& downloader, const std::string& owner, const std::string& albumId,
                       std::vector<CurrentPhoto>* photos) {
   std::string firstKey;
   for (const CurrentPhoto& photo : *photos) {
@@ -120,24 +124,22 @@ void FillRawAddresses(const std::string& owner, const std::string& albumId,
     }
   }
   if (firstKey.empty()) return;
-  std::map<std::string, std::string> raw = FloatviewRaw(owner, albumId, firstKey);
+  std::map<std::string, std::string> raw = FloatviewRaw(downloader, owner, albumId, firstKey);
   for (CurrentPhoto& photo : *photos) {
     auto found = raw.find(photo.key);
     if (photo.needsRaw && found != raw.end()) photo.address = found->second;
   }
 }
 
-void ListFailure(const std::string& albumFolder, const std::string& reason) {
-  DownloadRun& run = CurrentRun();
+void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
   ++run.AlbumsFailed;
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
 /// The photos that can be fetched, as the shared expansion takes them; the
 /// others are counted and listed here.
-std::vector<PhotoEntry> Loadable(const std::vector<CurrentPhoto>& photos,
+std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhoto>& photos,
                                  const std::string& albumFolder) {
-  DownloadRun& run = CurrentRun();
   std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
     if (photo.missing.empty()) {
@@ -179,25 +181,27 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
   return photo;
 }
 
-void ExpandCurrentAlbum(const std::string& albumId, const std::string& albumFolder) {
+void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder) {
   static const std::string kAnalysing = LocalText("正在分析相片链接......");
   static const std::string kAnalysed = LocalText("分析相片链接完毕......");
-  DownloadRun& run = CurrentRun();
-  Window().setStatus(kStatusActivity, kAnalysing);
+  DownloadRun& run = downloader.currentRun();
+  EngineEvents& events = downloader.events();
+  events.setStatus(kStatusActivity, kAnalysing);
 
   const std::string id = LocalToUtf8(albumId);
-  const std::string owner = LocalToUtf8(Window().editText(kFriendNumberEdit));
+  const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
-  if (ListedAlbum(id, &listed) && !listed.allowAccess) {
-    ListFailure(albumFolder, "no access: the album is locked for this viewer");
-    QueueListedPhotos(albumId, albumFolder, {});
-    Window().setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+  if (downloader.catalogue().listedAlbum(id, &listed) && !listed.allowAccess) {
+    ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
+    QueueListedPhotos(downloader, albumId, albumFolder, {});
+    events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
   } else {
-    AlbumPhotos album = ListPages(owner, id);
-    FillRawAddresses(owner, id, &album.photos);
-    if (!album.complete) ListFailure(albumFolder, album.reason);
-    QueueListedPhotos(albumId, albumFolder, Loadable(album.photos, albumFolder));
-    Window().setStatus(kStatusActivity, kAnalysed);
+    AlbumPhotos album = ListPages(downloader, owner, id);
+    FillRawAddresses(downloader, owner, id, &album.photos);
+    if (!album.complete) ListFailure(run, albumFolder, album.reason);
+    QueueListedPhotos(downloader, albumId, albumFolder, Loadable(run, album.photos, albumFolder));
+    events.setStatus(kStatusActivity, kAnalysed);
   }
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;

@@ -23,7 +23,7 @@ class ExitAndChooserTest : public QObject {
 
  private slots:
   void init() {
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
@@ -81,7 +81,7 @@ class ExitAndChooserTest : public QObject {
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
     QCOMPARE(desktop.folderPrompts, QStringList{QStringLiteral("保存目录")});
     QCOMPARE(window_->edit(1014)->text(), answer);
-    QCOMPARE(Window().editText(1014), Utf8ToLocal(answer.toStdString()));
+    QCOMPARE(window_->windowOps().editText(1014), Utf8ToLocal(answer.toStdString()));
   }
 
   void chooserStartsAtTheFieldsFolder_data() {
@@ -108,7 +108,7 @@ class ExitAndChooserTest : public QObject {
       ReportRuntimeError(LocalText("对象属于另一线程"));
       done = true;
     });
-    Window().runEventsWhile([&] { return !done.load(); });
+    window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
     SetRuntimeErrorReporter(nullptr);
     QCOMPARE(int(desktop.messages.size()), 1);
@@ -122,6 +122,7 @@ class ExitAndChooserTest : public QObject {
   }
 
  private:
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

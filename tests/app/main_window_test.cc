@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "app/album_table.h"
 #include "app/command_wiring.h"
 #include "app/exit_sequence.h"
 #include "app/main_window.h"
@@ -15,7 +16,7 @@
 #include "app/save_folder.h"
 #include "app/status_line.h"
 #include "catalogue/album_list.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "login/login_controller.h"
 #include "shown_window.h"
@@ -29,7 +30,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
@@ -58,13 +59,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(combo->currentText(), QStringLiteral("以标题名方式保存"));
     QCOMPARE(combo->itemText(1), QStringLiteral("以随机名方式保存"));
     QVERIFY(!combo->isEditable());
-    QCOMPARE(Window().comboIndex(), 0);
+    QCOMPARE(window_->downloadRequest().namingMode, 0);
     QCOMPARE(window_->statusLine()->part(0), QStringLiteral("未登录"));
     QCOMPARE(window_->statusLine()->part(1), QString());
 
     QTableWidget* table = window_->albumTable();
     QCOMPARE(table->rowCount(), 0);
-    QVERIFY(Table().selectedRows().empty());
+    QVERIFY(window_->tableOps().selectedRows().empty());
+    QVERIFY(window_->downloadRequest().albums.empty());
     const QStringList headings = {"相册名称", "类型", "相册简介", "数量", "id"};
     const int widths[] = {80, 50, 220, 50, 0};
     QCOMPARE(table->columnCount(), 5);
@@ -153,13 +155,14 @@ class MainWindowTest : public QObject {
   }
 
   void wiringTable() {
-    std::map<int, void (*)()> wiring;
+    using Handler = void (WindowCommands::*)();
+    std::map<int, Handler> wiring;
     for (const CommandBinding& binding : MainWindowCommands()) wiring[binding.id] = binding.handler;
-    const std::map<int, void (*)()> expected = {{1006, LoginCommand},
-                                                {1007, QuitCommand},
-                                                {1011, AlbumListCommand},
-                                                {1015, ChooseSaveFolder},
-                                                {1018, StartDownload}};
+    const std::map<int, Handler> expected = {{1006, &WindowCommands::login},
+                                             {1007, &WindowCommands::quit},
+                                             {1011, &WindowCommands::listAlbums},
+                                             {1015, &WindowCommands::chooseSaveFolder},
+                                             {1018, &WindowCommands::download}};
     QVERIFY(wiring == expected);
   }
 
@@ -200,6 +203,7 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

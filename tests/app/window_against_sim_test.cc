@@ -10,7 +10,7 @@
 
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "ui/front_end.h"
@@ -31,8 +31,7 @@ class WindowAgainstSimTest : public QObject {
     const QByteArray port = sim_.readLine().trimmed();
     QVERIFY(port.toInt() > 0);
     SetServiceOverride("127.0.0.1:" + port.toStdString());
-    InstallDownloadHandlers();
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
   }
 
   void cleanupTestCase() {
@@ -80,6 +79,7 @@ class WindowAgainstSimTest : public QObject {
   }
 
   QProcess sim_;
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

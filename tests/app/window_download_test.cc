@@ -15,9 +15,9 @@
 
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "download/download_command.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "pool/worker_pool.h"
 #include "shown_window.h"
@@ -48,12 +48,11 @@ class WindowDownloadTest : public QObject {
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());
     SetServiceOverride(sim_->hostPort());
-    InstallDownloadHandlers();
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
   }
 
   void cleanupTestCase() {
-    TaskPool().stop(0);
+    engine_.downloader().tasks().pool().stop(0);
     window_.reset();
     sim_->stop();
     SetServiceOverride("");
@@ -155,6 +154,7 @@ class WindowDownloadTest : public QObject {
 
   SimCorpus corpus_;
   std::unique_ptr<SimServer> sim_;
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

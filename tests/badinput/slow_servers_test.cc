@@ -35,7 +35,7 @@ class SlowServers : public testing::BadInputRun {
     Download();
     ExpectCalmEnd();
     EXPECT_EQ(SavedPhotos(), std::vector<std::string>{"10001/a/fine.JPG"});
-    EXPECT_EQ(CurrentRun().PhotosFailed.load(), 1);
+    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
   }
 
   CannedServer photos_;

@@ -16,12 +16,13 @@
 namespace qz {
 namespace {
 
+using testing::kFriendNumberField;
 using testing::RecordingFrontEnd;
 
-void WaitForRetrieval() {
-  for (int i = 0; i < 10000 && AlbumListRunning(); ++i)
+void WaitForRetrieval(Engine& engine) {
+  for (int i = 0; i < 10000 && engine.albumListRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_FALSE(AlbumListRunning());
+  ASSERT_FALSE(engine.albumListRunning());
 }
 
 class AlbumListAgainstSim : public ::testing::Test {
@@ -40,10 +41,10 @@ class AlbumListAgainstSim : public ::testing::Test {
 };
 
 TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
-  ui_.window.setEditText(kFriendNumberEdit, "10001");
-  ui_.table.appendRow("stale row");
-  AlbumListCommand();
-  WaitForRetrieval();
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.table.add({"stale row"});
+  ui_.engine.requestAlbumList(ui_.albumListRequest());
+  WaitForRetrieval(ui_.engine);
 
   // Without a login the friends-only album is not listed.
   std::vector<const SimAlbum*> expected;
@@ -61,7 +62,7 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
     EXPECT_EQ(ui_.table.cell(row, 3), std::to_string(expected[i]->photos.size()));
     EXPECT_EQ(ui_.table.cell(row, 4), expected[i]->id);
   }
-  EXPECT_EQ(PhotoListBase(), "http://" + sim_->hostPort() + "/");
+  EXPECT_EQ(ui_.engine.catalogue().photoListBase(), "http://" + sim_->hostPort() + "/");
   EXPECT_EQ(ui_.window.statusHistory(kStatusActivity),
             (std::vector<std::string>{"正在获取QQ相册列表中,请稍等......",
                                       "获取QQ相册完毕,等待操作......"}));
@@ -79,9 +80,9 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
 }
 
 TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
-  ui_.table.appendRow("kept");
-  AlbumListCommand();
-  EXPECT_FALSE(AlbumListRunning());
+  ui_.table.add({"kept"});
+  ui_.engine.requestAlbumList(ui_.albumListRequest());
+  EXPECT_FALSE(ui_.engine.albumListRunning());
   EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
   EXPECT_EQ(ui_.table.rowCount(), 1);
   EXPECT_TRUE(sim_->requests().empty());
@@ -120,12 +121,12 @@ TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   RecordingFrontEnd ui;
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
   SetServiceOverride(route.hostPort());
-  ui.window.setEditText(kFriendNumberEdit, "10001");
-  ui.table.appendRow("old");
-  AlbumListWorker();
+  ui.window.setEditText(kFriendNumberField, "10001");
+  ui.table.add({"old"});
+  ui.listAlbums();
   SetServiceOverride("");
   EXPECT_EQ(ui.table.rowCount(), 0);
-  EXPECT_EQ(PhotoListBase(), "http://x/");
+  EXPECT_EQ(ui.engine.catalogue().photoListBase(), "http://x/");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
 }
 
@@ -133,10 +134,10 @@ TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
   SetServiceOverride(route.hostPort());
-  ui.window.setEditText(kFriendNumberEdit, "10001");
-  AlbumListCommand();
-  AlbumListCommand();
-  WaitForRetrieval();
+  ui.window.setEditText(kFriendNumberField, "10001");
+  ui.engine.requestAlbumList(ui.albumListRequest());
+  ui.engine.requestAlbumList(ui.albumListRequest());
+  WaitForRetrieval(ui.engine);
   SetServiceOverride("");
   EXPECT_EQ(route.routes(), 1);
 }

@@ -5,15 +5,15 @@
 
 #include "catalogue/album_list.h"
 #include "catalogue/list_pacing.h"
-#include "download/download_command.h"
-#include "web/fetch_with_retry.h"
 #include "download/task_queue.h"
+#include "engine/engine.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
+#include "web/fetch_with_retry.h"
 #include "web/service_dialect.h"
 
 namespace qz::testing {
@@ -21,20 +21,20 @@ namespace qz::testing {
 void CurrentDialect::SetUp() {
   SetServiceDialect(ServiceDialect::kCurrent);
   SetRetryPolicy({2, 10, 50});
-  SetListPacing({1, 20, 3});
+  ui_.engine.catalogue().pacer().setPacing({1, 20, 3});
   SetQrLoginTiming({5, 5000, 3});
-  InstallDownloadHandlers();
+
   ClearCookies();
   SetSession({});
 }
 
 void CurrentDialect::TearDown() {
-  TaskPool().stop(0);
+  ui_.engine.downloader().tasks().pool().stop(0);
   if (sim_) sim_->stop();
   SetServiceOverride("");
   SetServiceDialect(ServiceDialect::kClassic);
   SetRetryPolicy({});
-  SetListPacing({});
+  ui_.engine.catalogue().pacer().setPacing({});
   SetQrLoginTiming({});
   SetDefaultReferer("");
   ClearCookies();
@@ -63,16 +63,16 @@ void CurrentDialect::LoginWith(const std::string& cookieText) {
 }
 
 void CurrentDialect::ListAlbums() {
-  ui_.window.setEditText(kFriendNumberEdit, "10001");
-  AlbumListWorker();
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.listAlbums();
 }
 
 std::string CurrentDialect::DownloadAll(const std::string& names) {
-  ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(save_.path()));
-  ui_.window.setEditText(kThreadCountEdit, "8");
+  ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
+  ui_.window.setEditText(kThreadCountField, "8");
   ui_.window.setComboIndex(names == "0" ? 0 : 1);
   for (int row = 0; row < ui_.table.rowCount(); ++row) ui_.table.select({row});
-  StartDownload();
+  ui_.download();
   return ReadFile(save_.path() + "/10001/下载失败清单.txt");
 }
 

@@ -54,7 +54,7 @@ TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
   EXPECT_EQ(sim_->stats().checkSig, 1u);
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(LastAlbumListError(), "");
+  EXPECT_EQ(ui_.engine.albumListError(), "");
 }
 
 TEST_F(QrLogin, ExpiredCodeIsReplacedByANewOne) {

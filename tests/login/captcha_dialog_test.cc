@@ -14,8 +14,8 @@
 #include "login/login_controller.h"
 #include "login/qt/captcha_dialog.h"
 #include "login/qt/qt_captcha_dialog_ops.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 
@@ -80,7 +80,8 @@ class CaptchaDialogTest : public QObject {
   }
   std::uint64_t workersAtStart_ = LoginWorkersStarted();
 
-  testing::RecordingWindow window_;
+  testing::RecordingFrontEnd ui_;
+  testing::RecordingEvents& window_ = ui_.window;
   testing::StubService service_;
   QtCaptchaDialogOps ops_;
 

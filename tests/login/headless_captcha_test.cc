@@ -8,15 +8,15 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::RecordingFrontEnd;
 using testing::StubService;
 
 // stdio streams over strings, closed at the end of the test.
@@ -96,7 +96,8 @@ class HeadlessLoginTest : public ::testing::Test {
     InstallCaptchaDialog(nullptr);
     SetServiceOverride("");
   }
-  RecordingWindow window_;
+  RecordingFrontEnd ui_;
+  testing::RecordingEvents& window_ = ui_.window;
   StubService service_;
 };
 

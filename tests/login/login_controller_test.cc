@@ -4,16 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::RecordingFrontEnd;
 using testing::ScriptedDialog;
 using testing::StubService;
 
@@ -34,7 +34,8 @@ class LoginControllerTest : public ::testing::Test {
 
   std::string local(const char* utf8) { return LocalText(utf8); }
 
-  RecordingWindow window_;
+  RecordingFrontEnd ui_;
+  testing::RecordingEvents& window_ = ui_.window;
   StubService service_;
   ScriptedDialog dialog_;
 };
@@ -56,7 +57,7 @@ TEST_F(LoginControllerTest, EmptyFieldsShowOneMessageAndSendNothing) {
     window_.setEditText(kLoginNumberEdit, c.number);
     window_.setEditText(kPasswordEdit, c.password);
     LoginCommand();
-    auto messages = window_.messages();
+    auto messages = window_.messageBoxes();
     if (*c.message == '\0') {
       EXPECT_TRUE(messages.empty()) << c.number << "/" << c.password;
       EXPECT_EQ(dialog_.runs, 1);
@@ -166,7 +167,7 @@ TEST_F(LoginControllerTest, SecondStartWhileTheDialogWaitsIsRefused) {
   EXPECT_EQ(dialog_.runs, 1);
   EXPECT_EQ(service_.seen().size(), 2u);  // one image, one login
   EXPECT_EQ(LoginWorkersStarted(), before + 1);
-  EXPECT_TRUE(window_.messages().empty());
+  EXPECT_TRUE(window_.messageBoxes().empty());
   // After the wait has ended, a new start works again.
   LoginCommand();
   WaitForLoginWorkers();

@@ -6,8 +6,8 @@
 
 #include "login/login_controller.h"
 #include "sim/sim_server.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/web_client.h"
@@ -15,7 +15,7 @@
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::RecordingFrontEnd;
 using testing::ScriptedDialog;
 
 constexpr char kFriendsOnlyAlbum[] = "s03";  // privacy 4 in the sample corpus
@@ -69,7 +69,8 @@ class LoginSimTest : public ::testing::Test {
     return outcome.size() == 1 ? outcome[0] : std::string();
   }
 
-  RecordingWindow window_;
+  RecordingFrontEnd ui_;
+  testing::RecordingEvents& window_ = ui_.window;
   ScriptedDialog dialog_;
   std::unique_ptr<SimServer> sim_;
 };
