@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
@@ -134,14 +135,67 @@ class WindowDownloadTest : public QObject {
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("3/3"));
   }
 
+  // The friend number typed while a run goes does not change the run: every
+  // album's photo list is that of the account the click asked for. (The
+  // album tasks once read the field when each of them ran.)
+  void numberTypedDuringTheRunChangesNoList() {
+    GenerateSpec want;
+    want.albums = 3;
+    want.photosPerAlbum = 1;
+    SimOptions options;
+    options.corpus = GenerateCorpus(want);
+    options.faults.set(SimKind::kPhotoList, SimFault::kSlow, 100);
+    options.faults.slowMs = 300;
+    SimServer slow(options);
+    QVERIFY(slow.start());
+    SetServiceOverride(slow.hostPort());
+    QTemporaryDir out;
+    QTableWidget* table = listAlbumsSavingTo(out.path(), 3);
+    window_->edit(1021)->setText(QStringLiteral("1"));
+    table->selectAll();
+    // Once the first photo list is asked for, the user types another number.
+    auto listsAsked = [&slow] {
+      int lists = 0;
+      for (const SimRequest& r : slow.requests())
+        lists += r.target.find("cgi_view_album") != std::string::npos;
+      return lists;
+    };
+    QTimer typist;
+    typist.setInterval(1);
+    connect(&typist, &QTimer::timeout, this, [&] {
+      if (listsAsked() == 0) return;
+      window_->edit(1010)->setText(QStringLiteral("10002"));
+      typist.stop();
+    });
+    typist.start();
+    testing::FakeDesktop desktop;
+    click(1018);
+    SetServiceOverride(sim_->hostPort());
+
+    QCOMPARE(window_->edit(1010)->text(), QStringLiteral("10002"));
+    QCOMPARE(listsAsked(), 3);
+    for (const SimRequest& r : slow.requests()) {
+      if (r.target.find("cgi_view_album") == std::string::npos) continue;
+      QVERIFY2(r.target.find("uin=10001&") != std::string::npos, r.target.c_str());
+    }
+    QCOMPARE(int(desktop.messages.size()), 1);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    for (int row = 0; row < 3; ++row) {
+      QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
+      QCOMPARE(int(dir.entryList(QDir::Files).size()), 1);
+    }
+    QVERIFY(!QDir(out.path() + "/10002").exists());
+    window_->edit(1010)->setText(QStringLiteral("10001"));
+  }
+
  private:
   /// Lists the albums of 10001 in the table, with the save folder set.
-  QTableWidget* listAlbumsSavingTo(const QString& folder) {
+  QTableWidget* listAlbumsSavingTo(const QString& folder, int albums = 8) {
     window_->edit(1010)->setText(QStringLiteral("10001"));
     click(1011);
     QTableWidget* table = window_->albumTable();
     [&] {
-      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), albums, 10000);
       QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
     }();
     window_->edit(1014)->setText(folder);
