@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kCodeEdit = 1102;
 constexpr int kConfirmButton = 1103;
-WinCaptchaDialog* g_dialog = nullptr;
 
 // A bitmap of the picture in bytes, or null.
 HBITMAP DecodePicture(const std::string& bytes) {
@@ -47,14 +46,19 @@ HBITMAP DecodePicture(const std::string& bytes) {
 
 }  // namespace
 
-INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
-  if (message != WM_COMMAND || g_dialog == nullptr) return FALSE;
+INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
+  // The dialog object rides in the dialog's user data from WM_INITDIALOG on.
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, l);
+    return TRUE;
+  }
+  auto* self = reinterpret_cast<WinCaptchaDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  if (message != WM_COMMAND || self == nullptr) return FALSE;
   if (LOWORD(w) == kCodeEdit && HIWORD(w) == EN_CHANGE) {
     std::wstring text(64, L'\0');
     text.resize(GetDlgItemTextW(dialog, kCodeEdit, text.data(), 64));
-    std::lock_guard<std::mutex> lock(g_dialog->mutex_);
-    g_dialog->code_ = LocalFromWide(text);
+    std::lock_guard<std::mutex> lock(self->mutex_);
+    self->code_ = LocalFromWide(text);
   } else if (LOWORD(w) == kConfirmButton && HIWORD(w) == 0) {
     CaptchaConfirm();
   }
@@ -62,11 +66,10 @@ INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPA
 }
 
 void WinCaptchaDialog::prepare() {
-  g_dialog = this;
   if (dialog_ == nullptr) {
-    dialog_ =
-        CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1100), nullptr, &Proc, 0);
-    MainWin().addDialog(dialog_);
+    dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1100), nullptr, &Proc,
+                                 reinterpret_cast<LPARAM>(this));
+    window_.addDialog(dialog_);
   }
   SetDlgItemTextW(dialog_, kCodeEdit, L"");
   std::lock_guard<std::mutex> lock(mutex_);
@@ -92,7 +95,7 @@ int WinCaptchaDialog::run() {
   ended_ = false;
   ShowWindow(dialog_, SW_SHOW);
   SetFocus(GetDlgItem(dialog_, kCodeEdit));
-  MainWin().runEventsWhile([this] { return !ended_.load(); });
+  window_.runEventsWhile([this] { return !ended_.load(); });
   return endValue_;
 }
 

@@ -15,8 +15,8 @@
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
-#include "download/download_command.h"
 #include "download/wide_path.h"
+#include "engine/engine.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -34,15 +34,15 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
-int RunWindow() {
+int RunWindow(qz::Engine& engine) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  qz::InstallDownloadHandlers();
-  static qz::WinCaptchaDialog captcha;
+  // The window ends the process through the exit sequence; these live until then.
+  qz::WinWindow window(engine);
+  qz::WinCaptchaDialog captcha(window);
   qz::InstallCaptchaDialog(&captcha);
-  qz::WinWindow& window = qz::MainWin();
-  qz::InstallFrontEnd(&window, &window);
+  qz::InstallFrontEnd(&window);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
@@ -73,6 +73,7 @@ int main() {
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow();
-  return qz::RunCli(parsed);
+  qz::Engine engine;
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine);
+  return qz::RunCli(engine, parsed);
 }

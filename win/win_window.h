@@ -1,7 +1,8 @@
 // The main window of qzalbum.exe: dialog resource 1000 with the album table
-// (a list view) and the status bar, as the core's MainWindowOps and
-// AlbumTableOps. Calls from other threads are carried out on the window
-// thread by a sent message; status texts are posted.
+// (a list view) and the status bar, showing the engine's events. Its buttons
+// fill requests from the fields at the click. Calls from other threads are
+// carried out on the window thread by a sent message; status texts are
+// posted.
 #pragma once
 
 #include <windows.h>
@@ -10,12 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/album_list_request.h"
+#include "download/download_request.h"
 #include "ui/front_end.h"
 
 namespace qz {
 
-class WinWindow final : public MainWindowOps, public AlbumTableOps {
+class Engine;
+
+class WinWindow final : public MainWindowOps {
  public:
+  /// The window over engine, made its front end; engine must outlive it.
+  explicit WinWindow(Engine& engine);
+  ~WinWindow() override;
   /// Creates the window from resource 1000 (its initialisation included).
   bool create(HINSTANCE instance);
   HWND handle() const { return dialog_; }
@@ -24,21 +32,17 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   /// Dispatches the messages waiting for this thread; false after WM_QUIT.
   bool pumpMessages();
 
-  // MainWindowOps
+  // The engine's events (and the login's two fields).
   std::string editText(int id) override;
-  void setEditText(int id, const std::string& text) override;
   void setStatus(int part, const std::string& text) override;
-  int comboIndex() override;
+  void clearAlbums() override;
+  void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
-  // AlbumTableOps
-  void removeAllRows() override;
-  int appendRow(const std::string& text) override;
-  void setCell(int row, int column, const std::string& text) override;
-  std::vector<int> selectedRows() override;
-  std::string cellText(int row, int column) override;
-  int itemData(int row) override;
+  /// The requests as the fields and the table's selection stand now.
+  AlbumListRequest albumListRequest();
+  DownloadRequest downloadRequest();
 
   /// Extra dialogs whose keyboard messages the pump hands to them.
   void addDialog(HWND dialog) { dialogs_.push_back(dialog); }
@@ -47,15 +51,16 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
   void initialise();
   void command(int id);
+  void setCell(int row, int column, const std::string& text);
+  std::vector<int> selectedRows();
+  std::string cellText(int row, int column);
 
+  Engine& engine_;
   HWND dialog_ = nullptr;
   HWND table_ = nullptr;
   HWND status_ = nullptr;
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
 };
-
-/// The window, made once.
-WinWindow& MainWin();
 
 }  // namespace qz
