@@ -104,7 +104,6 @@ void MainWindow::initMainWindow() {
   table_ = CreateAlbumTable(this, units_);
   tableOps_ = std::make_unique<QtAlbumTable>(table_);
   windowOps_ = new QtMainWindowOps(this);
-  StartTrimmingThread();
   centreOnScreen();
 }
 

@@ -46,6 +46,7 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
     window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
   InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
+  StartTrimmingThread();
   EnableDebugPrivilege();
   window.show();
   application.exec();  // ends only through the exit sequence
