@@ -19,6 +19,7 @@
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -228,9 +229,10 @@ int ReportUsageError(int subcommand, const std::string& message) {
 }
 
 void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
-  LoadServiceFromEnvironment();
-  if (!parsed.value("service").empty()) SetServiceOverride(parsed.value("service"));
-  SetProxy(parsed.value("proxy"));
+  LoadServiceFromEnvironment(ProcessWebSession());
+  if (!parsed.value("service").empty())
+    ProcessWebSession().setServiceOverride(parsed.value("service"));
+  ProcessWebSession().setProxy(parsed.value("proxy"));
 }
 
 int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
@@ -252,14 +254,14 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   } detach{engine};
 
   if (!options.loginNumber.empty()) {
-    const bool loggedIn = SpeaksCurrentDialect()
+    const bool loggedIn = engine.web().speaksCurrentDialect()
                               ? LoginByQrOnTerminal()
                               : LoginFromTerminal(window, Utf8ToLocal(options.loginNumber));
     if (!loggedIn) return kExitFailed;
   }
   engine.listAlbums({Utf8ToLocal(options.number)});
   // The reason was shown as a message; a refused list is no empty table.
-  if (SpeaksCurrentDialect() && !engine.albumListError().empty()) return kExitFailed;
+  if (engine.web().speaksCurrentDialect() && !engine.albumListError().empty()) return kExitFailed;
   RunOutcome outcome;
   outcome.listProblem = engine.albumListProblem();
   if (!outcome.listProblem.empty()) {

@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "login/secrecy.h"
 #include "text/code_page.h"
+#include "web/runtime_error.h"
 
 namespace qz {
 namespace {
@@ -82,6 +83,12 @@ void TerminalEvents::photoHandled(const std::string& albumFolder, const std::str
   } else {
     std::fprintf(stderr, "failed %s: %s\n", name.c_str(), reason.c_str());
   }
+}
+
+void TerminalEvents::runtimeError(const std::string& message) {
+  std::lock_guard<std::mutex> lock(printMutex_);
+  closeBar();
+  PrintRuntimeError(message);
 }
 
 void TerminalEvents::closeBar() {

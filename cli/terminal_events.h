@@ -33,6 +33,8 @@ class TerminalEvents final : public MainWindowOps {
   /// the completion of a run without failures.
   void showMessage(const std::string& text, const std::string& title) override;
   /// In verbose mode one line per photo, with its reason when it failed.
+  /// "Runtime Error!" and the message on stderr.
+  void runtimeError(const std::string& message) override;
   void photoHandled(const std::string& albumFolder, const std::string& title,
                     const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;

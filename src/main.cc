@@ -6,6 +6,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
@@ -14,7 +15,8 @@ int main(int argc, char** argv) {
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  qz::Engine engine;
+  // Over the process's web session while the login still takes that one.
+  qz::Engine engine(qz::ProcessWebSession());
   if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(engine, argv[0], parsed);
   return qz::RunCli(engine, parsed);
 }

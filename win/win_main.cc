@@ -17,6 +17,7 @@
 #include "cli/program_start.h"
 #include "download/wide_path.h"
 #include "engine/engine.h"
+#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -73,7 +74,8 @@ int main() {
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  qz::Engine engine;
+  // Over the process's web session while the login still takes that one.
+  qz::Engine engine(qz::ProcessWebSession());
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine);
   return qz::RunCli(engine, parsed);
 }

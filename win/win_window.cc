@@ -10,6 +10,7 @@
 #include "app/maker_site.h"
 #include "engine/engine.h"
 #include "login/login_controller.h"
+#include "web/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -220,6 +221,8 @@ void WinWindow::setStatus(int part, const std::string& text) {
 void WinWindow::showMessage(const std::string& text, const std::string& title) {
   MessageBoxW(nullptr, WideFromLocal(text).c_str(), WideFromLocal(title).c_str(), MB_OK);
 }
+
+void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(message); }
 
 void WinWindow::clearAlbums() {
   onWindowThread([&] {

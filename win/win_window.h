@@ -38,6 +38,8 @@ class WinWindow final : public MainWindowOps {
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  /// As before the engine had events: "Runtime Error!" on stderr.
+  void runtimeError(const std::string& message) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
   /// The requests as the fields and the table's selection stand now.

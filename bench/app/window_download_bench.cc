@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -53,7 +54,7 @@ void ListAndSelectAll(MainWindow& window) {
 }
 
 void WindowDownload(benchmark::State& state, MainWindow* window, int port) {
-  SetServiceOverride("127.0.0.1:" + std::to_string(port));
+  window->engine().web().setServiceOverride("127.0.0.1:" + std::to_string(port));
   ListAndSelectAll(*window);
   QTemporaryDir out;
   window->edit(kSaveFolderEdit)->setText(out.path());

@@ -22,6 +22,7 @@
 #include "engine/engine.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
@@ -41,8 +42,8 @@ int main(int argc, char** argv) {
   QApplication application(qtArgc, argv);
   qz::SilentDesktop desktop;
   qz::SetDesktopServices(&desktop);
-  qz::SetServiceOverride(service);
   qz::Engine engine;
+  engine.web().setServiceOverride(service);
   qz::MainWindow window(engine);
   qz::InstallFrontEnd(&window.windowOps());
   window.show();

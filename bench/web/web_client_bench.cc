@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace {
 
@@ -48,9 +49,15 @@ std::string Url(const benchmark::State& state) {
   return server->base + (state.range(0) == 8 ? "8k" : "100k");
 }
 
+// The session of every client of the run, as the program has one.
+qz::WebSession& Session() {
+  static qz::WebSession* session = new qz::WebSession();  // lives until exit
+  return *session;
+}
+
 void BM_ClientCreate(benchmark::State& state) {
   for (auto _ : state) {
-    qz::WebClient client;
+    qz::WebClient client(Session());
     benchmark::DoNotOptimize(&client);
   }
 }
@@ -62,7 +69,7 @@ void BM_ClientPerRequest(benchmark::State& state) {
   const std::string url = Url(state);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    qz::WebClient client;
+    qz::WebClient client(Session());
     if (!client.open("GET", url) || !client.send({}, 90000, 90000, 90000) ||
         !client.bodyComplete()) {
       state.SkipWithError("request failed");

@@ -16,6 +16,7 @@
 #include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -42,9 +43,8 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
   InstallFrontEnd(&window.windowOps());
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!CurrentSession().uin.empty())
+  if (!engine.web().serviceSession().uin.empty())
     window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
-  InstallRuntimeErrorBox(&window);
   TrimWorkingSet();
   StartTrimmingThread();
   EnableDebugPrivilege();

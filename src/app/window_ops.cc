@@ -14,6 +14,7 @@
 #include "app/main_window.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
+#include "app/runtime_error_box.h"
 #include "app/status_line.h"
 
 namespace qz {
@@ -111,6 +112,12 @@ void QtMainWindowOps::showMessage(const std::string& text, const std::string& ti
   CallOnWindowThread(this, [&shownText, &shownTitle] {
     Desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
   });
+}
+
+void QtMainWindowOps::runtimeError(const std::string& message) {
+  const QString text = RuntimeErrorText(message);
+  CallOnWindowThread(
+      this, [text] { Desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError); });
 }
 
 void QtMainWindowOps::runEventsWhile(const std::function<bool()>& busy) {

@@ -32,6 +32,8 @@ class QtMainWindowOps final : public QObject, public MainWindowOps {
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  /// The "ERROR" box (error icon), on the window thread.
+  void runtimeError(const std::string& message) override;
   /// On the window thread: a nested event loop that checks busy() every few
   /// ms. On another thread: sleeps in short steps until busy() is false.
   void runEventsWhile(const std::function<bool()>& busy) override;

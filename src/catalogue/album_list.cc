@@ -9,6 +9,7 @@
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -16,9 +17,9 @@ namespace {
 /// GET url (with an optional Referer), tried again like the photos, and the
 /// answer as text. When no whole 2xx answer came, *problem says why (named
 /// by what) and the text is what arrived last.
-std::string FetchText(const std::string& url, const std::string& referer, const char* what,
-                      std::string* problem) {
-  FetchOutcome answer = FetchWithRetry(url, nullptr, referer);
+std::string FetchText(WebSession& web, const std::string& url, const std::string& referer,
+                      const char* what, std::string* problem) {
+  FetchOutcome answer = FetchWithRetry(web, url, nullptr, referer);
   if (!answer.ok && problem->empty()) *problem = std::string(what) + ": " + answer.reason;
   return answer.body.substr(0, answer.body.find('\0'));
 }
@@ -33,7 +34,8 @@ void FillTable(EngineEvents& events, const std::vector<AlbumEntry>& entries) {
 }  // namespace
 
 void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
-  if (SpeaksCurrentDialect()) return CurrentAlbumListWorker(catalogue, request);
+  WebSession& web = catalogue.web();
+  if (web.speaksCurrentDialect()) return CurrentAlbumListWorker(catalogue, request);
   EngineEvents& events = catalogue.events();
   const std::string& number = request.account;
   events.setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
@@ -41,7 +43,8 @@ void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
 
   std::string problem;
   std::string route =
-      FetchText("http://" + RouteHost() + "/GetRoute?UIN=" + number, "", "storage route", &problem);
+      FetchText(web, "http://" + web.hosts().routeHost() + "/GetRoute?UIN=" + number, "",
+                "storage route", &problem);
   const std::string albumHost = TextBetween(route, "<p>", "</p>");
   if (problem.empty() && albumHost.empty())
     problem = "the storage route answer names no album-list host";
@@ -52,7 +55,7 @@ void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
   std::string referer = albumListBase + number + "/16";
   // Without a route there is no album-list host to ask.
   std::string albumList =
-      problem.empty() ? FetchText(address, referer, "album list", &problem) : std::string();
+      problem.empty() ? FetchText(web, address, referer, "album list", &problem) : std::string();
   // An account without albums still answers a document; anything else is
   // no album list.
   if (problem.empty() && albumList.find("<data>") == std::string::npos)

@@ -13,13 +13,16 @@
 namespace qz {
 
 class EngineEvents;
+class WebSession;
 
 class Catalogue {
  public:
-  /// events must outlive the catalogue.
-  explicit Catalogue(EngineEvents& events) : events_(events) {}
+  /// events and web (the session every list request goes through) must
+  /// outlive the catalogue.
+  Catalogue(EngineEvents& events, WebSession& web) : events_(events), web_(web) {}
 
   EngineEvents& events() { return events_; }
+  WebSession& web() { return web_; }
   ListPacer& pacer() { return pacer_; }
 
   /// True while a retrieval started by the engine runs; the first caller to
@@ -48,6 +51,7 @@ class Catalogue {
 
  private:
   EngineEvents& events_;
+  WebSession& web_;
   ListPacer pacer_;
   std::atomic<bool> retrieving_{false};
   std::mutex mutex_;

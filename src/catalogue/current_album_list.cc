@@ -7,10 +7,10 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
-#include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -82,8 +82,9 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
   events.clearAlbums();
   catalogue.clearListed();
   const std::string owner = LocalToUtf8(request.account);
-  const ServiceSession session = CurrentSession();
-  SetDefaultReferer(ServiceReferer(session.uin));
+  WebSession& web = catalogue.web();
+  const ServiceSession session = web.serviceSession();
+  web.setDefaultReferer(ServiceReferer(web, session.uin));
 
   std::set<std::string> seen;
   for (int start = 0;;) {

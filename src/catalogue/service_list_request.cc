@@ -7,6 +7,7 @@
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
 #include "web/service_address.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -33,10 +34,11 @@ std::string CodeReason(int code) {
 }
 
 // One request and its judgement, without the rate-limit loop.
-ServiceAnswer FetchOnce(ListPacer& pacer, const std::string& url, const char* arrayKey) {
-  pacer.waitForTurn();
-  FetchOutcome fetched =
-      FetchWithRetry(ServiceUrl(url), nullptr, ServiceReferer(CurrentSession().uin));
+ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
+  catalogue.pacer().waitForTurn();
+  WebSession& web = catalogue.web();
+  FetchOutcome fetched = FetchWithRetry(web, ServiceUrl(web, url), nullptr,
+                                        ServiceReferer(web, web.serviceSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
@@ -61,8 +63,8 @@ ServiceAnswer FetchOnce(ListPacer& pacer, const std::string& url, const char* ar
 
 }  // namespace
 
-std::string ServiceReferer(const std::string& uin) {
-  return ServiceUrl("https://user.qzone.qq.com/" + uin);
+std::string ServiceReferer(const WebSession& web, const std::string& uin) {
+  return ServiceUrl(web, "https://user.qzone.qq.com/" + uin);
 }
 
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText) {
@@ -88,7 +90,7 @@ ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, con
   ListPacer& pacer = catalogue.pacer();
   const ListPacing pacing = pacer.pacing();
   for (int tries = 1;; ++tries) {
-    ServiceAnswer answer = FetchOnce(pacer, url, arrayKey);
+    ServiceAnswer answer = FetchOnce(catalogue, url, arrayKey);
     if (answer.code != kCodeRateLimited || tries >= pacing.rateLimitTries) return answer;
     pacer.backOff();
     const int minutes = (pacing.backoffMs + 59999) / 60000;

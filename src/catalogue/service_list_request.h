@@ -9,6 +9,7 @@
 namespace qz {
 
 class Catalogue;
+class WebSession;
 
 /// Codes of today's service.
 enum ServiceCode : int {
@@ -34,8 +35,8 @@ struct ServiceAnswer {
 /// Paced by the catalogue's pacer; a rate-limit wait is shown in its events.
 ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey);
 
-/// The Referer of today's service for the viewer uin.
-std::string ServiceReferer(const std::string& uin);
+/// The Referer of today's service for the viewer uin (the session's hosts).
+std::string ServiceReferer(const WebSession& web, const std::string& uin);
 
 /// The text people read for a code or an HTTP status (UTF-8).
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText);

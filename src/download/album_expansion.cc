@@ -64,7 +64,7 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
 
   std::string address =
       PhotoListAddress(downloader.catalogue().photoListBase(), run.account, albumId);
-  FetchOutcome answer = FetchWithRetry(address);
+  FetchOutcome answer = FetchWithRetry(downloader.web(), address);
   if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
   PhotoList list = ParsePhotoList(answer.body);
   if (!answer.ok) {

@@ -10,9 +10,9 @@
 #include "catalogue/service_list_request.h"
 #include "download/album_expansion.h"
 #include "download/downloader.h"
-#include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -29,24 +29,25 @@ std::string Unescaped(std::string address) {
   return out;
 }
 
-std::string Common(const std::string& owner, const std::string& albumId) {
-  const ServiceSession session = CurrentSession();
+std::string Common(const ServiceSession& session, const std::string& owner,
+                   const std::string& albumId) {
   return "g_tk=" + session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
          "&topicId=" + albumId +
          "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone"
          "&plat=qzone&format=json";
 }
 
-std::string PhotoListUrl(const std::string& owner, const std::string& albumId, int start) {
-  return kListBase + std::string("cgi_list_photo?") + Common(owner, albumId) +
+std::string PhotoListUrl(const ServiceSession& session, const std::string& owner,
+                         const std::string& albumId, int start) {
+  return kListBase + std::string("cgi_list_photo?") + Common(session, owner, albumId) +
          "&outstyle=json&json_esc=1&mode=0&noTopic=0&skipCmtCount=0&singleurl=1&notice=0"
          "&pageStart=" +
          std::to_string(start) + "&pageNum=" + std::to_string(kPageSize);
 }
 
-std::string FloatviewUrl(const std::string& owner, const std::string& albumId,
-                         const std::string& picKey) {
-  return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(owner, albumId) +
+std::string FloatviewUrl(const ServiceSession& session, const std::string& owner,
+                         const std::string& albumId, const std::string& picKey) {
+  return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(session, owner, albumId) +
          "&picKey=" + picKey +
          "&isFirst=1&fupdate=1&sortOrder=1&prevNum=0&postNum=" + std::to_string(kFloatviewPage);
 }
@@ -68,8 +69,9 @@ AlbumPhotos ListPages(Downloader& downloader, const std::string& owner,
   AlbumPhotos album;
   std::set<std::string> seen;
   for (int start = 0;;) {
-    ServiceAnswer answer =
-        FetchServiceList(downloader.catalogue(), PhotoListUrl(owner, albumId, start), "photoList");
+    ServiceAnswer answer = FetchServiceList(
+        downloader.catalogue(),
+        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start), "photoList");
     if (!answer.ok) {
       Incomplete(downloader, &album, answer);
       return album;
@@ -97,8 +99,9 @@ std::map<std::string, std::string> FloatviewRaw(Downloader& downloader, const st
   std::map<std::string, std::string> raw;
   std::set<std::string> asked;
   for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
-    ServiceAnswer answer =
-        FetchServiceList(downloader.catalogue(), FloatviewUrl(owner, albumId, key), "photos");
+    ServiceAnswer answer = FetchServiceList(
+        downloader.catalogue(),
+        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key), "photos");
     if (!answer.ok) break;
     json_object* data = JsonMember(answer.root.get(), "data");
     const int count = JsonArrayLength(data, "photos");

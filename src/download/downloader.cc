@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "catalogue/catalogue.h"
 #include "download/album_expansion.h"
 #include "download/current_photo_list.h"
 #include "download/failure_list.h"
@@ -16,7 +17,7 @@
 #include "download/thread_count.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
-#include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -103,8 +104,10 @@ void Downloader::queueAlbumTasks(const DownloadRequest& request) {
   }
 }
 
+WebSession& Downloader::web() { return catalogue_.web(); }
+
 void Downloader::ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
-  if (SpeaksCurrentDialect()) return ExpandCurrentAlbum(*this, albumId, albumFolder);
+  if (web().speaksCurrentDialect()) return ExpandCurrentAlbum(*this, albumId, albumFolder);
   ExpandClassicAlbum(*this, albumId, albumFolder);
 }
 

@@ -16,6 +16,7 @@ namespace qz {
 
 class Catalogue;
 class EngineEvents;
+class WebSession;
 
 /// How downloads go; the window keeps the defaults, the command line sets
 /// them from its options.
@@ -46,6 +47,8 @@ class Downloader final : private TaskHandlers {
 
   EngineEvents& events() { return events_; }
   Catalogue& catalogue() { return catalogue_; }
+  /// The web session of every request of the runs (the catalogue's).
+  WebSession& web();
   DownloadRun& currentRun() { return run_; }
   SavedPhotos& archive() { return archive_; }
   TaskQueue& tasks() { return tasks_; }

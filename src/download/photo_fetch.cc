@@ -39,7 +39,7 @@ bool FetchAndSave(Downloader& downloader, const std::string& title, const std::s
   PhotoFile file;
   bool ok = file.open(albumFolder, reason);
   if (ok) {
-    FetchOutcome answer = FetchWithRetry(address, &file);
+    FetchOutcome answer = FetchWithRetry(downloader.web(), address, &file);
     if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
     ok = answer.ok;
     if (!ok) *reason = answer.reason;

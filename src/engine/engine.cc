@@ -30,10 +30,24 @@ class CollectingHandlers final : public TaskHandlers {
 
 }  // namespace
 
-Engine::Engine() : catalogue_(relay_), downloader_(relay_, catalogue_) {}
+Engine::Engine() : Engine(std::make_unique<WebSession>(), nullptr) {}
+
+Engine::Engine(WebSession& web) : Engine(nullptr, &web) {}
+
+Engine::Engine(std::unique_ptr<WebSession> own, WebSession* shared)
+    : ownWeb_(std::move(own)),
+      web_(ownWeb_ ? *ownWeb_ : *shared),
+      catalogue_(relay_, web_),
+      downloader_(relay_, catalogue_) {
+  web_.setRuntimeErrorReporter(
+      [this](const std::string& message) { relay_.runtimeError(message); });
+}
 
 Engine::~Engine() {
+  web_.setRuntimeErrorReporter(nullptr);
   if (albumLister_.joinable()) albumLister_.join();
+  // The workers stop before the session their clients use goes.
+  downloader_.tasks().pool().stop(0);
 }
 
 void Engine::requestAlbumList(const AlbumListRequest& request) {

@@ -2,12 +2,15 @@
 // hands it plain requests (album list, download) and is told what happens
 // through its EngineEvents; the engine never reads a control of a window.
 //
-// It owns the album-list state and the list pacing (Catalogue), the download
-// runs with their counters, failure list, archive, task queue and workers
-// (Downloader), and the settings of both. main creates one and hands it to
-// the front end; two engines in one process share none of it.
+// It owns the web session (cookies, connections, proxy, service hosts, retry
+// policy, dialect, logged-in identity), the album-list state and the list
+// pacing (Catalogue), the download runs with their counters, failure list,
+// archive, task queue and workers (Downloader), and the settings of all.
+// main creates one and hands it to the front end; two engines in one
+// process share none of it.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "download/download_request.h"
 #include "download/downloader.h"
 #include "engine/events_relay.h"
+#include "web/web_session.h"
 
 namespace qz {
 
@@ -29,7 +33,11 @@ struct ListedPhoto {
 
 class Engine {
  public:
+  /// An engine with a web session of its own.
   Engine();
+  /// An engine over web, which must outlive it (while the login still
+  /// takes the process's session, the program's engine works over that).
+  explicit Engine(WebSession& web);
   /// Waits for a running album-list retrieval; stops the download workers.
   ~Engine();
   Engine(const Engine&) = delete;
@@ -39,6 +47,7 @@ class Engine {
   /// it before the first request; it must outlive every request it sees.
   void setFrontEnd(EngineEvents* frontEnd) { relay_.setTarget(frontEnd); }
   EngineEvents& events() { return relay_; }
+  WebSession& web() { return web_; }
 
   /// The album-list button: refuses an empty number with a message, else
   /// starts one retrieval thread and returns. A request while a retrieval
@@ -69,6 +78,10 @@ class Engine {
   const DownloadRun& lastRun() { return downloader_.currentRun(); }
 
  private:
+  Engine(std::unique_ptr<WebSession> own, WebSession* shared);
+
+  std::unique_ptr<WebSession> ownWeb_;  // null when the session is another's
+  WebSession& web_;
   EventsRelay relay_;
   Catalogue catalogue_;
   Downloader downloader_;

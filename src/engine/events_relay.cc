@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "web/runtime_error.h"
+
 namespace qz {
 
 void EventsRelay::setStatus(int part, const std::string& text) {
@@ -33,6 +35,11 @@ void EventsRelay::addAlbum(const AlbumRow& row) {
 
 void EventsRelay::showMessage(const std::string& text, const std::string& title) {
   if (EngineEvents* t = target_.load()) t->showMessage(text, title);
+}
+
+void EventsRelay::runtimeError(const std::string& message) {
+  if (EngineEvents* t = target_.load()) return t->runtimeError(message);
+  PrintRuntimeError(message);
 }
 
 void EventsRelay::runEventsWhile(const std::function<bool()>& busy) {

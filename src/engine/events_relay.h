@@ -21,6 +21,8 @@ class EventsRelay final : public EngineEvents {
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  /// Without a front end: printed on stderr.
+  void runtimeError(const std::string& message) override;
   /// Without a front end: waits in short sleeps.
   void runEventsWhile(const std::function<bool()>& busy) override;
 

@@ -14,6 +14,7 @@
 #include "login/secrecy.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 #include "web/web_client.h"
 
@@ -82,7 +83,7 @@ void InstallCaptchaDialog(CaptchaDialogOps* dialog) { g_dialog.store(dialog); }
 
 void LoginCommand() {
   // Today's service logs in by QR code: no number or password is asked.
-  if (SpeaksCurrentDialect()) return QrLoginCommand();
+  if (ProcessWebSession().speaksCurrentDialect()) return QrLoginCommand();
   // Refuse a second start while the dialog of the first one waits: both
   // would share one dialog and nested loop.
   static bool waiting = false;
@@ -106,7 +107,7 @@ void LoginCommand() {
   waiting = true;
   dialog->prepare();
   {
-    WebClient client;
+    WebClient client(ProcessWebSession());
     dialog->pictureFromBytes(Fetch(client, CaptchaImageUrl(window.editText(kLoginNumberEdit)), {}));
   }
   dialog->showPicture();
@@ -141,7 +142,7 @@ void LoginWorker() {
   static const std::string kFailed = LocalText("失败");
   static const std::string kFinished = LocalText("登录操作已经完毕......");
   ScriptHost host;
-  WebClient client;
+  WebClient client(ProcessWebSession());
   MainWindowOps& window = Window();
   window.setStatus(kStatusActivity, kLoggingIn);
   std::string p = DigestOfFields(host);

@@ -3,7 +3,7 @@
 // LoginCommand runs on the window thread and waits (nested) in the dialog;
 // a confirmed code starts LoginWorker on a detached thread, which reports
 // the outcome in status parts 0 and 1. The cookies of a successful login
-// reach every later request through the WebClient's shared store.
+// reach every later request through the web session's cookie store.
 #pragma once
 
 #include <cstdint>

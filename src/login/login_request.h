@@ -5,15 +5,15 @@
 
 namespace qz {
 
-/// "http://" + CaptchaHost() + "/getimage?aid=15000101&uin=" + number.
+/// "http://" + the captcha host + "/getimage?aid=15000101&uin=" + number.
 std::string CaptchaImageUrl(const std::string& number);
 
-/// The login address: LoginHost(), "/login?u=" number "&p=" p
+/// The login address: the login host, "/login?u=" number "&p=" p
 /// "&verifycode=" code and the fixed tail with the encoded login-success
-/// page on StaticHost(). Texts are joined as they are, unencoded.
+/// page on the static host. Texts are joined as they are, unencoded.
 std::string LoginUrl(const std::string& number, const std::string& p, const std::string& code);
 
-/// The Referer of the login request: "http://" + MainSiteHost() + "/".
+/// The Referer of the login request: "http://" + main site host + "/".
 std::string LoginReferer();
 
 /// Position of needle in text, searched from the first byte stepping over

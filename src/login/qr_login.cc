@@ -10,6 +10,7 @@
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
+#include "web/process_web_session.h"
 #include "web/service_address.h"
 #include "web/web_client.h"
 
@@ -42,9 +43,9 @@ std::string PercentEncoded(const std::string& text) {
 
 /// GET of a service address; true for a complete 2xx answer.
 bool Get(const std::string& url, std::string* body) {
-  WebClient client;
-  if (!client.open("GET", ServiceUrl(url))) return false;
-  client.setHeader("Referer", ServiceUrl("https://xui.ptlogin2.qq.com/"));
+  WebClient client(ProcessWebSession());
+  if (!client.open("GET", ServiceUrl(ProcessWebSession(), url))) return false;
+  client.setHeader("Referer", ServiceUrl(ProcessWebSession(), "https://xui.ptlogin2.qq.com/"));
   const bool sent = client.send({}, kQrTimeoutMs, kQrTimeoutMs, kQrTimeoutMs);
   *body = client.takeResponseBytes();
   const long status = client.lastStatus();
@@ -91,7 +92,7 @@ QrLoginResult Failed(QrLoginView& view, QrState state, const std::string& reason
 std::string NewCode(QrLoginView& view) {
   std::string png;
   if (!Get(QrShowUrl(), &png) || png.empty()) return {};
-  const std::string qrsig = CookieValue("qrsig", "ptlogin2.qq.com");
+  const std::string qrsig = CookieValue(ProcessWebSession(), "qrsig", "ptlogin2.qq.com");
   if (!qrsig.empty()) view.showCode(png);
   return qrsig;
 }
@@ -104,7 +105,8 @@ QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
   if (checkSigUrl.empty() || !Get(checkSigUrl, &body)) {
     return Failed(view, QrState::kFailed, "登录确认 (check_sig) 失败.");
   }
-  if (!SessionFromCookies(&err)) return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
+  if (!SessionFromCookies(ProcessWebSession(), &err))
+    return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
   QrLoginResult result;
   result.ok = true;
   result.nickname = nickname;
@@ -146,13 +148,13 @@ QrLoginResult RunQrLogin(QrLoginView& view) {
   const QrLoginTiming timing = CurrentQrLoginTiming();
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
   KeepProcessPrivate();  // the session cookies will be held
-  ClearCookies();
-  SetSession({});
+  ClearCookies(ProcessWebSession());
+  ProcessWebSession().setServiceSession({});
   std::string ignored;
   Get(std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
           "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
       &ignored);
-  const std::string loginSig = CookieValue("pt_login_sig", "ptlogin2.qq.com");
+  const std::string loginSig = CookieValue(ProcessWebSession(), "pt_login_sig", "ptlogin2.qq.com");
 
   int codes = 1;
   std::string qrsig = NewCode(view);

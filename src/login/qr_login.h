@@ -1,6 +1,6 @@
 // Login to today's service by QR code: fetch a code, show it, poll until the
 // phone confirms, then visit the check_sig address so that the session
-// cookies land in the shared store, and set the session.
+// cookies land in the web session's store, and set its identity.
 //
 // RunQrLogin blocks its thread; a view shows the code and the state and may
 // give up at any poll.

@@ -1,32 +1,24 @@
-// The logged-in session of today's service: who the viewer is and the
-// token every request carries.
-//
-// The cookies themselves live in the shared cookie store, so every request
-// on every thread sends them; this holds what queries need besides.
+// The logged-in session of today's service, from a cookie file or a login:
+// read from a web session's cookie store into its identity.
 #pragma once
 
 #include <string>
 
+#include "web/service_session.h"
+
 namespace qz {
 
-struct ServiceSession {
-  std::string uin;  // the viewer's QQ number, digits only
-  std::string gTk;  // decimal g_tk of p_skey (skey without one)
-};
-
-/// The session in force; empty fields when nobody is logged in.
-ServiceSession CurrentSession();
-void SetSession(const ServiceSession& session);
+class WebSession;
 
 /// "o0277892183" to "277892183": the "o" and leading zeros dropped.
 std::string UinNumber(const std::string& uinCookie);
 
-/// Reads uin (p_uin without it) and p_skey (skey without it) from the cookie
-/// store into the session. False with *err when either is missing.
-bool SessionFromCookies(std::string* err);
+/// Reads uin (p_uin without it) and p_skey (skey without it) from session's
+/// cookie store into its identity. False with *err when either is missing.
+bool SessionFromCookies(WebSession& session, std::string* err);
 
-/// Puts the cookies of a cookies.txt or Cookie-header text into the store
-/// under the service's domain, then SessionFromCookies.
-bool LoginWithCookieText(const std::string& text, std::string* err);
+/// Puts the cookies of a cookies.txt or Cookie-header text into session's
+/// store under the service's domain, then SessionFromCookies.
+bool LoginWithCookieText(WebSession& session, const std::string& text, std::string* err);
 
 }  // namespace qz

@@ -53,6 +53,9 @@ class EngineEvents {
   virtual void addAlbum(const AlbumRow& row) = 0;
   /// A message box with one OK button and no owner; returns when dismissed.
   virtual void showMessage(const std::string& text, const std::string& title) = 0;
+  /// A fatal runtime error of the web layer (local code page): the window
+  /// shows its "ERROR" box, the command line prints it. Any thread.
+  virtual void runtimeError(const std::string& message) = 0;
   /// Keeps the front end responsive (serving calls from other threads) while
   /// busy() is true; returns once it is false. Tests busy() before waiting.
   virtual void runEventsWhile(const std::function<bool()>& busy) = 0;

@@ -1,5 +1,5 @@
-// The cookie store through libcurl's cookie list interface on a handle of
-// the shared state.
+// A session's cookie store through libcurl's cookie list interface on a
+// handle of the session.
 #include "web/cookie_jar.h"
 
 #include <curl/curl.h>
@@ -17,11 +17,11 @@ bool HasControl(const std::string& text) {
 }
 
 // Runs one cookie-list command ("FLUSH", "ALL" or a cookie line).
-bool CookieCommand(const std::string& command) {
-  CURL* easy = AcquireEasy();
+bool CookieCommand(WebSession& session, const std::string& command) {
+  CURL* easy = AcquireEasy(session);
   if (easy == nullptr) return false;
   bool ok = curl_easy_setopt(easy, CURLOPT_COOKIELIST, command.c_str()) == CURLE_OK;
-  ReleaseEasy(easy);
+  ReleaseEasy(session, easy);
   return ok;
 }
 
@@ -53,18 +53,18 @@ bool DomainEndsWith(const std::string& domain, const std::string& suffix) {
          domain.compare(domain.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool AddCookie(const StoredCookie& cookie) {
+bool AddCookie(WebSession& session, const StoredCookie& cookie) {
   if (cookie.name.empty() || HasControl(cookie.domain) || HasControl(cookie.name) ||
       HasControl(cookie.value))
     return false;
   // Netscape form: domain, subdomains too, path, not secure only, session.
-  return CookieCommand("." + cookie.domain + "\tTRUE\t/\tFALSE\t0\t" + cookie.name + "\t" +
-                       cookie.value);
+  return CookieCommand(
+      session, "." + cookie.domain + "\tTRUE\t/\tFALSE\t0\t" + cookie.name + "\t" + cookie.value);
 }
 
-std::vector<StoredCookie> StoredCookies() {
+std::vector<StoredCookie> StoredCookies(WebSession& session) {
   std::vector<StoredCookie> cookies;
-  CURL* easy = AcquireEasy();
+  CURL* easy = AcquireEasy(session);
   if (easy == nullptr) return cookies;
   curl_slist* list = nullptr;
   if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
@@ -74,13 +74,14 @@ std::vector<StoredCookie> StoredCookies() {
     }
   }
   curl_slist_free_all(list);
-  ReleaseEasy(easy);
+  ReleaseEasy(session, easy);
   return cookies;
 }
 
-std::string CookieValue(const std::string& name, const std::string& preferredDomain) {
+std::string CookieValue(WebSession& session, const std::string& name,
+                        const std::string& preferredDomain) {
   std::string value;
-  for (const StoredCookie& cookie : StoredCookies()) {
+  for (const StoredCookie& cookie : StoredCookies(session)) {
     if (cookie.name != name) continue;
     if (!preferredDomain.empty() && DomainEndsWith(cookie.domain, preferredDomain))
       return cookie.value;
@@ -89,6 +90,6 @@ std::string CookieValue(const std::string& name, const std::string& preferredDom
   return value;
 }
 
-void ClearCookies() { CookieCommand("ALL"); }
+void ClearCookies(WebSession& session) { CookieCommand(session, "ALL"); }
 
 }  // namespace qz

@@ -2,49 +2,26 @@
 #include "web/endpoints.h"
 
 #include <cstdlib>
-#include <mutex>
+
+#include "web/web_session.h"
 
 namespace qz {
-namespace {
 
-std::mutex& OverrideMutex() {
-  static std::mutex mutex;
-  return mutex;
+std::string ServiceHosts::hostOr(const char* publicHost) const {
+  return override_.empty() ? std::string(publicHost) : override_;
 }
 
-std::string& Override() {
-  static std::string hostPort;
-  return hostPort;
-}
+std::string ServiceHosts::captchaHost() const { return hostOr("captcha.qq.com"); }
+std::string ServiceHosts::loginHost() const { return hostOr("ptlogin2.qq.com"); }
+std::string ServiceHosts::routeHost() const { return hostOr("route.store.qq.com"); }
+std::string ServiceHosts::staticHost() const { return hostOr("imgcache.qq.com"); }
+std::string ServiceHosts::mainSiteHost() const { return hostOr("qzone.qq.com"); }
 
-std::string HostOr(const char* publicHost) {
-  std::lock_guard<std::mutex> lock(OverrideMutex());
-  return Override().empty() ? std::string(publicHost) : Override();
-}
-
-}  // namespace
-
-void SetServiceOverride(const std::string& hostPort) {
-  std::lock_guard<std::mutex> lock(OverrideMutex());
-  Override() = hostPort;
-}
-
-std::string ServiceOverride() {
-  std::lock_guard<std::mutex> lock(OverrideMutex());
-  return Override();
-}
-
-bool LoadServiceFromEnvironment() {
+bool LoadServiceFromEnvironment(WebSession& session) {
   const char* value = std::getenv("QZALBUM_SERVICE");
   if (value == nullptr || *value == '\0') return false;
-  SetServiceOverride(value);
+  session.setServiceOverride(value);
   return true;
 }
-
-std::string CaptchaHost() { return HostOr("captcha.qq.com"); }
-std::string LoginHost() { return HostOr("ptlogin2.qq.com"); }
-std::string RouteHost() { return HostOr("route.store.qq.com"); }
-std::string StaticHost() { return HostOr("imgcache.qq.com"); }
-std::string MainSiteHost() { return HostOr("qzone.qq.com"); }
 
 }  // namespace qz

@@ -1,26 +1,40 @@
-// The hosts of the photo service, as settings.
+// The hosts of the photo service, as a value a web session holds.
 //
 // Defaults are the service's public hosts. An override (--service HOST[:PORT]
 // or QZALBUM_SERVICE) sends every request of the service to that one host:
 // verification image, login, storage route, and the hosts inside the Referer
-// and "u1" values. Set once at start, before other threads run.
+// and "u1" values.
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace qz {
 
-/// Sends every service request to host[:port]; empty restores the defaults.
-void SetServiceOverride(const std::string& hostPort);
-/// The override in force ("host[:port]"), empty when none.
-std::string ServiceOverride();
-/// Applies QZALBUM_SERVICE when it is set; returns whether it was.
-bool LoadServiceFromEnvironment();
+class WebSession;
 
-std::string CaptchaHost();   // verification image: /getimage
-std::string LoginHost();     // login: /login
-std::string RouteHost();     // storage route: /GetRoute
-std::string StaticHost();    // inside the login's "u1" value
-std::string MainSiteHost();  // the login's Referer
+class ServiceHosts {
+ public:
+  ServiceHosts() = default;
+  /// Every host is hostPort ("host[:port]"); empty: the public hosts.
+  explicit ServiceHosts(std::string hostPort) : override_(std::move(hostPort)) {}
+
+  /// The override in force ("host[:port]"), empty when none.
+  const std::string& serviceOverride() const { return override_; }
+
+  std::string captchaHost() const;   // verification image: /getimage
+  std::string loginHost() const;     // login: /login
+  std::string routeHost() const;     // storage route: /GetRoute
+  std::string staticHost() const;    // inside the login's "u1" value
+  std::string mainSiteHost() const;  // the login's Referer
+
+ private:
+  std::string hostOr(const char* publicHost) const;
+
+  std::string override_;
+};
+
+/// Applies QZALBUM_SERVICE to session when it is set; returns whether it was.
+bool LoadServiceFromEnvironment(WebSession& session);
 
 }  // namespace qz

@@ -5,18 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
-#include <mutex>
 #include <thread>
 
 #include "web/transfer.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
-
-std::mutex g_policyMutex;
-std::string g_defaultReferer;  // guarded by g_policyMutex
-RetryPolicy g_policy;
 
 bool IsWebAddress(const std::string& url) {
   return strncasecmp(url.c_str(), "http://", 7) == 0 ||
@@ -69,35 +65,16 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
 
 }  // namespace
 
-RetryPolicy CurrentRetryPolicy() {
-  std::lock_guard<std::mutex> lock(g_policyMutex);
-  return g_policy;
-}
-
-void SetRetryPolicy(const RetryPolicy& policy) {
-  std::lock_guard<std::mutex> lock(g_policyMutex);
-  g_policy = policy;
-}
-
-void SetDefaultReferer(const std::string& referer) {
-  std::lock_guard<std::mutex> lock(g_policyMutex);
-  g_defaultReferer = referer;
-}
-
-FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target,
+FetchOutcome FetchWithRetry(WebSession& session, const std::string& url, BodyTarget* target,
                             const std::string& givenReferer) {
-  std::string referer = givenReferer;
-  if (referer.empty()) {
-    std::lock_guard<std::mutex> lock(g_policyMutex);
-    referer = g_defaultReferer;
-  }
+  const std::string referer = givenReferer.empty() ? session.defaultReferer() : givenReferer;
   FetchOutcome out;
   if (!IsWebAddress(url)) {
     out.reason = url.empty() ? "no address" : "not an http or https address";
     return out;
   }
-  RetryPolicy policy = CurrentRetryPolicy();
-  WebClient client;
+  const RetryPolicy policy = session.retryPolicy();
+  WebClient client(session);
   client.setBodySink(target);
   if (!referer.empty()) client.setHeader("Referer", referer);
   client.setLowSpeedLimit(policy.lowSpeedBytesPerSecond, policy.lowSpeedWindowMs);

@@ -12,21 +12,11 @@
 #include <string>
 
 #include "web/body_sink.h"
+#include "web/retry_policy.h"
 
 namespace qz {
 
-struct RetryPolicy {
-  int attempts = 5;                    // tries in all, at least 1
-  int firstPauseMs = 200;              // doubled after each try
-  int maxPauseMs = 5000;               // bound on one pause, Retry-After included
-  long lowSpeedBytesPerSecond = 1024;  // a try slower than this ...
-  int lowSpeedWindowMs = 30000;        // ... over this long fails
-  long long totalMs = 15 * 60 * 1000;  // all tries and pauses of one request
-};
-
-/// The policy in force; tests shorten the pauses.
-RetryPolicy CurrentRetryPolicy();
-void SetRetryPolicy(const RetryPolicy& policy);
+class WebSession;
 
 struct FetchOutcome {
   bool ok = false;  // a complete 2xx body arrived
@@ -49,15 +39,12 @@ class BodyTarget : public BodySink {
   virtual std::string judge() = 0;
 };
 
-/// GETs url (with a Referer header when referer is not empty) with the
-/// service time-outs. Only http and https addresses are
-/// requested at all. With a target the body goes there as it arrives and
-/// FetchOutcome::body stays empty.
-FetchOutcome FetchWithRetry(const std::string& url, BodyTarget* target = nullptr,
+/// GETs url in session, with a Referer header (referer, else the session's
+/// default Referer, else none), the service time-outs and the session's
+/// retry policy. Only http and https addresses are requested at all. With a target the body goes
+/// there as it arrives and FetchOutcome::body stays empty.
+FetchOutcome FetchWithRetry(WebSession& session, const std::string& url,
+                            BodyTarget* target = nullptr,
                             const std::string& referer = std::string());
-
-/// The Referer of requests that name none (today's service wants one with
-/// photos); empty: none.
-void SetDefaultReferer(const std::string& referer);
 
 }  // namespace qz

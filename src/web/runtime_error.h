@@ -1,5 +1,6 @@
 // Seam for the fatal runtime error box ("ERROR"): the window shows a box,
-// the command line prints to stderr, tests record the message.
+// the command line prints to stderr, tests record the message. The owner of
+// a web session sets its reporter.
 #pragma once
 
 #include <functional>
@@ -9,9 +10,8 @@ namespace qz {
 
 using RuntimeErrorReporter = std::function<void(const std::string& message)>;
 
-/// Replaces the reporter (the default prints the message to stderr).
-void SetRuntimeErrorReporter(RuntimeErrorReporter reporter);
-/// Reports a runtime error; message in the local code page.
-void ReportRuntimeError(const std::string& message);
+/// What a session without a reporter does: prints "Runtime Error!" and the
+/// message (local code page) to stderr, in UTF-8.
+void PrintRuntimeError(const std::string& message);
 
 }  // namespace qz

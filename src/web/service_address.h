@@ -1,4 +1,4 @@
-// Addresses of today's service, with the --service override applied.
+// Addresses of today's service, with a session's --service override applied.
 //
 // Without an override an address is used as written. With one, every
 // address of the service goes to http://HOST:PORT with the path and query it
@@ -10,12 +10,14 @@
 
 namespace qz {
 
+class WebSession;
+
 /// url as sent: scheme and host replaced by "http://" + override when one
 /// is set; url itself otherwise (or when it cannot be split).
-std::string ServiceUrl(const std::string& url);
+std::string ServiceUrl(const WebSession& session, const std::string& url);
 
 /// The domain cookies of the service are stored under: the override's host
 /// (without port) when one is set, "qq.com" otherwise.
-std::string ServiceCookieDomain();
+std::string ServiceCookieDomain(const WebSession& session);
 
 }  // namespace qz

@@ -1,15 +1,11 @@
-// The dialect setting.
+// Reading the dialect setting.
 #include "web/service_dialect.h"
 
-#include <atomic>
 #include <cstdlib>
 
+#include "web/web_session.h"
+
 namespace qz {
-namespace {
-
-std::atomic<ServiceDialect> g_dialect{ServiceDialect::kClassic};
-
-}  // namespace
 
 bool ParseServiceDialect(const std::string& text, ServiceDialect* dialect) {
   if (text == "current") {
@@ -22,10 +18,7 @@ bool ParseServiceDialect(const std::string& text, ServiceDialect* dialect) {
   return true;
 }
 
-ServiceDialect CurrentServiceDialect() { return g_dialect.load(); }
-void SetServiceDialect(ServiceDialect dialect) { g_dialect = dialect; }
-
-bool ChooseServiceDialect(const std::string& argument, std::string* err) {
+bool ChooseServiceDialect(WebSession& session, const std::string& argument, std::string* err) {
   std::string text = argument;
   if (text.empty()) {
     const char* value = std::getenv("QZALBUM_API");
@@ -36,7 +29,7 @@ bool ChooseServiceDialect(const std::string& argument, std::string* err) {
     *err = "the service dialect is current or classic, not " + text;
     return false;
   }
-  SetServiceDialect(dialect);
+  session.setDialect(dialect);
   return true;
 }
 

@@ -1,7 +1,7 @@
-// Which dialect of the photo service the engine speaks.
+// Which dialect of the photo service a web session speaks.
 //
 // kClassic: route lookup, GBK lists, password-digest login. kCurrent: the
-// JSON lists behind a QR-code or browser-cookie login. The engine starts in
+// JSON lists behind a QR-code or browser-cookie login. A session starts in
 // kClassic; the front ends choose (their default is kCurrent) before any
 // command runs.
 #pragma once
@@ -10,18 +10,16 @@
 
 namespace qz {
 
+class WebSession;
+
 enum class ServiceDialect { kClassic, kCurrent };
 
 /// "current" or "classic" into *dialect; false for any other text.
 bool ParseServiceDialect(const std::string& text, ServiceDialect* dialect);
-ServiceDialect CurrentServiceDialect();
-void SetServiceDialect(ServiceDialect dialect);
-/// True when the engine speaks the JSON dialect.
-inline bool SpeaksCurrentDialect() { return CurrentServiceDialect() == ServiceDialect::kCurrent; }
 
-/// The dialect a front end starts with: the argument when given, else
-/// QZALBUM_API, else kCurrent. False (with *err) when a given text is
-/// neither dialect.
-bool ChooseServiceDialect(const std::string& argument, std::string* err);
+/// The dialect a front end starts with, set on session: the argument when
+/// given, else QZALBUM_API, else kCurrent. False (with *err) when a given
+/// text is neither dialect.
+bool ChooseServiceDialect(WebSession& session, const std::string& argument, std::string* err);
 
 }  // namespace qz

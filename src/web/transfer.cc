@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "pool/thread_owned.h"
 #include "web/curl_runtime.h"
 #include "web/header_list.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -252,16 +252,16 @@ std::string ShapeOf(const TransferRequest& request) {
 // the thread's kept handle, configured anew only when their shape changed.
 class ReadyHandle {
  public:
-  explicit ReadyHandle(const TransferRequest& request) {
+  ReadyHandle(WebSession& session, const TransferRequest& request) : session_(session) {
     if (IsPlainGet(request)) {
-      kept_ = &Kept();
+      kept_ = &session.curl().thisThread().kept;
       std::string shape = ShapeOf(request);
       if (kept_->easy != nullptr && kept_->shape == shape) {
         easy_ = kept_->easy;
         return;
       }
-      kept_->clear();
-      easy_ = AcquireEasy();
+      ClearKeptGet(session, kept_);
+      easy_ = AcquireEasy(session);
       if (easy_ == nullptr) return;
       kept_->easy = easy_;
       kept_->headers = BuildHeaders(request);
@@ -269,14 +269,14 @@ class ReadyHandle {
       Configure(easy_, request, kept_->headers);
       return;
     }
-    easy_ = AcquireEasy();
+    easy_ = AcquireEasy(session);
     if (easy_ == nullptr) return;
     headers_ = BuildHeaders(request);
     Configure(easy_, request, headers_);
   }
   ~ReadyHandle() {
     if (kept_ != nullptr) return;  // stays configured for the next GET
-    ReleaseEasy(easy_);
+    ReleaseEasy(session_, easy_);
     curl_slist_free_all(headers_);
   }
   ReadyHandle(const ReadyHandle&) = delete;
@@ -285,25 +285,8 @@ class ReadyHandle {
   CURL* easy() const { return easy_; }
 
  private:
-  struct KeptHandle {
-    CURL* easy = nullptr;
-    curl_slist* headers = nullptr;
-    std::string shape;
-    void clear() {
-      ReleaseEasy(easy);
-      curl_slist_free_all(headers);
-      easy = nullptr;
-      headers = nullptr;
-      shape.clear();
-    }
-    ~KeptHandle() {
-      if (easy != nullptr) curl_easy_cleanup(easy);
-      curl_slist_free_all(headers);
-    }
-  };
-  static KeptHandle& Kept() { return ThreadOwned<KeptHandle>(); }
-
-  KeptHandle* kept_ = nullptr;
+  WebSession& session_;
+  KeptGet* kept_ = nullptr;
   CURL* easy_ = nullptr;
   curl_slist* headers_ = nullptr;
 };
@@ -408,7 +391,7 @@ std::string DurationText(long long ms) {
   return ms % 1000 == 0 ? std::to_string(ms / 1000) + " s" : std::to_string(ms) + " ms";
 }
 
-TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
+TransferResult RunTransfer(WebSession& session, const TransferRequest& request, std::string* body) {
   TransferResult out;
   Exchange ex;
   ex.body = body;
@@ -419,8 +402,8 @@ TransferResult RunTransfer(const TransferRequest& request, std::string* body) {
   ex.lastActivity = Clock::now();
   ex.windowStart = ex.lastActivity;
 
-  CURLM* multi = ThreadMulti();
-  ReadyHandle ready(request);
+  CURLM* multi = ThreadMulti(session);
+  ReadyHandle ready(session, request);
   CURL* easy = ready.easy();
   if (multi == nullptr || easy == nullptr) {
     out.error = "libcurl could not be initialised";

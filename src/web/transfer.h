@@ -1,6 +1,6 @@
 // One HTTP exchange over libcurl: request out, one response in.
 //
-// Runs on the calling thread's multi handle so that the receive time-out is
+// Runs on the calling thread's multi handle of a web session so that the receive time-out is
 // the longest silence while the answer is awaited or read, measured in ms.
 // Redirects are not followed here; the caller decides on them.
 #pragma once
@@ -13,6 +13,8 @@
 #include "web/body_sink.h"
 
 namespace qz {
+
+class WebSession;
 
 /// What to send.
 struct TransferRequest {
@@ -50,9 +52,9 @@ struct TransferResult {
 /// "N s" for whole seconds, else "N ms".
 std::string DurationText(long long ms);
 
-/// Performs one exchange, appending the response body to *body (or handing
+/// Performs one exchange on session's handles, appending the response body to *body (or handing
 /// it to request.sink). A redirect answer's body is not kept. When the answer is over the bound,
 /// the bytes of this exchange are removed from *body again.
-TransferResult RunTransfer(const TransferRequest& request, std::string* body);
+TransferResult RunTransfer(WebSession& session, const TransferRequest& request, std::string* body);
 
 }  // namespace qz

@@ -6,9 +6,9 @@
 
 #include "text/code_page.h"
 #include "web/header_list.h"
-#include "web/runtime_error.h"
 #include "web/transfer.h"
 #include "web/url_split.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -52,6 +52,9 @@ std::string CurlUrl(const UrlParts& parts) {
 }  // namespace
 
 struct WebClient::Impl {
+  explicit Impl(WebSession& s) : session(s) {}
+
+  WebSession& session;
   std::thread::id owner = std::this_thread::get_id();
   bool opened = false;
   UrlParts url;
@@ -74,7 +77,7 @@ struct WebClient::Impl {
   bool checkOwner() const {
     if (std::this_thread::get_id() == owner) return true;
     static const std::string kMessage = LocalText("WEB客户不能跨线程使用。");
-    ReportRuntimeError(kMessage);
+    session.reportRuntimeError(kMessage);
     return false;
   }
 
@@ -109,7 +112,7 @@ std::vector<std::string> WebClient::Impl::headerLines(std::string_view body) con
   return out;
 }
 
-WebClient::WebClient() : impl_(std::make_unique<Impl>()) {}
+WebClient::WebClient(WebSession& session) : impl_(std::make_unique<Impl>(session)) {}
 WebClient::~WebClient() = default;
 
 bool WebClient::open(const std::string& method, const std::string& url) {
@@ -178,7 +181,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
       if (spent >= s.totalMs) return s.fail("gave up after " + DurationText(s.totalMs) + " in all");
       request.totalMs = s.totalMs - spent;
     }
-    TransferResult result = RunTransfer(request, &s.response);
+    TransferResult result = RunTransfer(s.session, request, &s.response);
     s.status = result.status;
     if (result.headersRead && !result.overBound) {
       s.complete = result.complete;

@@ -1,8 +1,9 @@
 // WebClient: one HTTP request sequence, owned by the thread that made it.
 //
-// Over libcurl. Cookies, DNS answers and connections live in one
-// process-wide share handle, so a cookie set by any response is sent by every
-// later client on any thread, and connections are reused between clients.
+// Over libcurl, in a WebSession. Cookies and DNS answers live in the
+// session's share handle, so a cookie set by any response is sent by every
+// later client of the session on any thread, and connections are reused
+// between the session's clients of one thread.
 // Redirects are followed; only http and https are fetched, redirects
 // included. Texts are byte strings, passed through unconverted.
 #pragma once
@@ -16,9 +17,12 @@
 
 namespace qz {
 
+class WebSession;
+
 class WebClient {
  public:
-  WebClient();
+  /// A client of session, owned by the calling thread; session outlives it.
+  explicit WebClient(WebSession& session);
   ~WebClient();
   WebClient(const WebClient&) = delete;
   WebClient& operator=(const WebClient&) = delete;

@@ -13,6 +13,7 @@
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/front_end.h"
+#include "web/process_web_session.h"
 #include "web/runtime_error.h"
 
 namespace qz {
@@ -102,15 +103,13 @@ class ExitAndChooserTest : public QObject {
 
   void runtimeErrorBoxFromAnotherThread() {
     testing::FakeDesktop desktop;
-    InstallRuntimeErrorBox(window_.get());
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      ReportRuntimeError(LocalText("对象属于另一线程"));
+      engine_.web().reportRuntimeError(LocalText("对象属于另一线程"));
       done = true;
     });
     window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
-    SetRuntimeErrorReporter(nullptr);
     QCOMPARE(int(desktop.messages.size()), 1);
     QCOMPARE(desktop.messages[0].title, QStringLiteral("ERROR"));
     QVERIFY(desktop.messages[0].icon == MessageIcon::kError);

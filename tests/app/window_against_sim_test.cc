@@ -15,6 +15,7 @@
 #include "shown_window.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -30,7 +31,7 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(sim_.waitForReadyRead(10000));
     const QByteArray port = sim_.readLine().trimmed();
     QVERIFY(port.toInt() > 0);
-    SetServiceOverride("127.0.0.1:" + port.toStdString());
+    engine_.web().setServiceOverride("127.0.0.1:" + port.toStdString());
     window_ = testing::ShownMainWindow(engine_);
   }
 

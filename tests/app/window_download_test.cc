@@ -25,6 +25,7 @@
 #include "sim/sim_server.h"
 #include "ui/front_end.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -48,7 +49,7 @@ class WindowDownloadTest : public QObject {
     corpus_ = options.corpus;
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    engine_.web().setServiceOverride(sim_->hostPort());
     window_ = testing::ShownMainWindow(engine_);
   }
 
@@ -56,7 +57,7 @@ class WindowDownloadTest : public QObject {
     engine_.downloader().tasks().pool().stop(0);
     window_.reset();
     sim_->stop();
-    SetServiceOverride("");
+    engine_.web().setServiceOverride("");
   }
 
   void selectedRowsDownloadBottomUp() {
@@ -148,7 +149,7 @@ class WindowDownloadTest : public QObject {
     options.faults.slowMs = 300;
     SimServer slow(options);
     QVERIFY(slow.start());
-    SetServiceOverride(slow.hostPort());
+    engine_.web().setServiceOverride(slow.hostPort());
     QTemporaryDir out;
     QTableWidget* table = listAlbumsSavingTo(out.path(), 3);
     window_->edit(1021)->setText(QStringLiteral("1"));
@@ -170,7 +171,7 @@ class WindowDownloadTest : public QObject {
     typist.start();
     testing::FakeDesktop desktop;
     click(1018);
-    SetServiceOverride(sim_->hostPort());
+    engine_.web().setServiceOverride(sim_->hostPort());
 
     QCOMPARE(window_->edit(1010)->text(), QStringLiteral("10002"));
     QCOMPARE(listsAsked(), 3);

@@ -12,20 +12,21 @@
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
 
-void BadInputRun::SetUp() { SetRetryPolicy({2, 10, 50}); }
+void BadInputRun::SetUp() { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
 
 void BadInputRun::TearDown() {
   ui_.engine.downloader().tasks().pool().stop(0);
-  SetServiceOverride("");
-  SetRetryPolicy({});
+  ui_.engine.web().setServiceOverride("");
+  ui_.engine.web().setRetryPolicy({});
 }
 
 void BadInputRun::ListAlbums(const std::string& hostPort) {
-  SetServiceOverride(hostPort);
+  ui_.engine.web().setServiceOverride(hostPort);
   ui_.window.setEditText(kFriendNumberField, "10001");
   ui_.listAlbums();
 }

@@ -10,6 +10,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -95,7 +96,7 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
         res.set_content(answer.body, "text/html; charset=utf-8");
       });
       ASSERT_TRUE(service.start());
-      SetServiceOverride(service.hostPort());
+      ui.engine.web().setServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
       InstallCaptchaDialog(&dialog);
       LoginCommand();
@@ -106,7 +107,7 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");
     }
   }
-  SetServiceOverride("");
+  ui.engine.web().setServiceOverride("");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -47,9 +48,10 @@ TEST(EndlessBody, ClientStopsAtItsBound) {
   std::atomic<uint64_t> sent{0};
   ServeEndless(&service, &sent);
   ASSERT_TRUE(service.start());
+  WebSession session;
   for (const char* path : {"/endless.jpg", "/huge.jpg"}) {
     SCOPED_TRACE(path);
-    WebClient client;
+    WebClient client(session);
     client.setMaxBodyBytes(1u << 20);
     ASSERT_TRUE(client.open("GET", "http://" + service.hostPort() + path));
     auto start = std::chrono::steady_clock::now();

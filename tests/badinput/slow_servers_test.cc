@@ -8,6 +8,7 @@
 #include "tests/badinput/canned_server.h"
 #include "tests/badinput/raw_service.h"
 #include "web/fetch_with_retry.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -21,7 +22,7 @@ class SlowServers : public testing::BadInputRun {
  protected:
   /// Downloads the photos "slow" (answered by slow) and "fine".
   void Run(const RetryPolicy& policy, CannedAnswer slow) {
-    SetRetryPolicy(policy);
+    ui_.engine.web().setRetryPolicy(policy);
     photos_.answer("/slow.jpg", std::move(slow));
     photos_.answer("/fine.jpg", CannedAnswer{OkAnswer("fine")});
     ASSERT_TRUE(photos_.start());

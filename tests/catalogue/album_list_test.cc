@@ -12,6 +12,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -32,9 +33,9 @@ class AlbumListAgainstSim : public ::testing::Test {
     options.corpus = SampleCorpus();
     sim_ = std::make_unique<SimServer>(options);
     ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ui_.engine.web().setServiceOverride(sim_->hostPort());
   }
-  void TearDown() override { SetServiceOverride(""); }
+  void TearDown() override { ui_.engine.web().setServiceOverride(""); }
 
   std::unique_ptr<SimServer> sim_;
   RecordingFrontEnd ui_;
@@ -120,11 +121,11 @@ class RouteServer {
 TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   RecordingFrontEnd ui;
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
-  SetServiceOverride(route.hostPort());
+  ui.engine.web().setServiceOverride(route.hostPort());
   ui.window.setEditText(kFriendNumberField, "10001");
   ui.table.add({"old"});
   ui.listAlbums();
-  SetServiceOverride("");
+  ui.engine.web().setServiceOverride("");
   EXPECT_EQ(ui.table.rowCount(), 0);
   EXPECT_EQ(ui.engine.catalogue().photoListBase(), "http://x/");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
@@ -133,12 +134,12 @@ TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
-  SetServiceOverride(route.hostPort());
+  ui.engine.web().setServiceOverride(route.hostPort());
   ui.window.setEditText(kFriendNumberField, "10001");
   ui.engine.requestAlbumList(ui.albumListRequest());
   ui.engine.requestAlbumList(ui.albumListRequest());
   WaitForRetrieval(ui.engine);
-  SetServiceOverride("");
+  ui.engine.web().setServiceOverride("");
   EXPECT_EQ(route.routes(), 1);
 }
 

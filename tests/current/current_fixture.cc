@@ -19,26 +19,26 @@
 namespace qz::testing {
 
 void CurrentDialect::SetUp() {
-  SetServiceDialect(ServiceDialect::kCurrent);
-  SetRetryPolicy({2, 10, 50});
+  ui_.engine.web().setDialect(ServiceDialect::kCurrent);
+  ui_.engine.web().setRetryPolicy({2, 10, 50});
   ui_.engine.catalogue().pacer().setPacing({1, 20, 3});
   SetQrLoginTiming({5, 5000, 3});
 
-  ClearCookies();
-  SetSession({});
+  ClearCookies(ui_.engine.web());
+  ui_.engine.web().setServiceSession({});
 }
 
 void CurrentDialect::TearDown() {
   ui_.engine.downloader().tasks().pool().stop(0);
   if (sim_) sim_->stop();
-  SetServiceOverride("");
-  SetServiceDialect(ServiceDialect::kClassic);
-  SetRetryPolicy({});
+  ui_.engine.web().setServiceOverride("");
+  ui_.engine.web().setDialect(ServiceDialect::kClassic);
+  ui_.engine.web().setRetryPolicy({});
   ui_.engine.catalogue().pacer().setPacing({});
   SetQrLoginTiming({});
-  SetDefaultReferer("");
-  ClearCookies();
-  SetSession({});
+  ui_.engine.web().setDefaultReferer("");
+  ClearCookies(ui_.engine.web());
+  ui_.engine.web().setServiceSession({});
 }
 
 void CurrentDialect::StartSim(SimOptions options) {
@@ -46,7 +46,7 @@ void CurrentDialect::StartSim(SimOptions options) {
   corpus_ = options.corpus;
   sim_ = std::make_unique<SimServer>(std::move(options));
   ASSERT_TRUE(sim_->start());
-  SetServiceOverride(sim_->hostPort());
+  ui_.engine.web().setServiceOverride(sim_->hostPort());
 }
 
 std::string CurrentDialect::SessionHeader(const std::string& viewer) {
@@ -59,7 +59,7 @@ std::string CurrentDialect::SessionHeader(const std::string& viewer) {
 
 void CurrentDialect::LoginWith(const std::string& cookieText) {
   std::string err;
-  ASSERT_TRUE(LoginWithCookieText(cookieText, &err)) << err;
+  ASSERT_TRUE(LoginWithCookieText(ui_.engine.web(), cookieText, &err)) << err;
 }
 
 void CurrentDialect::ListAlbums() {

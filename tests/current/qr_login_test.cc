@@ -8,6 +8,7 @@
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "tests/current/current_fixture.h"
+#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace {
@@ -50,7 +51,7 @@ TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
   EXPECT_EQ(view.states,
             (std::vector<QrState>{QrState::kWaiting, QrState::kWaiting, QrState::kWaiting,
                                   QrState::kScanned, QrState::kSuccess}));
-  EXPECT_EQ(CurrentSession().uin, "10002");
+  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "10002");
   EXPECT_EQ(sim_->stats().checkSig, 1u);
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 4);
@@ -79,7 +80,7 @@ TEST_F(QrLogin, RefusalOnThePhone) {
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(view.states.back(), QrState::kRefused);
   EXPECT_NE(result.reason.find("拒绝"), std::string::npos);
-  EXPECT_EQ(CurrentSession().uin, "");
+  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "");
   EXPECT_EQ(sim_->stats().checkSig, 0u);
 }
 

@@ -44,11 +44,11 @@ SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
 
 class Download : public ::testing::Test {
  protected:
-  void SetUp() override { SetRetryPolicy({2, 10, 50}); }
+  void SetUp() override { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
   void TearDown() override {
     ui_.engine.downloader().tasks().pool().stop(0);
-    SetServiceOverride("");
-    SetRetryPolicy({});
+    ui_.engine.web().setServiceOverride("");
+    ui_.engine.web().setRetryPolicy({});
   }
 
   /// Starts the service, lists the albums, selects rows and runs the command.
@@ -56,7 +56,7 @@ class Download : public ::testing::Test {
            const std::string& threads = "20") {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ui_.engine.web().setServiceOverride(sim_->hostPort());
     ui_.window.setEditText(kFriendNumberField, "10001");
     ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
     ui_.window.setEditText(kThreadCountField, threads);
@@ -245,7 +245,7 @@ namespace {
 // photo ends up saved byte for byte or listed as failed, and nothing else
 // is left in the album folder.
 TEST_F(Download, FaultyAnswersLoseNothingSilently) {
-  SetRetryPolicy({4, 5, 20});
+  ui_.engine.web().setRetryPolicy({4, 5, 20});
   GenerateSpec want;
   want.photosPerAlbum = 150;
   want.photoBytes = 6000;

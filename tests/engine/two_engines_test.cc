@@ -1,5 +1,6 @@
-// Two engines in one process, at the same time: each keeps its own album
-// list, settings, run counters, failure list and events.
+// Two engines in one process, at the same time, each against a service of
+// its own: each keeps its own cookies, service address, album list,
+// settings, run counters, failure list and events.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -8,8 +9,7 @@
 #include "tests/support/recording_front_end.h"
 #include "tests/support/temp_dir.h"
 #include "text/code_page.h"
-#include "web/endpoints.h"
-#include "web/fetch_with_retry.h"
+#include "web/cookie_jar.h"
 
 namespace qz {
 namespace {
@@ -37,19 +37,23 @@ class TwoEngines : public ::testing::Test {
     options.corpus = GenerateCorpus(want);
     corpus_ = options.corpus;
     options.faults.missingPhotos = {"g1/2"};  // one photo of album g1 is gone
-    sim_ = std::make_unique<SimServer>(options);
-    ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
-    SetRetryPolicy({2, 10, 50});
+    simA_ = std::make_unique<SimServer>(options);
+    want.albums = 3;
+    want.photosPerAlbum = 2;
+    want.seed = 2;
+    SimOptions other;
+    other.corpus = GenerateCorpus(want);
+    simB_ = std::make_unique<SimServer>(other);
+    ASSERT_TRUE(simA_->start());
+    ASSERT_TRUE(simB_->start());
+    a_.engine.web().setServiceOverride(simA_->hostPort());
+    b_.engine.web().setServiceOverride(simB_->hostPort());
     for (auto [ui, dir] : {std::pair{&a_, &dirA_}, std::pair{&b_, &dirB_}}) {
+      ui->engine.web().setRetryPolicy({2, 10, 50});
       ui->window.setEditText(kFriendNumberField, "10001");
       ui->window.setEditText(kSaveFolderField, Utf8ToLocal(dir->path()));
       ui->window.setEditText(kThreadCountField, "3");
     }
-  }
-  void TearDown() override {
-    SetServiceOverride("");
-    SetRetryPolicy({});
   }
 
   /// Both engines list, then download, each on a thread of its own.
@@ -67,21 +71,32 @@ class TwoEngines : public ::testing::Test {
   }
 
   SimCorpus corpus_;
-  std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<SimServer> simA_, simB_;
   TempDir dirA_, dirB_;
-  RecordingFrontEnd a_, b_;
+  RecordingFrontEnd a_{RecordingFrontEnd::OwnSession{}}, b_{RecordingFrontEnd::OwnSession{}};
 };
 
-TEST_F(TwoEngines, RunsSettingsAndListsStayApart) {
+TEST_F(TwoEngines, SessionsRunsSettingsAndListsStayApart) {
+  ASSERT_TRUE(AddCookie(a_.engine.web(), {"127.0.0.1", "engine", "a"}));
   a_.engine.downloader().setFolderSync(FailingSync);
   a_.engine.catalogue().pacer().setPacing({7, 70, 1});
   b_.engine.setDownloadSettings({true, true});  // b: a dry run
   ListAndDownloadAtOnce();
 
+  // Each engine asked its own service only, a's cookie going with a's
+  // requests alone.
+  EXPECT_TRUE(StoredCookies(b_.engine.web()).empty());
+  ASSERT_FALSE(simA_->requests().empty());
+  for (const SimRequest& r : simA_->requests()) EXPECT_EQ(r.cookie, "engine=a") << r.target;
+  ASSERT_FALSE(simB_->requests().empty());
+  for (const SimRequest& r : simB_->requests()) EXPECT_EQ(r.cookie, "") << r.target;
+  EXPECT_EQ(simB_->stats().photo, 0u);  // b's run was a dry run
+
   // The album lists: each engine's table and state are its own.
   EXPECT_EQ(a_.table.rowCount(), 2);
-  EXPECT_EQ(b_.table.rowCount(), 2);
-  EXPECT_EQ(a_.engine.catalogue().photoListBase(), b_.engine.catalogue().photoListBase());
+  EXPECT_EQ(b_.table.rowCount(), 3);
+  EXPECT_EQ(a_.engine.catalogue().photoListBase(), "http://" + simA_->hostPort() + "/");
+  EXPECT_EQ(b_.engine.catalogue().photoListBase(), "http://" + simB_->hostPort() + "/");
   EXPECT_EQ(b_.engine.catalogue().pacer().pacing().gapMs, ListPacing().gapMs);
 
   // a fetched g1: three photos saved, one failed, its sync failed.
@@ -95,13 +110,13 @@ TEST_F(TwoEngines, RunsSettingsAndListsStayApart) {
   EXPECT_TRUE(runA.planned().empty());
   EXPECT_NE(ReadFile(dirA_.path() + "/10001/下载失败清单.txt"), "");
 
-  // b planned g2 without saving: no failure, no sync, no file.
+  // b planned g2 of its service without saving: no failure, no sync, no file.
   const DownloadRun& runB = b_.engine.lastRun();
-  EXPECT_EQ(runB.PhotosFound.load(), 4);
+  EXPECT_EQ(runB.PhotosFound.load(), 2);
   EXPECT_EQ(runB.PhotosFailed.load(), 0);
   EXPECT_TRUE(runB.failures().empty());
   EXPECT_TRUE(runB.SyncError.empty());
-  EXPECT_EQ(runB.planned().size(), 4u);
+  EXPECT_EQ(runB.planned().size(), 2u);
   for (const PlannedPhoto& p : runB.planned())
     EXPECT_NE(p.albumFolder.find(dirB_.path()), std::string::npos) << p.albumFolder;
   EXPECT_TRUE(testing::ListFiles(dirB_.path()).empty());
@@ -113,7 +128,7 @@ TEST_F(TwoEngines, RunsSettingsAndListsStayApart) {
   EXPECT_NE(a_.window.messages()[0].find("写入磁盘失败"), std::string::npos);
   EXPECT_TRUE(b_.window.messages().empty());  // a dry run's list is the caller's
   EXPECT_EQ(a_.window.lastStatus(kStatusProgress), "4/4");
-  EXPECT_EQ(b_.window.lastStatus(kStatusProgress), "0/4");  // planned, none fetched
+  EXPECT_EQ(b_.window.lastStatus(kStatusProgress), "0/2");  // planned, none fetched
   // a's photo texts went to a alone; b, planning, fetched nothing.
   const std::string fetching = "开始下载 [ " + corpus_.accounts[0].albums[0].photos[0].title;
   int heardByA = 0;

@@ -18,6 +18,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -87,7 +88,7 @@ class CaptchaDialogTest : public QObject {
 
  private slots:
   void initTestCase() {
-    SetServiceOverride(service_.hostPort());
+    ProcessWebSession().setServiceOverride(service_.hostPort());
     InstallCaptchaDialog(&ops_);
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");

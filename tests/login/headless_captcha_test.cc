@@ -12,6 +12,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -87,14 +88,14 @@ TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
 class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetServiceOverride(service_.hostPort());
+    ProcessWebSession().setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
     service_.setImage("GIF89a-image");
   }
   void TearDown() override {
     InstallCaptchaDialog(nullptr);
-    SetServiceOverride("");
+    ProcessWebSession().setServiceOverride("");
   }
   RecordingFrontEnd ui_;
   testing::RecordingEvents& window_ = ui_.window;

@@ -9,6 +9,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -20,7 +21,7 @@ using testing::StubService;
 class LoginControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetServiceOverride(service_.hostPort());
+    ProcessWebSession().setServiceOverride(service_.hostPort());
     InstallCaptchaDialog(&dialog_);
     window_.setEditText(kLoginNumberEdit, "10001");
     window_.setEditText(kPasswordEdit, "secret");
@@ -29,7 +30,7 @@ class LoginControllerTest : public ::testing::Test {
   void TearDown() override {
     WaitForLoginWorkers();
     InstallCaptchaDialog(nullptr);
-    SetServiceOverride("");
+    ProcessWebSession().setServiceOverride("");
   }
 
   std::string local(const char* utf8) { return LocalText(utf8); }

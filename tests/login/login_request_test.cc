@@ -5,12 +5,13 @@
 
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
 
 TEST(LoginRequest, AddressesOnThePublicHosts) {
-  SetServiceOverride("");
+  ProcessWebSession().setServiceOverride("");
   EXPECT_EQ(CaptchaImageUrl("12345"), "http://captcha.qq.com/getimage?aid=15000101&uin=12345");
   EXPECT_EQ(LoginUrl("12345", "0123456789ABCDEF0123456789ABCDEF", "aBc9"),
             "http://ptlogin2.qq.com/login?u=12345&p=0123456789ABCDEF0123456789ABCDEF"
@@ -21,14 +22,14 @@ TEST(LoginRequest, AddressesOnThePublicHosts) {
 }
 
 TEST(LoginRequest, TextsAreJoinedUnencoded) {
-  SetServiceOverride("127.0.0.1:8080");
+  ProcessWebSession().setServiceOverride("127.0.0.1:8080");
   EXPECT_EQ(CaptchaImageUrl(" 1 2"), "http://127.0.0.1:8080/getimage?aid=15000101&uin= 1 2");
   EXPECT_EQ(LoginUrl("1&2", "", "a b"),
             "http://127.0.0.1:8080/login?u=1&2&p=&verifycode=a b&=on&aid=15000101"
             "&u1=http%3A%2F%2F127.0.0.1:8080%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone"
             "&ptredirect=1&h=1&from_ui=1&dumy=&fp=loginerroralert");
   EXPECT_EQ(LoginReferer(), "http://127.0.0.1:8080/");
-  SetServiceOverride("");
+  ProcessWebSession().setServiceOverride("");
 }
 
 TEST(FindLocalText, StepsOverDoubleByteCharacters) {

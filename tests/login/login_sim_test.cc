@@ -10,6 +10,7 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -25,7 +26,7 @@ constexpr char kFriendsOnlyAlbum[] = "s03";  // privacy 4 in the sample corpus
 int FriendsOnlyPhotosSeen(const std::string& host) {
   int count = 0;
   std::thread([&] {
-    WebClient client;
+    WebClient client(ProcessWebSession());
     client.open("GET", "http://" + host + "/cgi-bin/common/cgi_view_album?uin=10001" +
                            "&refer=portal&albumid=" + kFriendsOnlyAlbum);
     client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
@@ -46,14 +47,14 @@ class LoginSimTest : public ::testing::Test {
     options.fixedCaptcha = "ABCD";
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ProcessWebSession().setServiceOverride(sim_->hostPort());
     InstallCaptchaDialog(&dialog_);
     window_.setEditText(kLoginNumberEdit, "10001");
     dialog_.onRun = [this] { dialog_.confirm("abcd"); };  // typed in lower case
   }
   void TearDown() override {
     InstallCaptchaDialog(nullptr);
-    SetServiceOverride("");
+    ProcessWebSession().setServiceOverride("");
   }
 
   /// One attempt with password; returns status part 0's outcome.

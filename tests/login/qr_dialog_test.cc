@@ -17,6 +17,7 @@
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
+#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -53,21 +54,21 @@ class QrDialogTest : public QObject {
     options.qrWaitPolls = waitPolls;
     sim_ = std::make_unique<SimServer>(std::move(options));
     QVERIFY(sim_->start());
-    SetServiceOverride(sim_->hostPort());
+    ProcessWebSession().setServiceOverride(sim_->hostPort());
   }
 
  private slots:
   void init() {
-    SetServiceDialect(ServiceDialect::kCurrent);
+    ProcessWebSession().setDialect(ServiceDialect::kCurrent);
     SetQrLoginTiming({20, 10000, 3});
     InstallQrDialog(&ops_);
-    ClearCookies();
-    SetSession({});
+    ClearCookies(ProcessWebSession());
+    ProcessWebSession().setServiceSession({});
   }
   void cleanup() {
     if (sim_) sim_->stop();
-    SetServiceOverride("");
-    SetServiceDialect(ServiceDialect::kClassic);
+    ProcessWebSession().setServiceOverride("");
+    ProcessWebSession().setDialect(ServiceDialect::kClassic);
     SetQrLoginTiming({});
   }
 
@@ -85,7 +86,7 @@ class QrDialogTest : public QObject {
                                       QString::fromUtf8("已扫码,请在手机上确认......"),
                                       QString::fromUtf8("登录成功: 演示用户")}));
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("已登录"));
-    QCOMPARE(CurrentSession().uin, std::string("10002"));
+    QCOMPARE(ProcessWebSession().serviceSession().uin, std::string("10002"));
   }
 
   void givingUpEndsTheLogin() {
@@ -94,7 +95,7 @@ class QrDialogTest : public QObject {
     LoginCommand();
     QVERIFY(!ops_.dialog()->isVisible());
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("失败"));
-    QCOMPARE(CurrentSession().uin, std::string());
+    QCOMPARE(ProcessWebSession().serviceSession().uin, std::string());
   }
 
  private:

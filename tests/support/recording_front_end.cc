@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "text/code_page.h"
+#include "web/process_web_session.h"
 
 namespace qz::testing {
 
@@ -84,6 +85,16 @@ void RecordingEvents::showMessage(const std::string& text, const std::string& ti
   messages_.emplace_back(text, title);
 }
 
+void RecordingEvents::runtimeError(const std::string& message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  runtimeErrors_.push_back(message);
+}
+
+std::vector<std::string> RecordingEvents::runtimeErrors() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return runtimeErrors_;
+}
+
 void RecordingEvents::runEventsWhile(const std::function<bool()>& busy) {
   while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
@@ -130,7 +141,13 @@ void RecordingEvents::clearRecords() {
   messages_.clear();
 }
 
-RecordingFrontEnd::RecordingFrontEnd() {
+RecordingFrontEnd::RecordingFrontEnd()
+    : held(std::make_unique<Engine>(ProcessWebSession())), engine(*held) {
+  engine.setFrontEnd(&window);
+  InstallFrontEnd(&window);
+}
+
+RecordingFrontEnd::RecordingFrontEnd(OwnSession) : held(std::make_unique<Engine>()), engine(*held) {
   engine.setFrontEnd(&window);
   InstallFrontEnd(&window);
 }

@@ -6,6 +6,7 @@
 #include <array>
 #include <initializer_list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -62,6 +63,7 @@ class RecordingEvents final : public MainWindowOps {
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  void runtimeError(const std::string& message) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
   /// Every text written to a status part, in order (UTF-8).
@@ -75,6 +77,8 @@ class RecordingEvents final : public MainWindowOps {
   std::vector<std::string> messages();
   /// Message boxes shown, as (text, title) in the local code page.
   std::vector<std::pair<std::string, std::string>> messageBoxes();
+  /// Runtime errors reported, in order (local code page).
+  std::vector<std::string> runtimeErrors();
   void clearRecords();
 
  private:
@@ -84,12 +88,17 @@ class RecordingEvents final : public MainWindowOps {
   int combo_ = 0;
   std::vector<std::pair<int, std::string>> statuses_;
   std::vector<std::pair<std::string, std::string>> messages_;
+  std::vector<std::string> runtimeErrors_;
 };
 
 /// An engine with a recording front end, for one test. The login talks to
 /// the same recorder.
 struct RecordingFrontEnd {
+  /// An engine over the process's web session, which the login takes too.
   RecordingFrontEnd();
+  /// An engine with a web session of its own.
+  struct OwnSession {};
+  explicit RecordingFrontEnd(OwnSession);
   ~RecordingFrontEnd();
 
   /// The requests as the window would make them from the fields and the
@@ -103,7 +112,8 @@ struct RecordingFrontEnd {
 
   RecordingTable table;
   RecordingEvents window{&table};
-  Engine engine;  // last: gone before the recorder it reports to
+  std::unique_ptr<Engine> held;  // after the recorder: gone before it
+  Engine& engine;
 };
 
 }  // namespace qz::testing

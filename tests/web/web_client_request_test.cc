@@ -4,6 +4,7 @@
 
 #include "tests/web/raw_server.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -29,6 +30,7 @@ std::string RoundTrip(RawServer& server, WebClient& client, const std::string& m
 }
 
 TEST(WebClientRequestTest, RequestTargetFollowsTheUrlVerbatim) {
+  WebSession session;
   RawServer server(AnswerOk);
   const std::string host = "127.0.0.1:" + std::to_string(server.port());
   struct Case {
@@ -43,14 +45,15 @@ TEST(WebClientRequestTest, RequestTargetFollowsTheUrlVerbatim) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.after);
-    WebClient client;
+    WebClient client(session);
     EXPECT_EQ(RequestLine(RoundTrip(server, client, "GET", "http://" + host + c.after)), c.line);
   }
 }
 
 TEST(WebClientRequestTest, DefaultHeadersOfAGet) {
+  WebSession session;
   RawServer server(AnswerOk);
-  WebClient client;
+  WebClient client(session);
   std::string request = RoundTrip(server, client, "GET", server.base() + "/x");
   EXPECT_EQ(HeaderLines(request, "Host"), std::vector<std::string>{"Host: 127.0.0.1"});
   EXPECT_EQ(HeaderLines(request, "Accept"), std::vector<std::string>{"Accept: */*"});
@@ -67,8 +70,9 @@ TEST(WebClientRequestTest, DefaultHeadersOfAGet) {
 }
 
 TEST(WebClientRequestTest, HeadersReplaceByNameAndLastAcrossOpens) {
+  WebSession session;
   RawServer server(AnswerOk);
-  WebClient client;
+  WebClient client(session);
   client.setHeader("Referer", "http://first/");
   client.setHeader("referer", "http://second/");
   client.setHeader("X-Empty", "");
@@ -88,9 +92,10 @@ TEST(WebClientRequestTest, HeadersReplaceByNameAndLastAcrossOpens) {
 // One thread's GETs share a configured handle: each request still carries
 // exactly its own client's headers and method, whatever ran before it.
 TEST(WebClientRequestTest, EachRequestCarriesOnlyItsOwnHeaders) {
+  WebSession session;
   RawServer server(AnswerOk);
-  WebClient plain;
-  WebClient withReferer;
+  WebClient plain(session);
+  WebClient withReferer(session);
   withReferer.setHeader("Referer", "http://r/");
   struct Step {
     WebClient* client;
@@ -121,9 +126,10 @@ TEST(WebClientRequestTest, EachRequestCarriesOnlyItsOwnHeaders) {
 }
 
 TEST(WebClientRequestTest, PostDefaultsAndCallerValues) {
+  WebSession session;
   RawServer server(AnswerOk);
   {
-    WebClient client;
+    WebClient client(session);
     std::string request = RoundTrip(server, client, "POST", server.base() + "/form");
     EXPECT_EQ(RequestLine(request), "POST /form HTTP/1.1");
     EXPECT_EQ(HeaderLines(request, "Content-Type"),
@@ -133,7 +139,7 @@ TEST(WebClientRequestTest, PostDefaultsAndCallerValues) {
     EXPECT_TRUE(HeaderLines(request, "Content-Length").empty());
   }
   {
-    WebClient client;
+    WebClient client(session);
     client.setHeader("content-type", "text/plain");
     client.setHeader("Cache-Control", "max-age=0");
     std::string request = RoundTrip(server, client, "POST", server.base() + "/form", "a=1&b=2");
@@ -148,7 +154,7 @@ TEST(WebClientRequestTest, PostDefaultsAndCallerValues) {
   }
   {
     // A large body goes out at once, without waiting for "100 Continue".
-    WebClient client;
+    WebClient client(session);
     const std::string body(2 << 20, 'z');
     std::string request = RoundTrip(server, client, "POST", server.base() + "/big", body);
     EXPECT_TRUE(HeaderLines(request, "Expect").empty());

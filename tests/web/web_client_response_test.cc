@@ -8,6 +8,7 @@
 #include "tests/web/http_test_server.h"
 #include "tests/web/raw_server.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -18,7 +19,8 @@ using test::RawServer;
 constexpr int kMs = 5000;
 
 TEST(WebClientResponseTest, FreshClientHasNothing) {
-  WebClient client;
+  WebSession session;
+  WebClient client(session);
   EXPECT_EQ(client.responseText(), "");
   EXPECT_EQ(client.responseBytes(), "");
   EXPECT_EQ(client.lastStatus(), 0);
@@ -28,6 +30,7 @@ TEST(WebClientResponseTest, FreshClientHasNothing) {
 }
 
 TEST(WebClientResponseTest, StatusPagesAreAnswers) {
+  WebSession session;
   HttpTestServer http;
   http.server().Get("/missing", [](const httplib::Request&, httplib::Response& res) {
     res.status = 404;
@@ -39,7 +42,7 @@ TEST(WebClientResponseTest, StatusPagesAreAnswers) {
     res.set_content("later", "text/plain");
   });
   http.start();
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", http.base() + "/missing"));
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs)) << client.lastError();
   EXPECT_EQ(client.lastStatus(), 404);
@@ -55,11 +58,12 @@ TEST(WebClientResponseTest, StatusPagesAreAnswers) {
 }
 
 TEST(WebClientResponseTest, TextStopsAtNulBytesDoNot) {
+  WebSession session;
   const std::string body("ab\0cd", 5);
   RawServer server([&](int fd, const std::string&) {
     return RawServer::WriteAll(fd, RawServer::Answer(200, body));
   });
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/"));
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
   EXPECT_EQ(client.responseText(), "ab");
@@ -67,11 +71,12 @@ TEST(WebClientResponseTest, TextStopsAtNulBytesDoNot) {
 }
 
 TEST(WebClientResponseTest, SendsAppendOpenEmpties) {
+  WebSession session;
   int n = 0;
   RawServer server([&](int fd, const std::string&) {
     return RawServer::WriteAll(fd, RawServer::Answer(200, "part" + std::to_string(++n)));
   });
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/"));
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
@@ -88,12 +93,13 @@ TEST(WebClientResponseTest, SendsAppendOpenEmpties) {
 }
 
 TEST(WebClientResponseTest, ShortBodyAgainstContentLength) {
+  WebSession session;
   RawServer server([](int fd, const std::string&) {
     RawServer::WriteAll(fd,
                         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(40, 'x'));
     return false;  // close after 40 of 100 bytes
   });
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/photo.jpg"));
   EXPECT_TRUE(client.send({}, kMs, kMs, kMs));
   EXPECT_EQ(client.lastStatus(), 200);
@@ -103,13 +109,14 @@ TEST(WebClientResponseTest, ShortBodyAgainstContentLength) {
 }
 
 TEST(WebClientResponseTest, ReceiveTimeOutKeepsWhatArrived) {
+  WebSession session;
   RawServer server([](int fd, const std::string&) {
     RawServer::WriteAll(fd,
                         "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n" + std::string(10, 'y'));
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     return false;
   });
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/slow"));
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(client.send({}, kMs, kMs, 300));
@@ -121,11 +128,12 @@ TEST(WebClientResponseTest, ReceiveTimeOutKeepsWhatArrived) {
 }
 
 TEST(WebClientResponseTest, SilenceBeforeAnyAnswerFailsTheSend) {
+  WebSession session;
   RawServer server([](int, const std::string&) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     return false;
   });
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/mute"));
   EXPECT_FALSE(client.send({}, kMs, kMs, 200));
   EXPECT_EQ(client.responseBytes(), "");
@@ -133,12 +141,13 @@ TEST(WebClientResponseTest, SilenceBeforeAnyAnswerFailsTheSend) {
 }
 
 TEST(WebClientResponseTest, RefusedConnectionFails) {
+  WebSession session;
   int port = 0;
   {
     RawServer closed([](int, const std::string&) { return false; });
     port = closed.port();
   }
-  WebClient client;
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", "http://127.0.0.1:" + std::to_string(port) + "/"));
   EXPECT_FALSE(client.send({}, kMs, kMs, kMs));
   EXPECT_EQ(client.responseText(), "");
@@ -146,6 +155,7 @@ TEST(WebClientResponseTest, RefusedConnectionFails) {
 }
 
 TEST(WebClientResponseTest, BodyBoundFailsLargerAnswers) {
+  WebSession session;
   HttpTestServer http;
   http.server().Get("/sized", [](const httplib::Request&, httplib::Response& res) {
     res.set_content(std::string(5000, 's'), "image/jpeg");
@@ -164,7 +174,7 @@ TEST(WebClientResponseTest, BodyBoundFailsLargerAnswers) {
   http.start();
   for (const char* path : {"/sized", "/chunked"}) {
     SCOPED_TRACE(path);
-    WebClient client;
+    WebClient client(session);
     client.setMaxBodyBytes(1000);
     ASSERT_TRUE(client.open("GET", http.base() + path));
     EXPECT_FALSE(client.send({}, kMs, kMs, kMs));
@@ -172,7 +182,7 @@ TEST(WebClientResponseTest, BodyBoundFailsLargerAnswers) {
     EXPECT_FALSE(client.bodyComplete());
     EXPECT_NE(client.lastError().find("bound"), std::string::npos) << client.lastError();
   }
-  WebClient client;
+  WebClient client(session);
   client.setMaxBodyBytes(1000);
   ASSERT_TRUE(client.open("GET", http.base() + "/fits"));
   EXPECT_TRUE(client.send({}, kMs, kMs, kMs));

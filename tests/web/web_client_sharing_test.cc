@@ -9,6 +9,7 @@
 #include "tests/web/raw_server.h"
 #include "web/runtime_error.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -23,12 +24,13 @@ const std::string kForeignThreadText =
     "\x57\x45\x42\xbf\xcd\xbb\xa7\xb2\xbb\xc4\xdc\xbf\xe7\xcf\xdf\xb3\xcc\xca\xb9\xd3\xc3\xa1\xa3";
 
 TEST(WebClientSharingTest, ForeignThreadIsRefused) {
+  WebSession session;
   RawServer server([](int fd, const std::string&) {
     return RawServer::WriteAll(fd, RawServer::Answer(200, "ok"));
   });
   std::vector<std::string> reported;
-  SetRuntimeErrorReporter([&](const std::string& message) { reported.push_back(message); });
-  WebClient client;
+  session.setRuntimeErrorReporter([&](const std::string& message) { reported.push_back(message); });
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", server.base() + "/owner"));
   bool opened = true, sent = true;
   std::thread([&] {
@@ -36,7 +38,6 @@ TEST(WebClientSharingTest, ForeignThreadIsRefused) {
     client.setHeader("X-Foreign", "1");
     sent = client.send({}, kMs, kMs, kMs);
   }).join();
-  SetRuntimeErrorReporter(nullptr);
   EXPECT_FALSE(opened);
   EXPECT_FALSE(sent);
   EXPECT_EQ(reported, std::vector<std::string>(3, kForeignThreadText));
@@ -50,6 +51,7 @@ TEST(WebClientSharingTest, ForeignThreadIsRefused) {
 }
 
 TEST(WebClientSharingTest, CookieSetOnOneThreadTravelsFromAnother) {
+  WebSession session;
   HttpTestServer http;
   http.server().Get("/set", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Set-Cookie", "qz_cross=ab12; Path=/");
@@ -60,33 +62,34 @@ TEST(WebClientSharingTest, CookieSetOnOneThreadTravelsFromAnother) {
   });
   http.start();
   std::thread([&] {
-    WebClient client;
+    WebClient client(session);
     ASSERT_TRUE(client.open("GET", http.base() + "/set"));
     ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
   }).join();
   std::string seen;
   std::thread([&] {
-    WebClient client;
+    WebClient client(session);
     ASSERT_TRUE(client.open("GET", http.base() + "/echo"));
     ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
     seen = client.responseText();
   }).join();
   EXPECT_NE(seen.find("qz_cross=ab12"), std::string::npos) << seen;
 
-  // And on this thread, whose libcurl handles earlier tests reused.
-  WebClient client;
+  // And on this thread, which made no request before.
+  WebClient client(session);
   ASSERT_TRUE(client.open("GET", http.base() + "/echo"));
   ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
   EXPECT_NE(client.responseText().find("qz_cross=ab12"), std::string::npos);
 }
 
 TEST(WebClientSharingTest, SequentialClientsReuseConnections) {
+  WebSession session;
   RawServer server([](int fd, const std::string&) {
     return RawServer::WriteAll(fd, RawServer::Answer(200, "photo"));
   });
   constexpr int kRequests = 10;
   for (int i = 0; i < kRequests; ++i) {
-    WebClient client;
+    WebClient client(session);
     ASSERT_TRUE(client.open("GET", server.base() + "/p" + std::to_string(i)));
     ASSERT_TRUE(client.send({}, kMs, kMs, kMs));
     EXPECT_EQ(client.responseText(), "photo");
@@ -99,6 +102,7 @@ TEST(WebClientSharingTest, SequentialClientsReuseConnections) {
 // closes it unanswered, as one whose idle time ran out the moment the
 // request arrived: the request goes out again on a fresh connection.
 TEST(WebClientSharingTest, RequestRepeatedWhenReusedConnectionClosesUnanswered) {
+  WebSession session;
   std::atomic<int> calls{0};
   RawServer server([&](int fd, const std::string&) {
     if (++calls == 2) return false;
@@ -106,7 +110,7 @@ TEST(WebClientSharingTest, RequestRepeatedWhenReusedConnectionClosesUnanswered) 
   });
   for (const char* path : {"/first", "/second"}) {
     SCOPED_TRACE(path);
-    WebClient client;
+    WebClient client(session);
     ASSERT_TRUE(client.open("GET", server.base() + path));
     ASSERT_TRUE(client.send({}, kMs, kMs, kMs)) << client.lastError();
     EXPECT_EQ(client.lastStatus(), 200);
@@ -119,6 +123,7 @@ TEST(WebClientSharingTest, RequestRepeatedWhenReusedConnectionClosesUnanswered) 
 }
 
 TEST(WebClientSharingTest, RedirectsFollowedOnlyToWebSchemes) {
+  WebSession session;
   HttpTestServer http;
   http.server().Get("/moved", [](const httplib::Request&, httplib::Response& res) {
     res.set_redirect("/final?k=v");
@@ -150,7 +155,7 @@ TEST(WebClientSharingTest, RedirectsFollowedOnlyToWebSchemes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.url);
-    WebClient client;
+    WebClient client(session);
     ASSERT_TRUE(client.open(c.method, c.url));
     EXPECT_EQ(client.send(c.body, kMs, kMs, kMs), c.sent) << client.lastError();
     EXPECT_EQ(client.responseText(), c.text);
@@ -161,6 +166,7 @@ TEST(WebClientSharingTest, RedirectsFollowedOnlyToWebSchemes) {
 }
 
 TEST(WebClientSharingTest, ManyThreadsAtOnce) {
+  WebSession session;
   HttpTestServer http;
   http.server().new_task_queue = [] { return new httplib::ThreadPool(8); };
   // Connections kept for a few requests, so that each thread reuses its
@@ -179,7 +185,7 @@ TEST(WebClientSharingTest, ManyThreadsAtOnce) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kEach; ++i) {
-        WebClient client;
+        WebClient client(session);
         if (client.open("GET", http.base() + "/set?t=" + std::to_string(t)) &&
             client.send({}, kMs, kMs, kMs) && client.bodyComplete() &&
             client.responseBytes().size() == 4096) {
