@@ -93,9 +93,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   qz::SilentDesktop desktop;
-  qz::SetDesktopServices(&desktop);
   qz::Engine engine;
   qz::MainWindow window(engine, 96.0);
+  window.setDesktopServices(&desktop);
   qz::InstallFrontEnd(&window.windowOps());
 
   const qz::Corpus corpora[] = {{"2000x100KiB", "1,2000,102400"}, {"5000x8KiB", "1,5000,8192"}};
@@ -118,6 +118,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (auto& sim : sims) sim->kill(), sim->waitForFinished(5000);
-  qz::SetDesktopServices(nullptr);
   return 0;
 }

@@ -41,10 +41,10 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   qz::SilentDesktop desktop;
-  qz::SetDesktopServices(&desktop);
   qz::Engine engine;
   engine.web().setServiceOverride(service);
   qz::MainWindow window(engine);
+  window.setDesktopServices(&desktop);
   qz::InstallFrontEnd(&window.windowOps());
   window.show();
 
@@ -61,6 +61,5 @@ int main(int argc, char** argv) {
   const qz::DownloadRun& run = engine.lastRun();
   std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.PhotosFound.load(),
                run.PhotosDone.load(), run.PhotosFailed.load());
-  qz::SetDesktopServices(nullptr);
   return run.PhotosFailed.load() == 0 && run.PhotosFound.load() > 0 ? 0 : 1;
 }

@@ -12,7 +12,7 @@ namespace qz {
 
 void WindowCommands::login() { LoginCommand(); }
 
-void WindowCommands::quit() { QuitCommand(window_.engine()); }
+void WindowCommands::quit() { QuitCommand(window_); }
 
 void WindowCommands::listAlbums() { window_.engine().requestAlbumList(window_.albumListRequest()); }
 

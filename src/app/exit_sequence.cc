@@ -2,25 +2,24 @@
 #include "app/exit_sequence.h"
 
 #include "app/desktop_services.h"
+#include "app/main_window.h"
 #include "app/maker_site.h"
 #include "engine/engine.h"
 
 namespace qz {
 
-void CloseCommand(Engine& engine) { ExitSequence(engine, true); }
+void CloseCommand(MainWindow& window) { ExitSequence(window, true); }
 
-void QuitCommand(Engine& engine) { ExitSequence(engine, false); }
+void QuitCommand(MainWindow& window) { ExitSequence(window, false); }
 
-void ExitSequence(Engine& engine, bool withAdvertPage) {
-  engine.downloader().tasks().pool().stop(0);
-  DesktopServices& desktop = Desktop();
+void ExitSequence(MainWindow& window, bool withAdvertPage) {
+  window.engine().downloader().tasks().pool().stop(0);
+  DesktopServices& desktop = window.desktop();
   if (desktop.askYesNo(QStringLiteral("是否进入Brenvik博客?"), QStringLiteral("了解Brenvik"))) {
     desktop.openAddress(QString::fromUtf8(kBlogPage));
   }
   if (withAdvertPage) desktop.openAddress(QString::fromUtf8(kAdvertPage));
-  EndOwnProcess();
+  desktop.endProcess(0);
 }
-
-void EndOwnProcess() { Desktop().endProcess(0); }
 
 }  // namespace qz

@@ -16,6 +16,7 @@
 
 #include "app/album_table.h"
 #include "app/command_wiring.h"
+#include "app/desktop_services.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_template.h"
 #include "app/maker_site.h"
@@ -72,13 +73,23 @@ QPushButton* CreateButton(QWidget* parent, const ControlTemplate& control) {
 }  // namespace
 
 MainWindow::MainWindow(Engine& engine, double dpi)
-    : QDialog(nullptr), engine_(engine), units_(dpi > 0 ? dpi : ScreenDpi()) {
-  registerCommand(kCancelCommand, [this] { CloseCommand(engine_); });
+    : QDialog(nullptr),
+      engine_(engine),
+      qtDesktop_(MakeQtDesktopServices()),
+      units_(dpi > 0 ? dpi : ScreenDpi()) {
+  registerCommand(kCancelCommand, [this] { CloseCommand(*this); });
   initMainWindow();
   engine_.setFrontEnd(windowOps_);
 }
 
 MainWindow::~MainWindow() { engine_.setFrontEnd(nullptr); }
+
+DesktopServices& MainWindow::desktop() {
+  DesktopServices* services = desktop_.load();
+  return services != nullptr ? *services : *qtDesktop_;
+}
+
+void MainWindow::setDesktopServices(DesktopServices* services) { desktop_.store(services); }
 
 AlbumListRequest MainWindow::albumListRequest() const {
   return {ToLocalText(edit(kFriendNumberEdit)->text())};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +18,7 @@ class QTableWidget;
 
 namespace qz {
 
+class DesktopServices;
 class Engine;
 class EngineEvents;
 class QtAlbumTable;
@@ -47,6 +49,10 @@ class MainWindow final : public QDialog {
   QtMainWindowOps& windowOps();
   QtAlbumTable& tableOps();
   Engine& engine() { return engine_; }
+  /// The desktop services the window's boxes, questions and pickers go to:
+  /// the Qt ones unless replaced; null puts them back. Not owned.
+  DesktopServices& desktop();
+  void setDesktopServices(DesktopServices* services);
 
   /// The requests as the fields and the table's selection stand now
   /// (window thread): what a click on 1011 or 1018 asks for.
@@ -80,6 +86,8 @@ class MainWindow final : public QDialog {
   void centreOnScreen();
 
   Engine& engine_;
+  std::unique_ptr<DesktopServices> qtDesktop_;
+  std::atomic<DesktopServices*> desktop_{nullptr};
   DialogUnits units_;
   std::map<int, QWidget*> controls_;
   std::map<int, std::function<void()>> commands_;

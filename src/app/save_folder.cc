@@ -19,7 +19,7 @@ void ChooseSaveFolder(MainWindow& window) {
   QLineEdit* box = window.edit(kSaveFolderEdit);
   const QString typed = ToQString(ToLocalText(box->text()));
   const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : QDir::currentPath();
-  const QString folder = Desktop().chooseFolder(&window, QStringLiteral("保存目录"), start);
+  const QString folder = window.desktop().chooseFolder(&window, QStringLiteral("保存目录"), start);
   box->setText(ToQString(ToLocalText(folder)));
 }
 

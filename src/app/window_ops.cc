@@ -109,15 +109,16 @@ void QtMainWindowOps::flushPending() {
 
 void QtMainWindowOps::showMessage(const std::string& text, const std::string& title) {
   const QString shownText = ToQString(text), shownTitle = ToQString(title);
-  CallOnWindowThread(this, [&shownText, &shownTitle] {
-    Desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
+  CallOnWindowThread(this, [this, &shownText, &shownTitle] {
+    window_->desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
   });
 }
 
 void QtMainWindowOps::runtimeError(const std::string& message) {
   const QString text = RuntimeErrorText(message);
-  CallOnWindowThread(
-      this, [text] { Desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError); });
+  CallOnWindowThread(this, [this, text] {
+    window_->desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError);
+  });
 }
 
 void QtMainWindowOps::runEventsWhile(const std::function<bool()>& busy) {

@@ -120,7 +120,7 @@ class AlbumTableTest : public QObject {
       window_->windowOps().showMessage(LocalText("下载完毕!"), LocalText("信息"));
       done = true;
     });
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
     QCOMPARE(friendNumber, std::string("10001"));

@@ -45,7 +45,7 @@ class ExitAndChooserTest : public QObject {
     QFETCH(QString, way);
     QFETCH(bool, answerYes);
     QFETCH(QStringList, opened);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     desktop.answerYes = answerYes;
     if (way == "quit") {
       QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1007)), Qt::LeftButton);
@@ -76,7 +76,7 @@ class ExitAndChooserTest : public QObject {
   }
   void chooser() {
     QFETCH(QString, answer);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     desktop.folderAnswer = answer;
     window_->edit(1014)->setText(QStringLiteral("/typed/before"));
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
@@ -95,14 +95,14 @@ class ExitAndChooserTest : public QObject {
   void chooserStartsAtTheFieldsFolder() {
     QFETCH(QString, field);
     QFETCH(bool, exists);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     window_->edit(1014)->setText(field);
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
     QCOMPARE(desktop.folderStarts, QStringList{exists ? field : QDir::currentPath()});
   }
 
   void runtimeErrorBoxFromAnotherThread() {
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     std::atomic<bool> done{false};
     std::thread worker([&] {
       engine_.web().reportRuntimeError(LocalText("对象属于另一线程"));

@@ -167,7 +167,7 @@ class MainWindowTest : public QObject {
   }
 
   void enterDoesNothing() {
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     int ran = 0;
     for (int id : {1, 1006, 1007, 1011, 1015, 1018})
       window_->registerCommand(id, [&ran] { ++ran; });
@@ -190,7 +190,7 @@ class MainWindowTest : public QObject {
   }
   void escapeAndCloseBoxRunCloseCommand() {
     QFETCH(bool, byEscape);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     window_->edit(1004)->setFocus();
     if (byEscape) {
       QTest::keyClick(window_->edit(1004), Qt::Key_Escape);

@@ -64,7 +64,7 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(QDir().mkpath(saveFolder));
     window_->edit(1014)->setText(saveFolder);
     window_->albumTable()->selectRow(0);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);  // returns when the run has ended
     QCOMPARE(int(desktop.messages.size()), 1);
     QVERIFY(desktop.messages[0].text.startsWith(QStringLiteral("下载完毕!")));

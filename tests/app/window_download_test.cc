@@ -67,7 +67,7 @@ class WindowDownloadTest : public QObject {
     for (int row : {5, 2, 7})
       table->selectionModel()->select(table->model()->index(row, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);  // returns when the run has ended
 
     QCOMPARE(int(desktop.messages.size()), 1);
@@ -127,7 +127,7 @@ class WindowDownloadTest : public QObject {
     table->clearSelection();
     table->selectionModel()->select(table->model()->index(0, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);
     QCOMPARE(int(desktop.messages.size()), 1);
     QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
@@ -169,7 +169,7 @@ class WindowDownloadTest : public QObject {
       typist.stop();
     });
     typist.start();
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);
     engine_.web().setServiceOverride(sim_->hostPort());
 
