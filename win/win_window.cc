@@ -130,19 +130,19 @@ void WinWindow::initialise() {
 
 void WinWindow::command(int id) {
   switch (id) {
-    case 1006:
+    case kLoginButton:
       LoginCommand();
       break;
-    case 1007:
+    case kQuitButton:
       QuitCommand(engine_);
       break;
-    case 1011:
+    case kAlbumListButton:
       engine_.requestAlbumList(albumListRequest());
       break;
-    case 1015:
+    case kBrowseButton:
       SetDlgItemTextW(dialog_, kSaveFolderEdit, ChooseFolder(dialog_).c_str());
       break;
-    case 1018:
+    case kDownloadButton:
       engine_.download(downloadRequest());
       break;
     case IDCANCEL:
