@@ -19,7 +19,6 @@
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -228,11 +227,10 @@ int ReportUsageError(int subcommand, const std::string& message) {
   return kExitUsage;
 }
 
-void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
-  LoadServiceFromEnvironment(ProcessWebSession());
-  if (!parsed.value("service").empty())
-    ProcessWebSession().setServiceOverride(parsed.value("service"));
-  ProcessWebSession().setProxy(parsed.value("proxy"));
+void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed) {
+  LoadServiceFromEnvironment(web);
+  if (!parsed.value("service").empty()) web.setServiceOverride(parsed.value("service"));
+  web.setProxy(parsed.value("proxy"));
 }
 
 int RunCli(Engine& engine, const ParsedCommandLine& parsed) {

@@ -14,9 +14,10 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
   // Over the process's web session while the login still takes that one.
   qz::Engine engine(qz::ProcessWebSession());
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+    return status;
   if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(engine, argv[0], parsed);
   return qz::RunCli(engine, parsed);
 }

@@ -73,9 +73,10 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
   // Over the process's web session while the login still takes that one.
   qz::Engine engine(qz::ProcessWebSession());
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+    return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine);
   return qz::RunCli(engine, parsed);
 }

@@ -53,7 +53,7 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
                         &err))
     return ReportUsageError(parsed.subcommand, err);
   // The dialect stays the engine's own (classic): these are classic cases.
-  ApplyConnectionOptions(parsed);
+  ApplyConnectionOptions(ui_.engine.web(), parsed);
   // On the test's engine, so that its settings (a failing sync) hold too.
   int code = RunCli(ui_.engine, parsed);
   ui_.engine.setFrontEnd(&ui_.window);
