@@ -241,20 +241,16 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   TerminalEvents window;
   window.setVerbosity(options.verbosity);
   engine.setFrontEnd(&window);
-  InstallFrontEnd(&window);
   // The front end goes before the engine's last event.
   struct Detach {
     Engine& engine;
-    ~Detach() {
-      engine.setFrontEnd(nullptr);
-      InstallFrontEnd(nullptr);
-    }
+    ~Detach() { engine.setFrontEnd(nullptr); }
   } detach{engine};
 
   if (!options.loginNumber.empty()) {
     const bool loggedIn = engine.web().speaksCurrentDialect()
-                              ? LoginByQrOnTerminal()
-                              : LoginFromTerminal(window, Utf8ToLocal(options.loginNumber));
+                              ? LoginByQrOnTerminal(engine.web())
+                              : LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber));
     if (!loggedIn) return kExitFailed;
   }
   engine.listAlbums({Utf8ToLocal(options.number)});

@@ -4,36 +4,39 @@
 #include <cstdio>
 
 #include "cli/headless_captcha.h"
-#include "login/login_controller.h"
+#include "engine/engine.h"
+#include "login/login_service.h"
 #include "login/secrecy.h"
 #include "text/code_page.h"
 
 namespace qz {
 
-bool LoginFromTerminal(TerminalEvents& window, const std::string& number) {
+bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string& number) {
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
     std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
     return false;
   }
-  window.setLoginFields(number, password);
-  WipeText(&password);
   HeadlessCaptchaDialog dialog;
-  InstallCaptchaDialog(&dialog);
-  const std::uint64_t before = LoginWorkersStarted();
-  const bool ok = RunHeadlessLogin();
-  InstallCaptchaDialog(nullptr);
-  window.setLoginFields(number, std::string());
+  engine.setLoginDialogs(&dialog, nullptr);
+  // The dialog goes before the engine: so does the login service over it.
+  struct Unset {
+    Engine& engine;
+    ~Unset() { engine.setLoginDialogs(nullptr, nullptr); }
+  } unset{engine};
+  LoginService& login = engine.loginService();
+  const bool ok = RunHeadlessLogin(login, {number, password});
+  WipeText(&password);
   if (ok) {
     if (window.verbosity() != Verbosity::kQuiet)
       std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());
     return true;
   }
-  if (LoginWorkersStarted() == before) {
+  if (login.workersStarted() == 0) {
     std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", LastLoginProblem().c_str());
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", login.lastProblem().c_str());
   }
   return false;
 }

@@ -2,6 +2,7 @@
 #include "cli/headless_captcha.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "cli/console.h"
 #include "login/secrecy.h"
@@ -105,7 +106,7 @@ int HeadlessCaptchaDialog::run() {
         continue;
       }
     }
-    CaptchaConfirm();
+    confirmCode();
   }
   return endValue_;
 }
@@ -143,11 +144,11 @@ std::string ReadPassword() {
   return password;
 }
 
-bool RunHeadlessLogin() {
-  std::uint64_t before = LoginWorkersStarted();
-  LoginCommand();
-  WaitForLoginWorkers();
-  return LoginWorkersStarted() > before && LastLoginSucceeded();
+bool RunHeadlessLogin(LoginService& login, LoginRequest request) {
+  std::uint64_t before = login.workersStarted();
+  login.loginCommand(std::move(request));
+  login.waitForWorkers();
+  return login.workersStarted() > before && login.lastSucceeded();
 }
 
 }  // namespace qz

@@ -7,7 +7,8 @@
 #include <mutex>
 #include <string>
 
-#include "login/login_controller.h"
+#include "login/captcha_dialog_ops.h"
+#include "login/login_service.h"
 
 namespace qz {
 
@@ -56,9 +57,8 @@ class HeadlessCaptchaDialog final : public CaptchaDialogOps {
 /// terminal (/dev/tty) without echo. Local code page; empty when neither.
 std::string ReadPassword();
 
-/// Runs LoginCommand with the installed front end and captcha dialog, then
+/// Runs one login of login (whose dialog is headless) with request, then
 /// waits for the login thread. True when status part 0 became "已登录".
-/// The front end's edit 1005 must give the password (see ReadPassword).
-bool RunHeadlessLogin();
+bool RunHeadlessLogin(LoginService& login, LoginRequest request);
 
 }  // namespace qz

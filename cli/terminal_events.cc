@@ -5,7 +5,6 @@
 #include <thread>
 
 #include "cli/console.h"
-#include "login/secrecy.h"
 #include "text/code_page.h"
 #include "web/runtime_error.h"
 
@@ -20,20 +19,6 @@ long long NowMs() {
 }  // namespace
 
 TerminalEvents::TerminalEvents() : terminal_(StderrIsTerminal()) {}
-
-std::string TerminalEvents::editText(int id) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (id == kLoginNumberEdit) return loginNumber_;
-  if (id == kPasswordEdit) return password_;
-  return std::string();
-}
-
-void TerminalEvents::setLoginFields(const std::string& number, const std::string& password) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  loginNumber_ = number;
-  WipeText(&password_);
-  password_ = password;
-}
 
 void TerminalEvents::clearAlbums() {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -10,20 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
 /// How much the command line prints on stderr.
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
-class TerminalEvents final : public MainWindowOps {
+class TerminalEvents final : public EngineEvents {
  public:
   TerminalEvents();
-  /// The login's number and password (transitional: the login still reads
-  /// them as fields).
-  std::string editText(int id) override;
-  void setLoginFields(const std::string& number, const std::string& password);
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
   void setProgressDetail(const std::string& text) override;
@@ -55,8 +51,6 @@ class TerminalEvents final : public MainWindowOps {
   void closeBar();
 
   std::mutex mutex_;
-  std::string loginNumber_;       // guarded by mutex_
-  std::string password_;          // guarded by mutex_
   std::vector<AlbumRow> albums_;  // guarded by mutex_
   std::string status_[3];
   bool terminal_;

@@ -6,7 +6,6 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
-#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
@@ -14,8 +13,7 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
-  // Over the process's web session while the login still takes that one.
-  qz::Engine engine(qz::ProcessWebSession());
+  qz::Engine engine;
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
     return status;
   if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(engine, argv[0], parsed);

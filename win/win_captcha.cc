@@ -60,7 +60,7 @@ INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPA
     std::lock_guard<std::mutex> lock(self->mutex_);
     self->code_ = LocalFromWide(text);
   } else if (LOWORD(w) == kConfirmButton && HIWORD(w) == 0) {
-    CaptchaConfirm();
+    self->confirmCode();
   }
   return TRUE;
 }

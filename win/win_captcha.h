@@ -1,6 +1,6 @@
 // The verification dialog of qzalbum.exe: dialog resource 1100 with a
-// picture control made at run time, as the login controller's
-// CaptchaDialogOps. Every call but codeText runs on the window thread.
+// picture control made at run time, as the login's CaptchaDialogOps. Every call but codeText runs
+// on the window thread.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 #include <mutex>
 #include <string>
 
-#include "login/login_controller.h"
+#include "login/captcha_dialog_ops.h"
 
 namespace qz {
 

@@ -17,7 +17,6 @@
 #include "cli/program_start.h"
 #include "download/wide_path.h"
 #include "engine/engine.h"
-#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_shell.h"
 #include "win/win_window.h"
@@ -42,13 +41,13 @@ int RunWindow(qz::Engine& engine) {
   // The window ends the process through the exit sequence; these live until then.
   qz::WinWindow window(engine);
   qz::WinCaptchaDialog captcha(window);
-  qz::InstallCaptchaDialog(&captcha);
-  qz::InstallFrontEnd(&window);
+  engine.setLoginDialogs(&captcha, nullptr);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
   while (window.pumpMessages()) WaitMessage();
+  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 
@@ -73,8 +72,7 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  // Over the process's web session while the login still takes that one.
-  qz::Engine engine(qz::ProcessWebSession());
+  qz::Engine engine;
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
     return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine);

@@ -9,7 +9,6 @@
 #include "app/main_window_template.h"
 #include "app/maker_site.h"
 #include "engine/engine.h"
-#include "login/login_controller.h"
 #include "web/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
@@ -131,7 +130,7 @@ void WinWindow::initialise() {
 void WinWindow::command(int id) {
   switch (id) {
     case kLoginButton:
-      LoginCommand();
+      engine_.login(loginRequest());
       break;
     case kQuitButton:
       QuitCommand(engine_);
@@ -199,6 +198,10 @@ std::string WinWindow::editText(int id) {
 }
 
 AlbumListRequest WinWindow::albumListRequest() { return {editText(kFriendNumberEdit)}; }
+
+LoginRequest WinWindow::loginRequest() {
+  return {editText(kLoginNumberEdit), editText(kPasswordEdit)};
+}
 
 DownloadRequest WinWindow::downloadRequest() {
   DownloadRequest request;

@@ -13,13 +13,14 @@
 
 #include "catalogue/album_list_request.h"
 #include "download/download_request.h"
-#include "ui/front_end.h"
+#include "login/login_service.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
 class Engine;
 
-class WinWindow final : public MainWindowOps {
+class WinWindow final : public EngineEvents {
  public:
   /// The window over engine, made its front end; engine must outlive it.
   explicit WinWindow(Engine& engine);
@@ -32,8 +33,7 @@ class WinWindow final : public MainWindowOps {
   /// Dispatches the messages waiting for this thread; false after WM_QUIT.
   bool pumpMessages();
 
-  // The engine's events (and the login's two fields).
-  std::string editText(int id) override;
+  // The engine's events.
   void setStatus(int part, const std::string& text) override;
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
@@ -45,6 +45,7 @@ class WinWindow final : public MainWindowOps {
   /// The requests as the fields and the table's selection stand now.
   AlbumListRequest albumListRequest();
   DownloadRequest downloadRequest();
+  LoginRequest loginRequest();
 
   /// Extra dialogs whose keyboard messages the pump hands to them.
   void addDialog(HWND dialog) { dialogs_.push_back(dialog); }
@@ -53,6 +54,8 @@ class WinWindow final : public MainWindowOps {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
   void initialise();
   void command(int id);
+  /// An edit's text (local code page), read on the window thread.
+  std::string editText(int id);
   void setCell(int row, int column, const std::string& text);
   std::vector<int> selectedRows();
   std::string cellText(int row, int column);

@@ -1,5 +1,5 @@
 // How fast other threads reach the window: status writes (which must never
-// wait for the window thread), edit reads (a round trip to it) and table rows.
+// wait for the window thread) and table rows (a round trip to it).
 //
 // The window thread runs its event loop on the main thread, as in the
 // program; the benchmarks run on a thread of their own.
@@ -16,26 +16,21 @@
 #include "app/main_window_template.h"
 #include "app/window_ops.h"
 #include "engine/engine.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
 
 // The window's album table, set in main before the benchmarks run.
 QtAlbumTable* table = nullptr;
+EngineEvents* events = nullptr;
 
 void BM_SetStatus(benchmark::State& state) {
   const std::string text = "download [ photo ] done......";
-  for (auto _ : state) Window().setStatus(1, text);
+  for (auto _ : state) events->setStatus(1, text);
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SetStatus)->Threads(1)->Threads(8)->UseRealTime();
-
-void BM_EditTextRoundTrip(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(Window().editText(kFriendNumberEdit));
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_EditTextRoundTrip)->Threads(1)->Threads(8)->UseRealTime();
 
 void BM_FillAlbumRow(benchmark::State& state) {
   table->removeAllRows();
@@ -57,9 +52,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   qz::Engine engine;
   qz::MainWindow window(engine, 96.0);
-  qz::InstallFrontEnd(&window.windowOps());
   qz::table = &window.tableOps();
-  window.edit(qz::kFriendNumberEdit)->setText(QStringLiteral("10001"));
+  qz::events = &window.windowOps();
   std::thread runner([] {
     benchmark::RunSpecifiedBenchmarks();
     QMetaObject::invokeMethod(

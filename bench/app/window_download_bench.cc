@@ -23,9 +23,8 @@
 #include "app/window_ops.h"
 #include "bench/app/bench_window.h"
 #include "engine/engine.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -96,7 +95,6 @@ int main(int argc, char** argv) {
   qz::Engine engine;
   qz::MainWindow window(engine, 96.0);
   window.setDesktopServices(&desktop);
-  qz::InstallFrontEnd(&window.windowOps());
 
   const qz::Corpus corpora[] = {{"2000x100KiB", "1,2000,102400"}, {"5000x8KiB", "1,5000,8192"}};
   std::vector<std::unique_ptr<QProcess>> sims;

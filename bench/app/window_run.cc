@@ -20,9 +20,8 @@
 #include "app/window_ops.h"
 #include "bench/app/bench_window.h"
 #include "engine/engine.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
@@ -45,7 +44,6 @@ int main(int argc, char** argv) {
   engine.web().setServiceOverride(service);
   qz::MainWindow window(engine);
   window.setDesktopServices(&desktop);
-  qz::InstallFrontEnd(&window.windowOps());
   window.show();
 
   window.edit(qz::kFriendNumberEdit)->setText("10001");

@@ -6,11 +6,10 @@
 #include "app/main_window_template.h"
 #include "app/save_folder.h"
 #include "engine/engine.h"
-#include "login/login_controller.h"
 
 namespace qz {
 
-void WindowCommands::login() { LoginCommand(); }
+void WindowCommands::login() { window_.engine().login(window_.loginRequest()); }
 
 void WindowCommands::quit() { QuitCommand(window_); }
 

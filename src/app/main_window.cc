@@ -95,6 +95,10 @@ AlbumListRequest MainWindow::albumListRequest() const {
   return {ToLocalText(edit(kFriendNumberEdit)->text())};
 }
 
+LoginRequest MainWindow::loginRequest() const {
+  return {ToLocalText(edit(kLoginNumberEdit)->text()), ToLocalSecret(edit(kPasswordEdit)->text())};
+}
+
 DownloadRequest MainWindow::downloadRequest() const {
   DownloadRequest request;
   request.account = ToLocalText(edit(kFriendNumberEdit)->text());
@@ -114,7 +118,7 @@ void MainWindow::initMainWindow() {
   createStatusLine();
   table_ = CreateAlbumTable(this, units_);
   tableOps_ = std::make_unique<QtAlbumTable>(table_);
-  windowOps_ = new QtMainWindowOps(this);
+  windowOps_ = new QtWindowEvents(this);
   centreOnScreen();
 }
 
@@ -206,7 +210,7 @@ QWidget* MainWindow::control(int id) const {
 
 QLineEdit* MainWindow::edit(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
 
-QtMainWindowOps& MainWindow::windowOps() { return *windowOps_; }
+QtWindowEvents& MainWindow::windowOps() { return *windowOps_; }
 
 QtAlbumTable& MainWindow::tableOps() { return *tableOps_; }
 

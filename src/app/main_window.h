@@ -11,6 +11,7 @@
 #include "app/dialog_units.h"
 #include "catalogue/album_list_request.h"
 #include "download/download_request.h"
+#include "login/login_service.h"
 
 class QComboBox;
 class QLineEdit;
@@ -23,7 +24,7 @@ class Engine;
 class EngineEvents;
 class QtAlbumTable;
 class WindowCommands;
-class QtMainWindowOps;
+class QtWindowEvents;
 class StatusLine;
 
 class MainWindow final : public QDialog {
@@ -46,7 +47,7 @@ class MainWindow final : public QDialog {
   QTableWidget* albumTable() const { return table_; }
 
   /// The engine's events on this window, and its album table.
-  QtMainWindowOps& windowOps();
+  QtWindowEvents& windowOps();
   QtAlbumTable& tableOps();
   Engine& engine() { return engine_; }
   /// The desktop services the window's boxes, questions and pickers go to:
@@ -58,6 +59,8 @@ class MainWindow final : public QDialog {
   /// (window thread): what a click on 1011 or 1018 asks for.
   AlbumListRequest albumListRequest() const;
   DownloadRequest downloadRequest() const;
+  /// What a click on 1006 asks for: the number and password as typed.
+  LoginRequest loginRequest() const;
 
   /// Sets the handler of a control ID (a click, or 2 for the cancel command).
   void registerCommand(int id, std::function<void()> handler);
@@ -94,7 +97,7 @@ class MainWindow final : public QDialog {
   QComboBox* combo_ = nullptr;
   StatusLine* status_ = nullptr;
   QTableWidget* table_ = nullptr;
-  QtMainWindowOps* windowOps_ = nullptr;  // child of this window
+  QtWindowEvents* windowOps_ = nullptr;  // child of this window
   std::unique_ptr<QtAlbumTable> tableOps_;
   std::unique_ptr<WindowCommands> commandsOf_;
 };

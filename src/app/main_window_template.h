@@ -29,21 +29,23 @@ struct ControlTemplate {
 inline constexpr int kDialogWidthUnits = 337;
 inline constexpr int kDialogHeightUnits = 217;
 
-/// Control IDs of the window (the login's two fields, 1004 and 1005, are
-/// named in ui/front_end.h while the login still reads them).
+/// Control IDs of the window that code names (the Qt window and
+/// qzalbum.exe's dialog alike).
 enum MainWindowControl : int {
   kDefaultCommand = 1,  // Enter: no handler
   kCancelCommand = 2,   // Escape and the close box
+  kLoginNumberEdit = 1004,
+  kPasswordEdit = 1005,
   kLoginButton = 1006,
-  kFriendNumberEdit = 1010,
-  kSaveFolderEdit = 1014,
-  kSaveModeCombo = 1017,
-  kThreadCountEdit = 1021,
   kQuitButton = 1007,
+  kFriendNumberEdit = 1010,
   kAlbumListButton = 1011,
+  kSaveFolderEdit = 1014,
   kBrowseButton = 1015,
+  kSaveModeCombo = 1017,
   kDownloadButton = 1018,
   kStatusBar = 1020,
+  kThreadCountEdit = 1021,
 };
 
 /// Every control of the template, in template order.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/app.h"
+#include "app/command_wiring.h"
 #include "app/display_check.h"
 #include "app/main_window.h"
 #include "app/runtime_error_box.h"
@@ -11,12 +12,9 @@
 #include "app/window_ops.h"
 #include "app/working_set.h"
 #include "engine/engine.h"
-#include "login/qt/install_captcha_dialog.h"
 #include "login/qt/qr_login_dialog.h"
-#include "login/service_session.h"
+#include "login/qt/qt_captcha_dialog_ops.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 
@@ -36,11 +34,13 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  InstallQtCaptchaDialog();
-  InstallQtQrDialog();
+  // The exit sequence ends the process from within exec: none of these is
+  // destroyed while a login thread may still use it.
+  QtCaptchaDialogOps captcha;
+  QtQrDialogOps qr;
+  engine.setLoginDialogs(&captcha, &qr);
 
   MainWindow window(engine);
-  InstallFrontEnd(&window.windowOps());
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
   if (!engine.web().serviceSession().uin.empty())
@@ -50,6 +50,7 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
   EnableDebugPrivilege();
   window.show();
   application.exec();  // ends only through the exit sequence
+  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 

@@ -6,7 +6,6 @@
 #include "app/desktop_services.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
-#include "web/process_web_session.h"
 #include "web/runtime_error.h"
 
 namespace qz {

@@ -1,4 +1,4 @@
-// MainWindowOps over the Qt main window.
+// The engine's events on the Qt main window.
 #include "app/window_ops.h"
 
 #include <QComboBox>
@@ -22,23 +22,15 @@ namespace {
 constexpr int kBusyCheckMs = 3;
 }  // namespace
 
-QtMainWindowOps::QtMainWindowOps(MainWindow* window) : QObject(window), window_(window) {}
+QtWindowEvents::QtWindowEvents(MainWindow* window) : QObject(window), window_(window) {}
 
-bool QtMainWindowOps::onWindowThread() const { return QThread::currentThread() == thread(); }
+bool QtWindowEvents::onWindowThread() const { return QThread::currentThread() == thread(); }
 
-std::string QtMainWindowOps::editText(int id) {
-  const QString text = CallOnWindowThread(this, [this, id] {
-    QLineEdit* edit = window_->edit(id);
-    return edit != nullptr ? edit->text() : QString();
-  });
-  return id == kPasswordEdit ? ToLocalSecret(text) : ToLocalText(text);
-}
+void QtWindowEvents::clearAlbums() { window_->tableOps().removeAllRows(); }
 
-void QtMainWindowOps::clearAlbums() { window_->tableOps().removeAllRows(); }
+void QtWindowEvents::addAlbum(const AlbumRow& row) { window_->tableOps().addAlbum(row); }
 
-void QtMainWindowOps::addAlbum(const AlbumRow& row) { window_->tableOps().addAlbum(row); }
-
-void QtMainWindowOps::setStatus(int part, const std::string& text) {
+void QtWindowEvents::setStatus(int part, const std::string& text) {
   if (part < 0 || part > 2) return;
   if (onWindowThread()) {
     {
@@ -53,7 +45,7 @@ void QtMainWindowOps::setStatus(int part, const std::string& text) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::setProgress(int done, int found) {
+void QtWindowEvents::setProgress(int done, int found) {
   if (onWindowThread()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -67,7 +59,7 @@ void QtMainWindowOps::setProgress(int done, int found) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::setProgressDetail(const std::string& text) {
+void QtWindowEvents::setProgressDetail(const std::string& text) {
   if (onWindowThread()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -81,14 +73,14 @@ void QtMainWindowOps::setProgressDetail(const std::string& text) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::postFlushLocked() {
+void QtWindowEvents::postFlushLocked() {
   if (flushPosted_) return;
   flushPosted_ = true;
   QMetaObject::invokeMethod(
       this, [this] { flushPending(); }, Qt::QueuedConnection);
 }
 
-void QtMainWindowOps::flushPending() {
+void QtWindowEvents::flushPending() {
   std::optional<std::string> status[3];
   std::optional<std::pair<int, int>> progress;
   std::optional<std::string> detail;
@@ -107,21 +99,21 @@ void QtMainWindowOps::flushPending() {
   if (progress) line->setProgress(progress->first, progress->second);
 }
 
-void QtMainWindowOps::showMessage(const std::string& text, const std::string& title) {
+void QtWindowEvents::showMessage(const std::string& text, const std::string& title) {
   const QString shownText = ToQString(text), shownTitle = ToQString(title);
   CallOnWindowThread(this, [this, &shownText, &shownTitle] {
     window_->desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
   });
 }
 
-void QtMainWindowOps::runtimeError(const std::string& message) {
+void QtWindowEvents::runtimeError(const std::string& message) {
   const QString text = RuntimeErrorText(message);
   CallOnWindowThread(this, [this, text] {
     window_->desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError);
   });
 }
 
-void QtMainWindowOps::runEventsWhile(const std::function<bool()>& busy) {
+void QtWindowEvents::runEventsWhile(const std::function<bool()>& busy) {
   if (!busy()) return;
   if (!onWindowThread()) {
     while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(kBusyCheckMs));

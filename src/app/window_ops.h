@@ -13,18 +13,16 @@
 #include <string>
 #include <utility>
 
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
 class MainWindow;
 
-class QtMainWindowOps final : public QObject, public MainWindowOps {
+class QtWindowEvents final : public QObject, public EngineEvents {
  public:
   /// Lives on window's thread, as its child.
-  explicit QtMainWindowOps(MainWindow* window);
-  /// The login's fields (1004, 1005) as the login reads them.
-  std::string editText(int id) override;
+  explicit QtWindowEvents(MainWindow* window);
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
   /// Shown as the progress bar's tooltip, so that status part 2 keeps its text.

@@ -41,9 +41,21 @@ Engine::Engine(std::unique_ptr<WebSession> own, WebSession* shared)
       downloader_(relay_, catalogue_) {
   web_.setRuntimeErrorReporter(
       [this](const std::string& message) { relay_.runtimeError(message); });
+  setLoginDialogs(nullptr, nullptr);
+}
+
+void Engine::setLoginDialogs(CaptchaDialogOps* captcha, QrDialogOps* qr) {
+  LoginReports reports;
+  reports.status = [this](int part, const std::string& text) { relay_.setStatus(part, text); };
+  reports.message = [this](const std::string& text, const std::string& title) {
+    relay_.showMessage(text, title);
+  };
+  login_.reset();
+  login_ = std::make_unique<LoginService>(web_, captcha, qr, std::move(reports));
 }
 
 Engine::~Engine() {
+  login_.reset();  // waits for its login threads
   web_.setRuntimeErrorReporter(nullptr);
   if (albumLister_.joinable()) albumLister_.join();
   // The workers stop before the session their clients use goes.

@@ -3,7 +3,8 @@
 // through its EngineEvents; the engine never reads a control of a window.
 //
 // It owns the web session (cookies, connections, proxy, service hosts, retry
-// policy, dialect, logged-in identity), the album-list state and the list
+// policy, dialect, logged-in identity), the login service, the album-list
+// state and the list
 // pacing (Catalogue), the download runs with their counters, failure list,
 // archive, task queue and workers (Downloader), and the settings of all.
 // main creates one and hands it to the front end; two engines in one
@@ -20,6 +21,7 @@
 #include "download/download_request.h"
 #include "download/downloader.h"
 #include "engine/events_relay.h"
+#include "login/login_service.h"
 #include "web/web_session.h"
 
 namespace qz {
@@ -35,8 +37,7 @@ class Engine {
  public:
   /// An engine with a web session of its own.
   Engine();
-  /// An engine over web, which must outlive it (while the login still
-  /// takes the process's session, the program's engine works over that).
+  /// An engine over web, which must outlive it.
   explicit Engine(WebSession& web);
   /// Waits for a running album-list retrieval; stops the download workers.
   ~Engine();
@@ -47,6 +48,15 @@ class Engine {
   /// it before the first request; it must outlive every request it sees.
   void setFrontEnd(EngineEvents* frontEnd) { relay_.setTarget(frontEnd); }
   EngineEvents& events() { return relay_; }
+
+  /// The front end's verification dialog and QR-code view (either may be
+  /// null: that kind of login then does nothing); they must outlive the
+  /// engine or the next call. Replaces the login service, waiting for the
+  /// login threads of the last one.
+  void setLoginDialogs(CaptchaDialogOps* captcha, QrDialogOps* qr);
+  /// The login button: the number and password as typed.
+  void login(const LoginRequest& request) { login_->loginCommand(request); }
+  LoginService& loginService() { return *login_; }
   WebSession& web() { return web_; }
 
   /// The album-list button: refuses an empty number with a message, else
@@ -85,6 +95,7 @@ class Engine {
   EventsRelay relay_;
   Catalogue catalogue_;
   Downloader downloader_;
+  std::unique_ptr<LoginService> login_;
   std::thread albumLister_;
 };
 

@@ -44,12 +44,6 @@ constexpr std::string_view kJScript = "JScript";
 constexpr std::string_view kVbs = "vbs";
 constexpr int kMaxRunArguments = 10;
 
-template <typename S>
-void Wipe(S& s) {
-  if (!s.empty()) EraseSecret(s.data(), s.size() * sizeof(s[0]));
-  s.clear();
-}
-
 // The heap's allocator wipes every block it gives back, so passwords that
 // passed through the engine do not outlive the heap in freed memory. Each
 // block carries its size in a header aligned like any allocation.
@@ -114,7 +108,7 @@ std::string LocalToCesu8(const std::string& local) {
   std::string out;
   out.reserve(units.size() * 3);
   for (char16_t unit : units) AppendCesu8(out, unit);
-  Wipe(units);
+  WipeText(&units);
   return out;
 }
 
@@ -162,7 +156,7 @@ std::string StackStringToLocal(duk_context* ctx, duk_idx_t idx) {
   if (s == nullptr) return {};
   std::u16string units = Cesu8ToUtf16(std::string_view(s, len));
   std::string local = Utf16ToLocal(units);
-  Wipe(units);
+  WipeText(&units);
   return local;
 }
 
@@ -387,7 +381,7 @@ bool ScriptHost::ExecuteStatement(const std::string& statement) {
   Call call{Call::kProgram, LocalToCesu8(statement), {}};
   bool ok = Protected(*engine_, call, statement);
   duk_pop(engine_->ctx);
-  Wipe(call.code);
+  WipeText(&call.code);
   status_ = ok ? kScriptOk : kScriptFailed;
   return ok;
 }
@@ -402,7 +396,7 @@ std::string ScriptHost::Eval(const std::string& expression) {
   std::string result =
       ok && duk_is_string(engine_->ctx, -1) ? StackStringToLocal(engine_->ctx, -1) : std::string();
   duk_pop(engine_->ctx);
-  Wipe(call.code);
+  WipeText(&call.code);
   status_ = ok ? kScriptOk : kScriptFailed;
   return result;
 }
@@ -422,7 +416,7 @@ std::string ScriptHost::Run(const std::string& procedure,
   std::string result =
       ok && duk_is_string(engine_->ctx, -1) ? StackStringToLocal(engine_->ctx, -1) : std::string();
   duk_pop(engine_->ctx);
-  for (std::string& arg : call.args) Wipe(arg);
+  for (std::string& arg : call.args) WipeText(&arg);
   status_ = ok ? kScriptOk : kScriptFailed;
   return result;
 }

@@ -3,26 +3,27 @@
 
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 
-std::string CaptchaImageUrl(const std::string& number) {
-  return "http://" + ProcessWebSession().hosts().captchaHost() +
-         "/getimage?aid=15000101&uin=" + number;
+std::string CaptchaImageUrl(const ServiceHosts& hosts, const std::string& number) {
+  return "http://" + hosts.captchaHost() + "/getimage?aid=15000101&uin=" + number;
 }
 
-std::string LoginUrl(const std::string& number, const std::string& p, const std::string& code) {
+std::string LoginUrl(const ServiceHosts& hosts, const std::string& number, const std::string& p,
+                     const std::string& code) {
   // The login-success page, "http://HOST/qzone/v5/loginsucc.html?para=izone",
   // with ":", "/", "?" and "=" percent-encoded around the host.
-  std::string successPage = "http%3A%2F%2F" + ProcessWebSession().hosts().staticHost() +
-                            "%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone";
-  return "http://" + ProcessWebSession().hosts().loginHost() + "/login?u=" + number + "&p=" + p +
-         "&verifycode=" + code + "&=on&aid=15000101&u1=" + successPage +
+  std::string successPage =
+      "http%3A%2F%2F" + hosts.staticHost() + "%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone";
+  return "http://" + hosts.loginHost() + "/login?u=" + number + "&p=" + p + "&verifycode=" + code +
+         "&=on&aid=15000101&u1=" + successPage +
          "&ptredirect=1&h=1&from_ui=1&dumy=&fp=loginerroralert";
 }
 
-std::string LoginReferer() { return "http://" + ProcessWebSession().hosts().mainSiteHost() + "/"; }
+std::string LoginReferer(const ServiceHosts& hosts) {
+  return "http://" + hosts.mainSiteHost() + "/";
+}
 
 size_t FindLocalText(const std::string& text, const std::string& needle) {
   if (needle.empty()) return std::string::npos;

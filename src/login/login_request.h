@@ -3,18 +3,21 @@
 
 #include <string>
 
+#include "web/endpoints.h"
+
 namespace qz {
 
 /// "http://" + the captcha host + "/getimage?aid=15000101&uin=" + number.
-std::string CaptchaImageUrl(const std::string& number);
+std::string CaptchaImageUrl(const ServiceHosts& hosts, const std::string& number);
 
 /// The login address: the login host, "/login?u=" number "&p=" p
 /// "&verifycode=" code and the fixed tail with the encoded login-success
 /// page on the static host. Texts are joined as they are, unencoded.
-std::string LoginUrl(const std::string& number, const std::string& p, const std::string& code);
+std::string LoginUrl(const ServiceHosts& hosts, const std::string& number, const std::string& p,
+                     const std::string& code);
 
 /// The Referer of the login request: "http://" + main site host + "/".
-std::string LoginReferer();
+std::string LoginReferer(const ServiceHosts& hosts);
 
 /// Position of needle in text, searched from the first byte stepping over
 /// double-byte characters whole; npos when absent (or needle is empty).

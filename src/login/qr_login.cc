@@ -3,16 +3,16 @@
 
 #include <cctype>
 #include <chrono>
-#include <mutex>
 #include <thread>
 
+#include "login/login_get.h"
 #include "login/secrecy.h"
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
-#include "web/process_web_session.h"
 #include "web/service_address.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -20,9 +20,6 @@ namespace {
 constexpr char kAppId[] = "549000912";
 constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
 constexpr int kQrTimeoutMs = 20000;
-
-std::mutex g_timingMutex;
-QrLoginTiming g_timing;
 
 using Clock = std::chrono::steady_clock;
 
@@ -42,11 +39,10 @@ std::string PercentEncoded(const std::string& text) {
 }
 
 /// GET of a service address; true for a complete 2xx answer.
-bool Get(const std::string& url, std::string* body) {
-  WebClient client(ProcessWebSession());
-  if (!client.open("GET", ServiceUrl(ProcessWebSession(), url))) return false;
-  client.setHeader("Referer", ServiceUrl(ProcessWebSession(), "https://xui.ptlogin2.qq.com/"));
-  const bool sent = client.send({}, kQrTimeoutMs, kQrTimeoutMs, kQrTimeoutMs);
+bool Get(WebSession& session, const std::string& url, std::string* body) {
+  WebClient client(session);
+  const bool sent = GetOnce(client, ServiceUrl(session, url),
+                            ServiceUrl(session, "https://xui.ptlogin2.qq.com/"), kQrTimeoutMs);
   *body = client.takeResponseBytes();
   const long status = client.lastStatus();
   return sent && client.bodyComplete() && status >= 200 && status <= 299;
@@ -89,23 +85,23 @@ QrLoginResult Failed(QrLoginView& view, QrState state, const std::string& reason
 }
 
 /// Fetches and shows a new code; its qrsig, empty on failure.
-std::string NewCode(QrLoginView& view) {
+std::string NewCode(WebSession& session, QrLoginView& view) {
   std::string png;
-  if (!Get(QrShowUrl(), &png) || png.empty()) return {};
-  const std::string qrsig = CookieValue(ProcessWebSession(), "qrsig", "ptlogin2.qq.com");
+  if (!Get(session, QrShowUrl(), &png) || png.empty()) return {};
+  const std::string qrsig = CookieValue(session, "qrsig", "ptlogin2.qq.com");
   if (!qrsig.empty()) view.showCode(png);
   return qrsig;
 }
 
 /// The check_sig visit and the session it leaves.
-QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
+QrLoginResult Finish(WebSession& session, QrLoginView& view, const std::string& checkSigUrl,
                      const std::string& nickname) {
   std::string body;
   std::string err;
-  if (checkSigUrl.empty() || !Get(checkSigUrl, &body)) {
+  if (checkSigUrl.empty() || !Get(session, checkSigUrl, &body)) {
     return Failed(view, QrState::kFailed, "登录确认 (check_sig) 失败.");
   }
-  if (!SessionFromCookies(ProcessWebSession(), &err))
+  if (!SessionFromCookies(session, &err))
     return Failed(view, QrState::kFailed, "登录后没有会话: " + err);
   QrLoginResult result;
   result.ok = true;
@@ -115,16 +111,6 @@ QrLoginResult Finish(QrLoginView& view, const std::string& checkSigUrl,
 }
 
 }  // namespace
-
-QrLoginTiming CurrentQrLoginTiming() {
-  std::lock_guard<std::mutex> lock(g_timingMutex);
-  return g_timing;
-}
-
-void SetQrLoginTiming(const QrLoginTiming& timing) {
-  std::lock_guard<std::mutex> lock(g_timingMutex);
-  g_timing = timing;
-}
 
 std::vector<std::string> PtuiCbArguments(const std::string& body) {
   std::vector<std::string> args;
@@ -144,20 +130,20 @@ std::vector<std::string> PtuiCbArguments(const std::string& body) {
   return args;
 }
 
-QrLoginResult RunQrLogin(QrLoginView& view) {
-  const QrLoginTiming timing = CurrentQrLoginTiming();
+QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTiming& timing) {
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timing.limitMs);
   KeepProcessPrivate();  // the session cookies will be held
-  ClearCookies(ProcessWebSession());
-  ProcessWebSession().setServiceSession({});
+  ClearCookies(session);
+  session.setServiceSession({});
   std::string ignored;
-  Get(std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
+  Get(session,
+      std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
           "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
       &ignored);
-  const std::string loginSig = CookieValue(ProcessWebSession(), "pt_login_sig", "ptlogin2.qq.com");
+  const std::string loginSig = CookieValue(session, "pt_login_sig", "ptlogin2.qq.com");
 
   int codes = 1;
-  std::string qrsig = NewCode(view);
+  std::string qrsig = NewCode(session, view);
   if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
   view.showState(QrState::kWaiting, "请用手机QQ扫描二维码......");
   for (bool first = true;; first = false) {
@@ -167,7 +153,7 @@ QrLoginResult RunQrLogin(QrLoginView& view) {
       return Failed(view, QrState::kFailed, "已放弃登录.");
     }
     std::string body;
-    if (!Get(QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
+    if (!Get(session, QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
     const std::vector<std::string> args = PtuiCbArguments(body);
     const std::string code = args.empty() ? "" : args[0];
     const std::string message = args.size() > 4 ? args[4] : body;
@@ -178,10 +164,10 @@ QrLoginResult RunQrLogin(QrLoginView& view) {
     } else if (code == "65") {
       if (++codes > timing.maxCodes) return Failed(view, QrState::kExpired, "二维码已失效.");
       view.showState(QrState::kExpired, "二维码已失效,已获取新的二维码.");
-      qrsig = NewCode(view);
+      qrsig = NewCode(session, view);
       if (qrsig.empty()) return Failed(view, QrState::kFailed, "无法获取二维码.");
     } else if (code == "0") {
-      return Finish(view, args.size() > 2 ? args[2] : "", args.size() > 5 ? args[5] : "");
+      return Finish(session, view, args.size() > 2 ? args[2] : "", args.size() > 5 ? args[5] : "");
     } else if (code == "68") {
       return Failed(view, QrState::kRefused, "登录已在手机上被拒绝.");
     } else {

@@ -11,6 +11,8 @@
 
 namespace qz {
 
+class WebSession;
+
 enum class QrState { kWaiting, kScanned, kExpired, kRefused, kSuccess, kFailed };
 
 class QrLoginView {
@@ -29,9 +31,6 @@ struct QrLoginTiming {
   int limitMs = 180000;  // the whole login, new codes included
   int maxCodes = 5;      // codes fetched before an expiry ends the login
 };
-QrLoginTiming CurrentQrLoginTiming();
-/// Tests poll faster.
-void SetQrLoginTiming(const QrLoginTiming& timing);
 
 struct QrLoginResult {
   bool ok = false;
@@ -39,7 +38,8 @@ struct QrLoginResult {
   std::string reason;    // UTF-8, why it failed
 };
 
-QrLoginResult RunQrLogin(QrLoginView& view);
+/// One QR-code login on session: its cookies and identity are replaced.
+QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTiming& timing = {});
 
 /// The quoted arguments of a "ptuiCB('66','0','','0','text', 'name')"
 /// answer, in order; empty when the text has no such call.

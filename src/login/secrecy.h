@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace qz {
+#include "facilities/erase_secret.h"  // WipeText
 
-/// Overwrites every byte the string holds (its whole capacity) with zeros
-/// and empties it.
-void WipeText(std::string* text);
+namespace qz {
 
 /// The value of the environment variable name, then its bytes zeroed in
 /// place and the variable removed, so that /proc/PID/environ no longer

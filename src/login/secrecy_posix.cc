@@ -1,4 +1,5 @@
-// Wiping secrets and keeping the process private, over glibc and prctl.
+// Taking secrets out of the environment and keeping the process private,
+// over glibc and prctl.
 #include "login/secrecy.h"
 
 #include <string.h>
@@ -6,12 +7,6 @@
 #include <cstdlib>
 
 namespace qz {
-
-void WipeText(std::string* text) {
-  text->resize(text->capacity());
-  explicit_bzero(text->data(), text->size());
-  text->clear();
-}
 
 std::string TakeEnvironmentSecret(const char* name) {
   char* value = std::getenv(name);

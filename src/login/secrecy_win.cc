@@ -1,4 +1,4 @@
-// Wiping secrets on Windows: SecureZeroMemory, and the environment variable
+// Secrets on Windows: the environment variable wiped (SecureZeroMemory) and
 // removed from the C runtime's copy and from the process's block.
 #include <windows.h>
 
@@ -7,12 +7,6 @@
 #include "login/secrecy.h"
 
 namespace qz {
-
-void WipeText(std::string* text) {
-  text->resize(text->capacity());
-  SecureZeroMemory(text->data(), text->size());
-  text->clear();
-}
 
 std::string TakeEnvironmentSecret(const char* name) {
   char* value = std::getenv(name);

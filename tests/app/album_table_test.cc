@@ -14,7 +14,7 @@
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
@@ -102,15 +102,13 @@ class AlbumTableTest : public QObject {
     QVERIFY(window_->tableOps().selectedRows().empty());
   }
 
-  // A worker fills the table, reads an edit and adds a row while the window
+  // A worker fills the table, reads a cell back and adds a row while the window
   // thread serves it from runEventsWhile.
   void callsFromAWorkerThread() {
-    window_->edit(1010)->setText(QStringLiteral("10001"));
     std::atomic<bool> done{false};
-    std::string friendNumber, readBack;
+    std::string readBack;
     std::vector<int> rows;
     std::thread worker([&] {
-      friendNumber = window_->windowOps().editText(1010);
       for (int i = 0; i < 50; ++i) {
         rows.push_back(window_->tableOps().appendRow("w" + std::to_string(i)));
         window_->tableOps().setCell(rows.back(), 3, std::to_string(i));
@@ -123,7 +121,6 @@ class AlbumTableTest : public QObject {
     testing::FakeDesktop desktop(*window_);
     window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
-    QCOMPARE(friendNumber, std::string("10001"));
     QCOMPARE(int(rows.size()), 50);
     QCOMPARE(rows.back(), 49);
     QCOMPARE(readBack, std::string("49"));

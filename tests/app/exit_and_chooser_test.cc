@@ -8,12 +8,12 @@
 
 #include "app/main_window.h"
 #include "app/maker_site.h"
+#include "app/qt_text.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
-#include "web/process_web_session.h"
+#include "ui/engine_events.h"
 #include "web/runtime_error.h"
 
 namespace qz {
@@ -82,7 +82,7 @@ class ExitAndChooserTest : public QObject {
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
     QCOMPARE(desktop.folderPrompts, QStringList{QStringLiteral("保存目录")});
     QCOMPARE(window_->edit(1014)->text(), answer);
-    QCOMPARE(window_->windowOps().editText(1014), Utf8ToLocal(answer.toStdString()));
+    QCOMPARE(ToLocalText(window_->edit(1014)->text()), Utf8ToLocal(answer.toStdString()));
   }
 
   void chooserStartsAtTheFieldsFolder_data() {

@@ -18,9 +18,12 @@
 #include "catalogue/album_list.h"
 #include "engine/engine.h"
 #include "fake_desktop.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "shown_window.h"
-#include "ui/front_end.h"
+#include "tests/login/scripted_dialog.h"
+#include "text/code_page.h"
+#include "ui/engine_events.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -164,6 +167,25 @@ class MainWindowTest : public QObject {
                                              {1015, &WindowCommands::chooseSaveFolder},
                                              {1018, &WindowCommands::download}};
     QVERIFY(wiring == expected);
+  }
+
+  void loginButtonHandsTheEditsOfTheClickToTheLogin() {
+    // 1006 goes to the engine's login, which checks the number and password
+    // that edits 1004 and 1005 hold when the button is clicked.
+    testing::ScriptedDialog dialog;
+    testing::FakeDesktop desktop(*window_);
+    engine_.setLoginDialogs(&dialog, nullptr);
+    auto* button = qobject_cast<QPushButton*>(window_->control(1006));
+    QTest::mouseClick(button, Qt::LeftButton);
+    window_->edit(1004)->setText(QStringLiteral("10001"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    engine_.setLoginDialogs(nullptr, nullptr);
+    QCOMPARE(int(desktop.messages.size()), 2);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("请先输入QQ号码以后在登录!"));
+    QCOMPARE(desktop.messages[1].text, QStringLiteral("请先输入QQ密码以后在登录!"));
+    for (const testing::RecordedMessage& m : desktop.messages)
+      QCOMPARE(m.title, QStringLiteral("信息"));
+    QCOMPARE(dialog.runs, 0);
   }
 
   void enterDoesNothing() {

@@ -1,5 +1,5 @@
 // The main window as the window tests start it: 96 dpi, over an engine,
-// installed as the login's front end, shown.
+// shown.
 #pragma once
 
 #include <memory>
@@ -7,15 +7,13 @@
 #include "app/main_window.h"
 #include "app/window_ops.h"
 #include "engine/engine.h"
-#include "ui/front_end.h"
 
 namespace qz::testing {
 
-/// A new main window at 96 dpi over engine, installed as the front end and
-/// shown. engine must outlive it.
+/// A new main window at 96 dpi over engine (its front end), shown. engine
+/// must outlive it.
 inline std::unique_ptr<MainWindow> ShownMainWindow(Engine& engine) {
   auto window = std::make_unique<MainWindow>(engine, 96.0);
-  InstallFrontEnd(&window->windowOps());
   window->show();
   return window;
 }

@@ -13,7 +13,7 @@
 #include "app/status_line.h"
 #include "app/translations.h"
 #include "engine/engine.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {

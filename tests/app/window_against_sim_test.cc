@@ -13,9 +13,8 @@
 #include "engine/engine.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {

@@ -23,9 +23,8 @@
 #include "pool/worker_pool.h"
 #include "shown_window.h"
 #include "sim/sim_server.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -57,7 +56,6 @@ class WindowDownloadTest : public QObject {
     engine_.downloader().tasks().pool().stop(0);
     window_.reset();
     sim_->stop();
-    engine_.web().setServiceOverride("");
   }
 
   void selectedRowsDownloadBottomUp() {

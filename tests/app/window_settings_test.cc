@@ -15,7 +15,7 @@
 #include "engine/engine.h"
 #include "settings/settings_file.h"
 #include "shown_window.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {

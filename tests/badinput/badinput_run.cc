@@ -12,18 +12,13 @@
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
 
 void BadInputRun::SetUp() { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
 
-void BadInputRun::TearDown() {
-  ui_.engine.downloader().tasks().pool().stop(0);
-  ui_.engine.web().setServiceOverride("");
-  ui_.engine.web().setRetryPolicy({});
-}
+void BadInputRun::TearDown() { ui_.engine.downloader().tasks().pool().stop(0); }
 
 void BadInputRun::ListAlbums(const std::string& hostPort) {
   ui_.engine.web().setServiceOverride(hostPort);
@@ -57,7 +52,6 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   // On the test's engine, so that its settings (a failing sync) hold too.
   int code = RunCli(ui_.engine, parsed);
   ui_.engine.setFrontEnd(&ui_.window);
-  InstallFrontEnd(&ui_.window);
   return code;
 }
 

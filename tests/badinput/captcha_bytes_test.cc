@@ -4,16 +4,19 @@
 #include <gtest/gtest.h>
 
 #include "cli/headless_captcha.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "sim/captcha_image.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
+
+using testing::kLoginNumberField;
+using testing::kPasswordField;
 
 using testing::RawService;
 using testing::RecordingFrontEnd;
@@ -59,7 +62,7 @@ class RecordingCaptcha final : public CaptchaDialogOps {
   void showPicture() override {}
   int run() override {
     code_ = "ABCD";
-    CaptchaConfirm();
+    confirmCode();
     return 1;
   }
   void end(int) override {}
@@ -85,8 +88,8 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       {"wrong code", "ptuiCB('4','0','','0','您输入的验证码不正确，请重新输入。', '');", "失败"},
   };
   RecordingFrontEnd ui;
-  ui.window.setEditText(kLoginNumberEdit, "10001");
-  ui.window.setEditText(kPasswordEdit, "pw");
+  ui.window.setEditText(kLoginNumberField, "10001");
+  ui.window.setEditText(kPasswordField, "pw");
   for (const ImageCase& image : ImageCases()) {
     for (const Answer& answer : answers) {
       SCOPED_TRACE(std::string(image.name) + " / " + answer.name);
@@ -98,16 +101,15 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       ASSERT_TRUE(service.start());
       ui.engine.web().setServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
-      InstallCaptchaDialog(&dialog);
-      LoginCommand();
-      WaitForLoginWorkers();
-      InstallCaptchaDialog(nullptr);
+      ui.engine.setLoginDialogs(&dialog, nullptr);
+      ui.engine.login(ui.loginRequest());
+      ui.engine.loginService().waitForWorkers();
+      ui.engine.setLoginDialogs(nullptr, nullptr);
       EXPECT_EQ(dialog.pictures, std::vector<bool>{image.picture});
       EXPECT_EQ(ui.window.lastStatus(kStatusLogin), answer.status);
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");
     }
   }
-  ui.engine.web().setServiceOverride("");
 }
 
 }  // namespace

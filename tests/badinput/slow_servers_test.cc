@@ -8,7 +8,6 @@
 #include "tests/badinput/canned_server.h"
 #include "tests/badinput/raw_service.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {

@@ -12,7 +12,6 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -35,7 +34,6 @@ class AlbumListAgainstSim : public ::testing::Test {
     ASSERT_TRUE(sim_->start());
     ui_.engine.web().setServiceOverride(sim_->hostPort());
   }
-  void TearDown() override { ui_.engine.web().setServiceOverride(""); }
 
   std::unique_ptr<SimServer> sim_;
   RecordingFrontEnd ui_;
@@ -43,7 +41,7 @@ class AlbumListAgainstSim : public ::testing::Test {
 
 TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
   ui_.window.setEditText(kFriendNumberField, "10001");
-  ui_.table.add({"stale row"});
+  ui_.table.add({"stale row", "", "", "", ""});
   ui_.engine.requestAlbumList(ui_.albumListRequest());
   WaitForRetrieval(ui_.engine);
 
@@ -81,7 +79,7 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
 }
 
 TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
-  ui_.table.add({"kept"});
+  ui_.table.add({"kept", "", "", "", ""});
   ui_.engine.requestAlbumList(ui_.albumListRequest());
   EXPECT_FALSE(ui_.engine.albumListRunning());
   EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
@@ -123,9 +121,8 @@ TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
   ui.engine.web().setServiceOverride(route.hostPort());
   ui.window.setEditText(kFriendNumberField, "10001");
-  ui.table.add({"old"});
+  ui.table.add({"old", "", "", "", ""});
   ui.listAlbums();
-  ui.engine.web().setServiceOverride("");
   EXPECT_EQ(ui.table.rowCount(), 0);
   EXPECT_EQ(ui.engine.catalogue().photoListBase(), "http://x/");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
@@ -139,7 +136,6 @@ TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   ui.engine.requestAlbumList(ui.albumListRequest());
   ui.engine.requestAlbumList(ui.albumListRequest());
   WaitForRetrieval(ui.engine);
-  ui.engine.web().setServiceOverride("");
   EXPECT_EQ(route.routes(), 1);
 }
 

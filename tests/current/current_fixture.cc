@@ -19,26 +19,16 @@
 namespace qz::testing {
 
 void CurrentDialect::SetUp() {
+  // The test's engine is its own: nothing to put back afterwards.
   ui_.engine.web().setDialect(ServiceDialect::kCurrent);
   ui_.engine.web().setRetryPolicy({2, 10, 50});
   ui_.engine.catalogue().pacer().setPacing({1, 20, 3});
-  SetQrLoginTiming({5, 5000, 3});
-
-  ClearCookies(ui_.engine.web());
-  ui_.engine.web().setServiceSession({});
+  ui_.engine.loginService().setQrTiming(qrTiming_);
 }
 
 void CurrentDialect::TearDown() {
   ui_.engine.downloader().tasks().pool().stop(0);
   if (sim_) sim_->stop();
-  ui_.engine.web().setServiceOverride("");
-  ui_.engine.web().setDialect(ServiceDialect::kClassic);
-  ui_.engine.web().setRetryPolicy({});
-  ui_.engine.catalogue().pacer().setPacing({});
-  SetQrLoginTiming({});
-  ui_.engine.web().setDefaultReferer("");
-  ClearCookies(ui_.engine.web());
-  ui_.engine.web().setServiceSession({});
 }
 
 void CurrentDialect::StartSim(SimOptions options) {

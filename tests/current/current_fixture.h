@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "login/qr_login.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/temp_dir.h"
@@ -34,6 +35,8 @@ class CurrentDialect : public ::testing::Test {
   /// The bytes of every photo of an album of the corpus, sorted.
   std::vector<std::string> Expected(const std::string& albumId);
 
+  /// The QR-code login polling fast.
+  QrLoginTiming qrTiming_{5, 5000, 3};
   std::unique_ptr<SimServer> sim_;
   SimCorpus corpus_;
   RecordingFrontEnd ui_;

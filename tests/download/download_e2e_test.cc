@@ -45,11 +45,7 @@ SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
 class Download : public ::testing::Test {
  protected:
   void SetUp() override { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
-  void TearDown() override {
-    ui_.engine.downloader().tasks().pool().stop(0);
-    ui_.engine.web().setServiceOverride("");
-    ui_.engine.web().setRetryPolicy({});
-  }
+  void TearDown() override { ui_.engine.downloader().tasks().pool().stop(0); }
 
   /// Starts the service, lists the albums, selects rows and runs the command.
   void Run(SimOptions options, std::initializer_list<int> rows, int mode = 0,

@@ -73,7 +73,7 @@ class TwoEngines : public ::testing::Test {
   SimCorpus corpus_;
   std::unique_ptr<SimServer> simA_, simB_;
   TempDir dirA_, dirB_;
-  RecordingFrontEnd a_{RecordingFrontEnd::OwnSession{}}, b_{RecordingFrontEnd::OwnSession{}};
+  RecordingFrontEnd a_, b_;
 };
 
 TEST_F(TwoEngines, SessionsRunsSettingsAndListsStayApart) {

@@ -11,17 +11,20 @@
 #include <algorithm>
 #include <functional>
 
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "login/qt/captcha_dialog.h"
 #include "login/qt/qt_captcha_dialog_ops.h"
 #include "tests/login/stub_service.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
+
+using testing::kLoginNumberField;
+using testing::kPasswordField;
 
 std::string Png(int width, int height, QColor color) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -39,18 +42,18 @@ class CaptchaDialogTest : public QObject {
   Q_OBJECT
 
  private:
-  /// Runs LoginCommand; user() runs inside the dialog's wait. A check that
+  /// Clicks "登 录"; user() runs inside the dialog's wait. A check that
   /// fails inside user() returns early: the wait is then ended here.
   void loginWith(std::function<void()> user) {
     window_.clearRecords();
-    workersAtStart_ = LoginWorkersStarted();
+    workersAtStart_ = login_.workersStarted();
     bool left = false;
     QTimer::singleShot(0, this, [this, user, &left] {
       user();
       left = ops_.dialog() != nullptr && ops_.dialog()->isVisible();
       if (left) ops_.end(0);
     });
-    LoginCommand();
+    login_.loginCommand(LoginRequestFrom(window_));
     QVERIFY2(!left, "the dialog was still waiting after the user's turn");
   }
   void type(const QString& code) {
@@ -76,29 +79,26 @@ class CaptchaDialogTest : public QObject {
       return static_cast<std::uint64_t>(
           std::count(texts.begin(), texts.end(), LocalText("登录操作已经完毕......")));
     };
-    QTRY_COMPARE(closed(), LoginWorkersStarted() - workersAtStart_);
-    WaitForLoginWorkers();
+    QTRY_COMPARE(closed(), login_.workersStarted() - workersAtStart_);
+    login_.waitForWorkers();
   }
-  std::uint64_t workersAtStart_ = LoginWorkersStarted();
+  std::uint64_t workersAtStart_ = 0;
 
-  testing::RecordingFrontEnd ui_;
-  testing::RecordingEvents& window_ = ui_.window;
+  testing::RecordingEvents window_;
   testing::StubService service_;
   QtCaptchaDialogOps ops_;
+  WebSession web_;
+  LoginService login_{web_, &ops_, nullptr, LoginReportsTo(window_)};
 
  private slots:
   void initTestCase() {
-    ProcessWebSession().setServiceOverride(service_.hostPort());
-    InstallCaptchaDialog(&ops_);
-    window_.setEditText(kLoginNumberEdit, "10001");
-    window_.setEditText(kPasswordEdit, "secret");
+    web_.setServiceOverride(service_.hostPort());
+    window_.setEditText(kLoginNumberField, "10001");
+    window_.setEditText(kPasswordField, "secret");
     service_.setLoginAnswer("登录成功");
   }
 
-  void cleanupTestCase() {
-    WaitForLoginWorkers();
-    InstallCaptchaDialog(nullptr);
-  }
+  void cleanupTestCase() { login_.waitForWorkers(); }
 
   void layoutOfTheWindow() {
     service_.setImage(Png(130, 53, Qt::red));
@@ -136,18 +136,18 @@ class CaptchaDialogTest : public QObject {
 
   void fourBytesCloseItAndStartOneWorker() {
     service_.setImage(Png(60, 30, Qt::green));
-    std::uint64_t before = LoginWorkersStarted();
+    std::uint64_t before = login_.workersStarted();
     loginWith([&] {
       type("abc");
       press();
       QVERIFY(ops_.dialog()->isVisible());
-      QCOMPARE(LoginWorkersStarted(), before);
+      QCOMPARE(login_.workersStarted(), before);
       type(QString::fromUtf8("验证"));  // 4 bytes in the local code page
       press();
     });
     QVERIFY(!ops_.dialog()->isVisible());
     QVERIFY(ops_.dialog()->picture() == nullptr);
-    QCOMPARE(LoginWorkersStarted(), before + 1);
+    QCOMPARE(login_.workersStarted(), before + 1);
     waitForWorker();
     QCOMPARE(lastStatus(kStatusLogin), LocalText("已登录"));
     auto seen = service_.seen();

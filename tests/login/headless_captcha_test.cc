@@ -12,12 +12,15 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
 
-using testing::RecordingFrontEnd;
+using testing::kLoginNumberField;
+using testing::kPasswordField;
+
+using testing::RecordingEvents;
 using testing::StubService;
 
 // stdio streams over strings, closed at the end of the test.
@@ -76,30 +79,26 @@ TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
 TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
-  InstallCaptchaDialog(&dialog);
-  std::uint64_t before = LoginWorkersStarted();
+  RecordingEvents window;
+  WebSession web;
+  LoginService login(web, &dialog, nullptr, LoginReportsTo(window));
   dialog.prepare();
   EXPECT_EQ(dialog.run(), 0);
-  EXPECT_EQ(LoginWorkersStarted(), before);
+  EXPECT_EQ(login.workersStarted(), 0u);
   EXPECT_EQ(dialog.codeText(), "ab");
-  InstallCaptchaDialog(nullptr);
 }
 
 class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ProcessWebSession().setServiceOverride(service_.hostPort());
-    window_.setEditText(kLoginNumberEdit, "10001");
-    window_.setEditText(kPasswordEdit, "secret");
+    web_.setServiceOverride(service_.hostPort());
+    window_.setEditText(kLoginNumberField, "10001");
+    window_.setEditText(kPasswordField, "secret");
     service_.setImage("GIF89a-image");
   }
-  void TearDown() override {
-    InstallCaptchaDialog(nullptr);
-    ProcessWebSession().setServiceOverride("");
-  }
-  RecordingFrontEnd ui_;
-  testing::RecordingEvents& window_ = ui_.window;
+  RecordingEvents window_;
   StubService service_;
+  WebSession web_;
 };
 
 TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
@@ -118,10 +117,10 @@ TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
   for (const Case& c : cases) {
     Streams io(c.input);
     HeadlessCaptchaDialog dialog(io.in(), io.out());
-    InstallCaptchaDialog(&dialog);
+    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window_));
     service_.setLoginAnswer(c.answer);
     size_t seenBefore = service_.seen().size();
-    EXPECT_EQ(RunHeadlessLogin(), c.ok) << c.name;
+    EXPECT_EQ(RunHeadlessLogin(login, LoginRequestFrom(window_)), c.ok) << c.name;
     auto seen = service_.seen();
     std::string out = io.output();
     EXPECT_NE(out.find("Verification image: "), std::string::npos) << c.name;

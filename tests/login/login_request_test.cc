@@ -5,31 +5,30 @@
 
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
 
 TEST(LoginRequest, AddressesOnThePublicHosts) {
-  ProcessWebSession().setServiceOverride("");
-  EXPECT_EQ(CaptchaImageUrl("12345"), "http://captcha.qq.com/getimage?aid=15000101&uin=12345");
-  EXPECT_EQ(LoginUrl("12345", "0123456789ABCDEF0123456789ABCDEF", "aBc9"),
+  const ServiceHosts hosts;
+  EXPECT_EQ(CaptchaImageUrl(hosts, "12345"),
+            "http://captcha.qq.com/getimage?aid=15000101&uin=12345");
+  EXPECT_EQ(LoginUrl(hosts, "12345", "0123456789ABCDEF0123456789ABCDEF", "aBc9"),
             "http://ptlogin2.qq.com/login?u=12345&p=0123456789ABCDEF0123456789ABCDEF"
             "&verifycode=aBc9&=on&aid=15000101"
             "&u1=http%3A%2F%2Fimgcache.qq.com%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone"
             "&ptredirect=1&h=1&from_ui=1&dumy=&fp=loginerroralert");
-  EXPECT_EQ(LoginReferer(), "http://qzone.qq.com/");
+  EXPECT_EQ(LoginReferer(hosts), "http://qzone.qq.com/");
 }
 
 TEST(LoginRequest, TextsAreJoinedUnencoded) {
-  ProcessWebSession().setServiceOverride("127.0.0.1:8080");
-  EXPECT_EQ(CaptchaImageUrl(" 1 2"), "http://127.0.0.1:8080/getimage?aid=15000101&uin= 1 2");
-  EXPECT_EQ(LoginUrl("1&2", "", "a b"),
+  const ServiceHosts hosts("127.0.0.1:8080");
+  EXPECT_EQ(CaptchaImageUrl(hosts, " 1 2"), "http://127.0.0.1:8080/getimage?aid=15000101&uin= 1 2");
+  EXPECT_EQ(LoginUrl(hosts, "1&2", "", "a b"),
             "http://127.0.0.1:8080/login?u=1&2&p=&verifycode=a b&=on&aid=15000101"
             "&u1=http%3A%2F%2F127.0.0.1:8080%2Fqzone%2Fv5%2Floginsucc.html%3Fpara%3Dizone"
             "&ptredirect=1&h=1&from_ui=1&dumy=&fp=loginerroralert");
-  EXPECT_EQ(LoginReferer(), "http://127.0.0.1:8080/");
-  ProcessWebSession().setServiceOverride("");
+  EXPECT_EQ(LoginReferer(hosts), "http://127.0.0.1:8080/");
 }
 
 TEST(FindLocalText, StepsOverDoubleByteCharacters) {

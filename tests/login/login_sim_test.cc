@@ -4,29 +4,32 @@
 
 #include <thread>
 
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "sim/sim_server.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 #include "web/web_client.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
 
-using testing::RecordingFrontEnd;
+using testing::kLoginNumberField;
+using testing::kPasswordField;
+
+using testing::RecordingEvents;
 using testing::ScriptedDialog;
 
 constexpr char kFriendsOnlyAlbum[] = "s03";  // privacy 4 in the sample corpus
 
 // Photo addresses in the friends-only album's list, fetched on a thread of
 // its own with its own WebClient.
-int FriendsOnlyPhotosSeen(const std::string& host) {
+int FriendsOnlyPhotosSeen(WebSession& web, const std::string& host) {
   int count = 0;
   std::thread([&] {
-    WebClient client(ProcessWebSession());
+    WebClient client(web);
     client.open("GET", "http://" + host + "/cgi-bin/common/cgi_view_album?uin=10001" +
                            "&refer=portal&albumid=" + kFriendsOnlyAlbum);
     client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
@@ -47,22 +50,18 @@ class LoginSimTest : public ::testing::Test {
     options.fixedCaptcha = "ABCD";
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    ProcessWebSession().setServiceOverride(sim_->hostPort());
-    InstallCaptchaDialog(&dialog_);
-    window_.setEditText(kLoginNumberEdit, "10001");
+    web_.setServiceOverride(sim_->hostPort());
+    window_.setEditText(kLoginNumberField, "10001");
     dialog_.onRun = [this] { dialog_.confirm("abcd"); };  // typed in lower case
   }
-  void TearDown() override {
-    InstallCaptchaDialog(nullptr);
-    ProcessWebSession().setServiceOverride("");
-  }
+  void TearDown() override { login_.waitForWorkers(); }
 
   /// One attempt with password; returns status part 0's outcome.
   std::string loginWith(const std::string& password) {
-    window_.setEditText(kPasswordEdit, password);
+    window_.setEditText(kPasswordField, password);
     window_.clearRecords();
-    LoginCommand();
-    WaitForLoginWorkers();
+    login_.loginCommand(LoginRequestFrom(window_));
+    login_.waitForWorkers();
     auto finished = window_.statusTexts(kStatusActivity);
     EXPECT_EQ(finished, (std::vector<std::string>{LocalText("正在登陆中......"),
                                                   LocalText("登录操作已经完毕......")}));
@@ -70,22 +69,23 @@ class LoginSimTest : public ::testing::Test {
     return outcome.size() == 1 ? outcome[0] : std::string();
   }
 
-  RecordingFrontEnd ui_;
-  testing::RecordingEvents& window_ = ui_.window;
+  RecordingEvents window_;
   ScriptedDialog dialog_;
+  WebSession web_;
+  LoginService login_{web_, &dialog_, nullptr, LoginReportsTo(window_)};
   std::unique_ptr<SimServer> sim_;
 };
 
 // One test: the cookie store is process-wide, so the order matters.
 TEST_F(LoginSimTest, WrongThenRightPasswordThenAStoppedService) {
-  EXPECT_EQ(FriendsOnlyPhotosSeen(sim_->hostPort()), 0);
+  EXPECT_EQ(FriendsOnlyPhotosSeen(web_, sim_->hostPort()), 0);
 
   EXPECT_EQ(loginWith("wrong"), LocalText("失败"));
-  EXPECT_EQ(FriendsOnlyPhotosSeen(sim_->hostPort()), 0);
+  EXPECT_EQ(FriendsOnlyPhotosSeen(web_, sim_->hostPort()), 0);
 
   EXPECT_EQ(loginWith("qzalbum"), LocalText("已登录"));
   EXPECT_EQ(sim_->stats().loginOk, 1u);
-  EXPECT_GT(FriendsOnlyPhotosSeen(sim_->hostPort()), 0);  // the session cookie travels
+  EXPECT_GT(FriendsOnlyPhotosSeen(web_, sim_->hostPort()), 0);  // the session cookie travels
 
   // The address and Referer the service saw for the successful login. P for
   // "qzalbum" and "ABCD" computed offline with python3 hashlib.

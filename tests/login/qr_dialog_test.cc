@@ -9,7 +9,7 @@
 #include <mutex>
 
 #include "catalogue/list_pacing.h"
-#include "login/login_controller.h"
+#include "login/login_service.h"
 #include "login/qr_login.h"
 #include "login/qt/qr_login_dialog.h"
 #include "login/service_session.h"
@@ -17,8 +17,8 @@
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 
@@ -54,27 +54,23 @@ class QrDialogTest : public QObject {
     options.qrWaitPolls = waitPolls;
     sim_ = std::make_unique<SimServer>(std::move(options));
     QVERIFY(sim_->start());
-    ProcessWebSession().setServiceOverride(sim_->hostPort());
+    web_.setServiceOverride(sim_->hostPort());
   }
 
  private slots:
   void init() {
-    ProcessWebSession().setDialect(ServiceDialect::kCurrent);
-    SetQrLoginTiming({20, 10000, 3});
-    InstallQrDialog(&ops_);
-    ClearCookies(ProcessWebSession());
-    ProcessWebSession().setServiceSession({});
+    web_.setDialect(ServiceDialect::kCurrent);
+    login_.setQrTiming({20, 10000, 3});
+    ClearCookies(web_);
+    web_.setServiceSession({});
   }
   void cleanup() {
     if (sim_) sim_->stop();
-    ProcessWebSession().setServiceOverride("");
-    ProcessWebSession().setDialect(ServiceDialect::kClassic);
-    SetQrLoginTiming({});
   }
 
   void confirmedLoginShowsCodeStatesAndNickname() {
     startSim(2);
-    LoginCommand();  // returns when the login has ended
+    login_.loginCommand({});  // returns when the login has ended
     QVERIFY(ops_.dialog() != nullptr);
     QVERIFY(!ops_.dialog()->isVisible());
     QVERIFY(!ops_.dialog()->picture()->pixmap().isNull());
@@ -86,21 +82,23 @@ class QrDialogTest : public QObject {
                                       QString::fromUtf8("已扫码,请在手机上确认......"),
                                       QString::fromUtf8("登录成功: 演示用户")}));
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("已登录"));
-    QCOMPARE(ProcessWebSession().serviceSession().uin, std::string("10002"));
+    QCOMPARE(web_.serviceSession().uin, std::string("10002"));
   }
 
   void givingUpEndsTheLogin() {
     startSim(1000000);  // never scanned
     QTimer::singleShot(100, this, [this] { ops_.dialog()->giveUpButton()->click(); });
-    LoginCommand();
+    login_.loginCommand({});
     QVERIFY(!ops_.dialog()->isVisible());
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("失败"));
-    QCOMPARE(ProcessWebSession().serviceSession().uin, std::string());
+    QCOMPARE(web_.serviceSession().uin, std::string());
   }
 
  private:
   testing::RecordingFrontEnd ui_;
   RecordingQrDialog ops_;
+  WebSession web_;
+  LoginService login_{web_, nullptr, &ops_, LoginReportsTo(ui_.window)};
   std::unique_ptr<SimServer> sim_;
 };
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "login/login_controller.h"
+#include "login/captcha_dialog_ops.h"
 
 namespace qz::testing {
 
@@ -37,7 +37,7 @@ class ScriptedDialog final : public CaptchaDialogOps {
   /// Types code and presses the button.
   void confirm(const std::string& typed) {
     code = typed;
-    CaptchaConfirm();
+    confirmCode();
   }
 
   std::function<void()> onRun;

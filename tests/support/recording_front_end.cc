@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "text/code_page.h"
-#include "web/process_web_session.h"
 
 namespace qz::testing {
 
@@ -141,18 +140,22 @@ void RecordingEvents::clearRecords() {
   messages_.clear();
 }
 
-RecordingFrontEnd::RecordingFrontEnd()
-    : held(std::make_unique<Engine>(ProcessWebSession())), engine(*held) {
-  engine.setFrontEnd(&window);
-  InstallFrontEnd(&window);
+LoginRequest LoginRequestFrom(RecordingEvents& events) {
+  return {events.editText(kLoginNumberField), events.editText(kPasswordField)};
 }
 
-RecordingFrontEnd::RecordingFrontEnd(OwnSession) : held(std::make_unique<Engine>()), engine(*held) {
-  engine.setFrontEnd(&window);
-  InstallFrontEnd(&window);
+LoginReports LoginReportsTo(RecordingEvents& events) {
+  LoginReports reports;
+  reports.status = [&events](int part, const std::string& text) { events.setStatus(part, text); };
+  reports.message = [&events](const std::string& text, const std::string& title) {
+    events.showMessage(text, title);
+  };
+  return reports;
 }
 
-RecordingFrontEnd::~RecordingFrontEnd() { InstallFrontEnd(nullptr); }
+RecordingFrontEnd::RecordingFrontEnd() { engine.setFrontEnd(&window); }
+
+RecordingFrontEnd::~RecordingFrontEnd() { engine.setFrontEnd(nullptr); }
 
 AlbumListRequest RecordingFrontEnd::albumListRequest() {
   return {window.editText(kFriendNumberField)};

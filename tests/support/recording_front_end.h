@@ -14,12 +14,15 @@
 #include <vector>
 
 #include "engine/engine.h"
-#include "ui/front_end.h"
+#include "login/login_service.h"
+#include "ui/engine_events.h"
 
 namespace qz::testing {
 
 /// Control ids of the fields a test fills, as the window numbers them.
 enum TestField : int {
+  kLoginNumberField = 1004,
+  kPasswordField = 1005,
   kFriendNumberField = 1010,
   kSaveFolderField = 1014,
   kThreadCountField = 1021,
@@ -49,12 +52,12 @@ class RecordingTable {
 
 /// Records every event. Status texts are kept per part (UTF-8) and in
 /// order with their part (local code page); messages likewise.
-class RecordingEvents final : public MainWindowOps {
+class RecordingEvents final : public EngineEvents {
  public:
   explicit RecordingEvents(RecordingTable* table = nullptr) : table_(table) {}
 
   /// The fields a test fills (local code page), by window control id.
-  std::string editText(int id) override;
+  std::string editText(int id);
   void setEditText(int id, const std::string& text);
   void setComboIndex(int index);
   int comboIndex();
@@ -91,20 +94,22 @@ class RecordingEvents final : public MainWindowOps {
   std::vector<std::string> runtimeErrors_;
 };
 
-/// An engine with a recording front end, for one test. The login talks to
-/// the same recorder.
+/// The login request as the window makes it at a click: fields 1004 and 1005.
+LoginRequest LoginRequestFrom(RecordingEvents& events);
+/// A login service's texts into events: status parts and message boxes.
+LoginReports LoginReportsTo(RecordingEvents& events);
+
+/// An engine of its own (with its own web session) and a recording front
+/// end, for one test.
 struct RecordingFrontEnd {
-  /// An engine over the process's web session, which the login takes too.
   RecordingFrontEnd();
-  /// An engine with a web session of its own.
-  struct OwnSession {};
-  explicit RecordingFrontEnd(OwnSession);
   ~RecordingFrontEnd();
 
   /// The requests as the window would make them from the fields and the
   /// table's selection at a click.
   AlbumListRequest albumListRequest();
   DownloadRequest downloadRequest();
+  LoginRequest loginRequest() { return LoginRequestFrom(window); }
   /// The album list of the friend-number field, on this thread.
   void listAlbums() { engine.listAlbums(albumListRequest()); }
   /// A download of the selected rows, on this thread.
@@ -112,8 +117,7 @@ struct RecordingFrontEnd {
 
   RecordingTable table;
   RecordingEvents window{&table};
-  std::unique_ptr<Engine> held;  // after the recorder: gone before it
-  Engine& engine;
+  Engine engine;  // after the recorder: gone before it
 };
 
 }  // namespace qz::testing

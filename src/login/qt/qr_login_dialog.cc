@@ -96,10 +96,4 @@ void QtQrDialogOps::close() {
       Qt::QueuedConnection);
 }
 
-void InstallQtQrDialog() {
-  // Never destroyed: a login thread may still report at exit.
-  static QtQrDialogOps* dialog = new QtQrDialogOps();
-  InstallQrDialog(dialog);
-}
-
 }  // namespace qz

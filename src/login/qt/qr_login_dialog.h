@@ -7,7 +7,7 @@
 #include <atomic>
 #include <memory>
 
-#include "login/qr_login_command.h"
+#include "login/qr_dialog_ops.h"
 
 class QEventLoop;
 class QLabel;
@@ -61,8 +61,5 @@ class QtQrDialogOps final : public QrDialogOps {
   bool closed_ = false;
   std::atomic<bool> givenUp_{false};
 };
-
-/// Installs the Qt dialog as the QR-code login's; call on the window thread.
-void InstallQtQrDialog();
 
 }  // namespace qz

@@ -22,7 +22,7 @@ void QtCaptchaDialogOps::prepare() {
     return;
   }
   dialog_ = std::make_unique<CaptchaDialog>();
-  QObject::connect(dialog_.get(), &CaptchaDialog::confirmed, &anchor_, [] { CaptchaConfirm(); });
+  QObject::connect(dialog_.get(), &CaptchaDialog::confirmed, &anchor_, [this] { confirmCode(); });
   dialog_->show();  // the window is visible from its creation on
 }
 

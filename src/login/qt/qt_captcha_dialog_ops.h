@@ -1,4 +1,4 @@
-// QtCaptchaDialogOps: the login controller's dialog operations over the Qt
+// QtCaptchaDialogOps: the login's dialog operations over the Qt
 // verification window.
 #pragma once
 
@@ -6,7 +6,7 @@
 #include <QObject>
 #include <memory>
 
-#include "login/login_controller.h"
+#include "login/captcha_dialog_ops.h"
 
 class QEventLoop;
 

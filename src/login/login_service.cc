@@ -1,0 +1,187 @@
+// LoginService: the verification-code login, the threads and their outcome.
+#include "login/login_service.h"
+
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "facilities/script_host.h"
+#include "login/login_get.h"
+#include "login/login_request.h"
+#include "login/password_digest.h"
+#include "login/secrecy.h"
+#include "text/code_page.h"
+#include "ui/engine_events.h"
+#include "web/web_client.h"
+#include "web/web_session.h"
+
+namespace qz {
+namespace {
+
+constexpr size_t kShortestCode = 4;
+
+/// The body of one GET on client with the service's time-outs; empty when
+/// the request failed.
+std::string Fetch(WebClient& client, const std::string& url, const std::string& referer) {
+  GetOnce(client, url, referer, kServiceTimeoutMs);
+  return client.responseBytes();
+}
+
+// Why a login answer is no success, in plain English.
+std::string LoginProblem(const WebClient& client, const std::string& body) {
+  const long status = client.lastStatus();
+  if (status == 0) {
+    return "the login service could not be reached: " +
+           (client.lastError().empty() ? std::string("no answer") : client.lastError());
+  }
+  if (status < 200 || status > 299)
+    return "the login service answered HTTP " + std::to_string(status);
+  const std::string message = LoginAnswerMessage(body);
+  if (message.empty()) return "the login answer was not understood";
+  return "the service refused the login: " + message;
+}
+
+void WipeRequest(LoginRequest* request) {
+  WipeText(&request->password);
+  request->number.clear();
+}
+
+}  // namespace
+
+LoginService::LoginService(WebSession& web, CaptchaDialogOps* captcha, QrDialogOps* qr,
+                           LoginReports reports)
+    : web_(web), captcha_(captcha), qr_(qr), reports_(std::move(reports)) {
+  if (captcha_ != nullptr) captcha_->setConfirmHandler([this] { captchaConfirm(); });
+}
+
+LoginService::~LoginService() {
+  waitForWorkers();
+  if (captcha_ != nullptr) captcha_->setConfirmHandler(nullptr);
+  WipeRequest(&pending_);
+}
+
+void LoginService::status(int part, const std::string& text) const {
+  if (reports_.status) reports_.status(part, text);
+}
+
+void LoginService::loginCommand(LoginRequest request) {
+  // Today's service logs in by QR code: no number or password is asked.
+  if (web_.speaksCurrentDialect()) {
+    WipeRequest(&request);
+    return qrLoginCommand();
+  }
+  // Refuse a second start while the dialog of the first one waits: both
+  // would share one dialog and nested loop.
+  if (waiting_ || captcha_ == nullptr) return WipeRequest(&request);
+  static const std::string kTitle = LocalText("信息");
+  const char* missing = request.number.empty()     ? "请先输入QQ号码以后在登录!"
+                        : request.password.empty() ? "请先输入QQ密码以后在登录!"
+                                                   : nullptr;
+  if (missing != nullptr) {
+    WipeRequest(&request);
+    if (reports_.message) reports_.message(LocalText(missing), kTitle);
+    return;
+  }
+  // A password is held from here on, and a session cookie after the login.
+  KeepProcessPrivate();
+  waiting_ = true;
+  pending_ = std::move(request);
+  captcha_->prepare();
+  {
+    WebClient client(web_);
+    captcha_->pictureFromBytes(Fetch(client, CaptchaImageUrl(web_.hosts(), pending_.number), {}));
+  }
+  captcha_->showPicture();
+  captcha_->run();
+  WipeRequest(&pending_);
+  waiting_ = false;
+}
+
+void LoginService::captchaConfirm() {
+  // Without an attempt waiting there is no number or password to send.
+  if (!waiting_ || captcha_ == nullptr || captcha_->codeText().size() < kShortestCode) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++started_;
+  }
+  if (!startThread([this, request = pending_]() mutable { captchaWorker(std::move(request)); })) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    --started_;  // no thread: nothing started
+  }
+  captcha_->destroyPicture();
+  captcha_->end(1);
+}
+
+void LoginService::captchaWorker(LoginRequest request) {
+  static const std::string kLoggingIn = LocalText("正在登陆中......");
+  static const std::string kLoggedIn = LocalText("已登录");
+  static const std::string kFailed = LocalText("失败");
+  static const std::string kFinished = LocalText("登录操作已经完毕......");
+  ScriptHost host;
+  WebClient client(web_);
+  status(kStatusActivity, kLoggingIn);
+  std::string p = PasswordDigest(host, request.password, captcha_->codeText());
+  WipeText(&request.password);
+  const ServiceHosts hosts = web_.hosts();
+  std::string url = LoginUrl(hosts, request.number, p, captcha_->codeText());
+  const std::string answer = Fetch(client, url, LoginReferer(hosts));
+  const bool ok = LoginSucceeded(answer);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    problem_ = ok ? std::string() : LoginProblem(client, answer);
+  }
+  status(kStatusLogin, ok ? kLoggedIn : kFailed);
+  status(kStatusActivity, kFinished);
+  std::lock_guard<std::mutex> lock(mutex_);
+  lastSucceeded_ = ok;
+}
+
+bool LoginService::startThread(std::function<void()> body) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++threadsRunning_;
+  }
+  try {
+    std::thread([this, body = std::move(body)] {
+      body();
+      threadEnded();
+    }).detach();
+    return true;
+  } catch (const std::system_error&) {
+    threadEnded();
+    return false;
+  }
+}
+
+void LoginService::threadEnded() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  --threadsRunning_;
+  threadsDone_.notify_all();
+}
+
+void LoginService::waitForWorkers() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  threadsDone_.wait(lock, [this] { return threadsRunning_ == 0; });
+}
+
+std::uint64_t LoginService::workersStarted() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return started_;
+}
+
+bool LoginService::lastSucceeded() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastSucceeded_;
+}
+
+std::string LoginService::lastProblem() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return problem_;
+}
+
+void LoginService::setQrTiming(const QrLoginTiming& timing) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  qrTiming_ = timing;
+}
+
+}  // namespace qz
