@@ -8,7 +8,7 @@
 #include <windows.h>
 
 #include "download/random_name.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 bool StderrIsTerminal() {

@@ -1,8 +1,13 @@
+# The tests' own headers ("tests/support/temp_dir.h"): every test sees them.
+add_library(qz_test_tree INTERFACE)
+qz_folder_headers(qz_test_tree FOLDER ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(qz_test_tree INTERFACE qz_build)
+
 # qz_add_gtest(NAME SOURCES... [LIBS libs...]): one GoogleTest binary, one test.
 function(qz_add_gtest name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${name} PRIVATE qz_build qz_core GTest::gtest GTest::gmock GTest::gtest_main
+  target_link_libraries(${name} PRIVATE qz_build qz_core qz_test_tree GTest::gtest GTest::gmock GTest::gtest_main
                         ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES TIMEOUT 300

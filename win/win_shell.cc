@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/maker_site.h"
 #include "engine/engine.h"
+#include "ui/maker_site.h"
 #include "win/win_text.h"
 
 namespace qz {

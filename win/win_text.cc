@@ -1,8 +1,8 @@
 // The conversions over the core's code pages and the UTF-8 file-path helpers.
 #include "win/win_text.h"
 
-#include "download/wide_path.h"
 #include "text/code_page.h"
+#include "text/wide_path.h"
 
 namespace qz {
 

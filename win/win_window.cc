@@ -6,9 +6,9 @@
 
 #include <thread>
 
-#include "app/main_window_template.h"
-#include "app/maker_site.h"
 #include "engine/engine.h"
+#include "ui/maker_site.h"
+#include "ui/window_controls.h"
 #include "web/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"

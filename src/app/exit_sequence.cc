@@ -3,8 +3,8 @@
 
 #include "app/desktop_services.h"
 #include "app/main_window.h"
-#include "app/maker_site.h"
 #include "engine/engine.h"
+#include "ui/maker_site.h"
 
 namespace qz {
 

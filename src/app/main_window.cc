@@ -19,7 +19,6 @@
 #include "app/desktop_services.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_template.h"
-#include "app/maker_site.h"
 #include "app/program_folder.h"
 #include "app/qt_text.h"
 #include "app/status_line.h"
@@ -27,6 +26,7 @@
 #include "app/working_set.h"
 #include "engine/engine.h"
 #include "login/secrecy.h"
+#include "ui/maker_site.h"
 
 namespace qz {
 namespace {

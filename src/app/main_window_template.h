@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/window_controls.h"
+
 namespace qz {
 
 enum class ControlKind { kGroupBox, kLabel, kEdit, kButton, kComboBox, kStatusBar };
@@ -28,25 +30,6 @@ struct ControlTemplate {
 /// Client size of the main window in dialog units.
 inline constexpr int kDialogWidthUnits = 337;
 inline constexpr int kDialogHeightUnits = 217;
-
-/// Control IDs of the window that code names (the Qt window and
-/// qzalbum.exe's dialog alike).
-enum MainWindowControl : int {
-  kDefaultCommand = 1,  // Enter: no handler
-  kCancelCommand = 2,   // Escape and the close box
-  kLoginNumberEdit = 1004,
-  kPasswordEdit = 1005,
-  kLoginButton = 1006,
-  kQuitButton = 1007,
-  kFriendNumberEdit = 1010,
-  kAlbumListButton = 1011,
-  kSaveFolderEdit = 1014,
-  kBrowseButton = 1015,
-  kSaveModeCombo = 1017,
-  kDownloadButton = 1018,
-  kStatusBar = 1020,
-  kThreadCountEdit = 1021,
-};
 
 /// Every control of the template, in template order.
 const std::vector<ControlTemplate>& MainWindowTemplate();

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "download/random_name.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 namespace {

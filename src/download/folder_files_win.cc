@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 namespace {

@@ -7,7 +7,7 @@
 #include <windows.h>
 
 #include "download/safe_name.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 namespace {

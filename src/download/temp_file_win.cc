@@ -13,7 +13,7 @@
 #include <cerrno>
 
 #include "download/random_name.h"
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 namespace qz {
 

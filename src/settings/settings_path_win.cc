@@ -1,8 +1,8 @@
 // SettingsFilePath on Windows: the user's roaming application data folder.
 #include <cstdlib>
 
-#include "download/wide_path.h"
 #include "settings/settings_file.h"
+#include "text/wide_path.h"
 
 namespace qz {
 

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "app/main_window.h"
-#include "app/maker_site.h"
 #include "app/qt_text.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "ui/maker_site.h"
 #include "web/runtime_error.h"
 
 namespace qz {

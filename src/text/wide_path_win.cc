@@ -1,5 +1,5 @@
 // WidePath over MultiByteToWideChar.
-#include "download/wide_path.h"
+#include "text/wide_path.h"
 
 #include <windows.h>
 
