@@ -2,7 +2,6 @@
 #include "catalogue/service_list_request.h"
 
 #include "catalogue/catalogue.h"
-#include "login/service_session.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"

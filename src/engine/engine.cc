@@ -30,15 +30,7 @@ class CollectingHandlers final : public TaskHandlers {
 
 }  // namespace
 
-Engine::Engine() : Engine(std::make_unique<WebSession>(), nullptr) {}
-
-Engine::Engine(WebSession& web) : Engine(nullptr, &web) {}
-
-Engine::Engine(std::unique_ptr<WebSession> own, WebSession* shared)
-    : ownWeb_(std::move(own)),
-      web_(ownWeb_ ? *ownWeb_ : *shared),
-      catalogue_(relay_, web_),
-      downloader_(relay_, catalogue_) {
+Engine::Engine() : catalogue_(relay_, web_), downloader_(relay_, catalogue_) {
   web_.setRuntimeErrorReporter(
       [this](const std::string& message) { relay_.runtimeError(message); });
   setLoginDialogs(nullptr, nullptr);

@@ -37,8 +37,6 @@ class Engine {
  public:
   /// An engine with a web session of its own.
   Engine();
-  /// An engine over web, which must outlive it.
-  explicit Engine(WebSession& web);
   /// Waits for a running album-list retrieval; stops the download workers.
   ~Engine();
   Engine(const Engine&) = delete;
@@ -47,7 +45,6 @@ class Engine {
   /// The front end the events go to (null: none, events are dropped). Set
   /// it before the first request; it must outlive every request it sees.
   void setFrontEnd(EngineEvents* frontEnd) { relay_.setTarget(frontEnd); }
-  EngineEvents& events() { return relay_; }
 
   /// The front end's verification dialog and QR-code view (either may be
   /// null: that kind of login then does nothing); they must outlive the
@@ -88,10 +85,7 @@ class Engine {
   const DownloadRun& lastRun() { return downloader_.currentRun(); }
 
  private:
-  Engine(std::unique_ptr<WebSession> own, WebSession* shared);
-
-  std::unique_ptr<WebSession> ownWeb_;  // null when the session is another's
-  WebSession& web_;
+  WebSession web_;  // first: every other part uses it
   EventsRelay relay_;
   Catalogue catalogue_;
   Downloader downloader_;
