@@ -1,11 +1,12 @@
-// qzalbum: the window without a subcommand, the headless front end with one.
+// qzalbum: the headless front end with a subcommand; without one it hands
+// over to the window program, so the command line never loads Qt.
 #include <string>
 
-#include "app/app.h"
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "window_program.h"
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
@@ -13,9 +14,11 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
+  const bool answersAtOnce = parsed.has("help") || parsed.has("version");
+  if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
+    return qz::StartWindowProgram(argv);
   qz::Engine engine;
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
     return status;
-  if (parsed.subcommand == qz::kWindowCommand) return qz::RunWindow(engine, argv[0], parsed);
   return qz::RunCli(engine, parsed);
 }

@@ -2,6 +2,8 @@
 ; the program's own folder, its default save folder, stays writable.
 ; makensis -DVERSION=... -DSOURCE=folder-with-qzalbum.exe -DOUTFILE=... installer.nsi
 Unicode true
+; A 64-bit installer for the 64-bit program.
+Target amd64-unicode
 Name "qzalbum ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\qzalbum"

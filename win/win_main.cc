@@ -16,9 +16,12 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "text/code_page.h"
 #include "text/wide_path.h"
 #include "win/win_captcha.h"
+#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
+#include "win/win_start_options.h"
 #include "win/win_window.h"
 
 namespace {
@@ -34,15 +37,21 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
-int RunWindow(qz::Engine& engine) {
+int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  // The window ends the process through the exit sequence; these live until then.
   qz::WinWindow window(engine);
   qz::WinCaptchaDialog captcha(window);
-  engine.setLoginDialogs(&captcha, nullptr);
+  qz::WinQrDialog qr(window);
+  // Unset after the message loop, the login service waits for a login
+  // thread still running; such a thread only posts to the window.
+  engine.setLoginDialogs(&captcha, &qr);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
+  qz::ApplyStartOptions(parsed, &window);
+  // Logged in already by --cookies.
+  if (!engine.web().serviceSession().uin.empty())
+    window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
@@ -75,6 +84,6 @@ int main() {
   qz::Engine engine;
   if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
     return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine);
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
   return qz::RunCli(engine, parsed);
 }

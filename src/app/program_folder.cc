@@ -16,7 +16,19 @@ std::string FolderOfProgramPath(const std::string& path) {
   return path.substr(0, last);
 }
 
+namespace {
+
+std::string& CommandPath() {
+  static std::string path;
+  return path;
+}
+
+}  // namespace
+
+void SetCommandPath(const std::string& path) { CommandPath() = path; }
+
 std::string ProgramFolder() {
+  if (!CommandPath().empty()) return Utf8ToLocal(FolderOfProgramPath(CommandPath()));
   char buffer[PATH_MAX];
   const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
   if (length <= 0 || static_cast<size_t>(length) >= sizeof buffer) return std::string();

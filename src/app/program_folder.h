@@ -10,8 +10,12 @@ namespace qz {
 /// (kept readable rather than empty); a path without "/" gives "".
 std::string FolderOfProgramPath(const std::string& path);
 
-/// The folder of this program's file (from /proc/self/exe) in the local code
-/// page; empty when the path cannot be had.
+/// Names the qzalbum command that started this window program (UTF-8
+/// bytes); ProgramFolder then gives that command's folder.
+void SetCommandPath(const std::string& path);
+
+/// The folder of the qzalbum command (as set, else this program's file from
+/// /proc/self/exe) in the local code page; empty when the path cannot be had.
 std::string ProgramFolder();
 
 /// The default save folder: programFolder when this user may create files

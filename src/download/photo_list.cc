@@ -2,6 +2,9 @@
 // element between modifytime and origin.
 #include "download/photo_list.h"
 
+#include <system_error>
+#include <thread>
+
 #include "facilities/pattern_matcher.h"
 
 namespace qz {
@@ -11,6 +14,9 @@ constexpr const char* kAddressPattern = R"(<origin_url><!\[CDATA\[(.*?) \]\]></o
 constexpr const char* kTitlePattern =
     R"(<modifytime>[^\s]*</modifytime>[\s\S]*?<name><!\[CDATA\[(.*?) \]\]></name>)"
     R"([\s\S]*?<origin>[^\s]*</origin>)";
+
+// Lists of at least this size match their titles on a second thread.
+constexpr size_t kOwnThreadBytes = 64 * 1024;
 
 void CaptureInto(PatternMatcher& matcher, const std::string& subject,
                  std::vector<std::string>* out) {
@@ -60,12 +66,30 @@ void PairByElement(const std::string& answer, const std::vector<size_t>& ends,
 PhotoList ParsePhotoList(const std::string& answer) {
   PhotoList list;
   if (answer.empty()) return list;
+  // The two patterns read the same answer independently: a long list has
+  // its titles matched on a thread of its own meanwhile.
+  auto readTitles = [&answer, &list] {
+    PatternMatcher titles;
+    titles.create(kTitlePattern);
+    CaptureInto(titles, answer, &list.titles);
+  };
+  std::thread titleThread;
+  if (answer.size() >= kOwnThreadBytes) {
+    try {
+      titleThread = std::thread(readTitles);
+    } catch (const std::system_error&) {
+      // no thread to be had: read them below
+    }
+  }
   PatternMatcher matcher;
   matcher.create(kAddressPattern);
   CaptureInto(matcher, answer, &list.addresses);
   std::vector<size_t> ends = MatchEnds(matcher, answer);
-  matcher.create(kTitlePattern);
-  CaptureInto(matcher, answer, &list.titles);
+  if (titleThread.joinable()) {
+    titleThread.join();
+  } else {
+    readTitles();
+  }
 
   // As many titles as addresses: the k-th title goes with the k-th address.
   if (list.titles.size() == list.addresses.size() || ends.size() != list.addresses.size()) {

@@ -1,7 +1,9 @@
 // SavedPhotos over the archive and the folders' files (folder_files.h).
 #include "download/saved_photos.h"
 
+#include <algorithm>
 #include <ctime>
+#include <system_error>
 
 #include "download/folder_files.h"
 #include "download/safe_name.h"
@@ -13,12 +15,39 @@ namespace {
 constexpr int kBusyTimeoutMs = 2000;
 constexpr int kBatchMs = 100;
 
-std::string IndexKey(const std::string& folder, const std::string& key) {
-  return folder + '\n' + key;
-}
-
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// A stat is a path lookup in the kernel, a few microseconds each: the
+// thousands of a large album are split over a few threads, in runs of at
+// least kStatsPerThread names.
+constexpr size_t kStatsPerThread = 512;
+constexpr size_t kMaxStatThreads = 8;
+
+/// Sizes of the named files of one folder (-1: not a regular file there).
+std::vector<int64_t> SizesOf(const FolderFiles& files,
+                             const std::vector<const std::string*>& names) {
+  std::vector<int64_t> sizes(names.size(), -1);
+  const size_t cores = std::max(1u, std::thread::hardware_concurrency());
+  const size_t parts = std::min({kMaxStatThreads, cores, names.size() / kStatsPerThread + 1});
+  auto statPart = [&](size_t part) {
+    const size_t end = names.size() * (part + 1) / parts;
+    for (size_t k = names.size() * part / parts; k < end; ++k) sizes[k] = files.sizeOf(*names[k]);
+  };
+  std::vector<std::thread> helpers;
+  size_t started = 1;
+  for (; started < parts; ++started) {
+    try {
+      helpers.emplace_back(statPart, started);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one does the rest
+    }
+  }
+  statPart(0);
+  for (size_t part = started; part < parts; ++part) statPart(part);
+  for (std::thread& helper : helpers) helper.join();
+  return sizes;
 }
 
 }  // namespace
@@ -41,7 +70,8 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   recording_ = false;
   loaded_ = false;
   problem_.clear();
-  saved_.clear();
+  stopping_ = false;
+  rows_.clear();
   folders_.clear();
   byLocalPath_.clear();
   path_ = ToFileSystemPath(accountFolder) + "/" + ArchiveFileName();
@@ -58,19 +88,57 @@ void SavedPhotos::load(bool readOnly) {
   std::string err;
   std::vector<ArchiveRow> rows;
   bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readAll(&rows, &err);
-  std::unordered_map<std::string, Saved> saved;
-  saved.reserve(rows.size());
+  std::unordered_map<std::string, FolderRows> byFolder;
   for (ArchiveRow& row : rows) {
-    saved[IndexKey(row.folder, row.photoKey)] = {std::move(row.fileName), row.size};
+    byFolder[row.folder].byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
   }
   if (!ok) db_.close();
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
-  saved_.swap(saved);
-  recording_ = ok && !readOnly;
-  if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
-  loaded_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
+    rows_.swap(byFolder);
+    recording_ = ok && !readOnly;
+    if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
+    loaded_ = true;
+    loadedChanged_.notify_all();
+  }
+  if (skip_) lookAtAll();
+}
+
+void SavedPhotos::lookAt(FolderRows* rows, const std::string& fsPath,
+                         std::unique_lock<std::mutex>& lock) {
+  using Look = FolderRows::Look;
+  loadedChanged_.wait(lock, [rows] { return rows->look != Look::kRunning; });
+  if (rows->look == Look::kDone && rows->lookedIn == fsPath) return;
+  rows->look = Look::kRunning;
+  // The rows stay as they are until the next begin(): the files are looked
+  // at without the lock, which the workers' records need meanwhile.
+  std::vector<Saved*> saved;
+  std::vector<const std::string*> names;
+  saved.reserve(rows->byKey.size());
+  names.reserve(rows->byKey.size());
+  for (auto& [key, row] : rows->byKey) {
+    saved.push_back(&row);
+    names.push_back(&row.fileName);
+  }
+  lock.unlock();
+  std::vector<int64_t> sizes(names.size(), -1);
+  FolderFiles files(fsPath);
+  if (files.opened()) sizes = SizesOf(files, names);
+  lock.lock();
+  for (size_t k = 0; k < saved.size(); ++k) saved[k]->onDisk = sizes[k];
+  rows->look = Look::kDone;
+  rows->lookedIn = fsPath;
   loadedChanged_.notify_all();
+}
+
+void SavedPhotos::lookAtAll() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (auto& [rel, rows] : rows_) {
+    if (stopping_) return;
+    if (rows.look != FolderRows::Look::kNotYet) continue;
+    lookAt(&rows, ToFileSystemPath(accountFolder_ + "/" + Utf8ToLocal(rel)), lock);
+  }
 }
 
 void SavedPhotos::waitLoaded(std::unique_lock<std::mutex>& lock) {
@@ -96,9 +164,9 @@ void SavedPhotos::scan(Folder* folder) {
   folder->scanned = true;
   // Names the archive gives are no unclaimed copies. Gathered here, not when
   // the rows are read: a re-run of a complete folder never scans.
-  std::string prefix = folder->rel + '\n';
-  for (const auto& [key, saved] : saved_) {
-    if (key.compare(0, prefix.size(), prefix) == 0) folder->named.insert(saved.fileName);
+  auto rows = rows_.find(folder->rel);
+  if (rows != rows_.end()) {
+    for (const auto& [key, saved] : rows->second.byKey) folder->named.insert(saved.fileName);
   }
   ForEachRegularFile(
       folder->fsPath,
@@ -116,14 +184,17 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
   Folder& folder = folderOf(albumFolder);
   folder.albumId = albumId;
   if (!skip_) return saved;
-  bool fetchSome = false;
-  FolderFiles files(folder.fsPath);
-  for (size_t k = 0; k < keys.size(); ++k) {
-    auto it = keys[k].empty() ? saved_.end() : saved_.find(IndexKey(folder.rel, keys[k]));
-    saved[k] = files.opened() && it != saved_.end() &&
-               files.sizeOf(it->second.fileName) == it->second.size;
-    fetchSome = fetchSome || !saved[k];
+  auto rows = rows_.find(folder.rel);
+  if (rows != rows_.end()) {
+    lookAt(&rows->second, folder.fsPath, lock);
+    const auto& byKey = rows->second.byKey;
+    for (size_t k = 0; k < keys.size(); ++k) {
+      auto it = keys[k].empty() ? byKey.end() : byKey.find(keys[k]);
+      saved[k] =
+          it != byKey.end() && it->second.onDisk >= 0 && it->second.onDisk == it->second.size;
+    }
   }
+  const bool fetchSome = std::find(saved.begin(), saved.end(), false) != saved.end();
   if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
 }
@@ -158,7 +229,11 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
                 static_cast<int64_t>(std::time(nullptr))});
 }
 
-std::string SavedPhotos::end() {
+void SavedPhotos::finishAndClose() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
   if (loader_.joinable()) loader_.join();
   std::unique_ptr<ArchiveWriter> writer;
   {
@@ -172,6 +247,23 @@ std::string SavedPhotos::end() {
     unusable("无法写入, 本次有些相片没有记录, 下次运行会按内容认出它们", err);
   }
   db_.close();
+}
+
+void SavedPhotos::endMeanwhile() {
+  if (ender_.joinable()) return;
+  try {
+    ender_ = std::thread([this] { finishAndClose(); });
+  } catch (const std::system_error&) {
+    finishAndClose();  // no thread to be had: end here and now
+  }
+}
+
+std::string SavedPhotos::end() {
+  if (ender_.joinable()) {
+    ender_.join();
+  } else {
+    finishAndClose();
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   std::string problem;
   problem.swap(problem_);

@@ -11,7 +11,9 @@
 //
 // Threading: begin() and end() on the thread that runs the download; every
 // other method from any worker. The rows load on a thread of their own after
-// begin(), while the photo lists are fetched; the first question waits.
+// begin(), while the photo lists are fetched; the first question waits. That
+// thread then looks at the files the rows name, folder by folder, so that a
+// re-run of a complete folder finds them looked at once its list is read.
 #pragma once
 
 #include <condition_variable>
@@ -69,11 +71,23 @@ class SavedPhotos {
   /// Writes what is left and closes the archive. Returns what the user
   /// should be told about the archive (local code page), or empty.
   std::string end();
+  /// Starts what end() does on a thread of its own (the last rows written,
+  /// the archive closed with its two syncs), so that the run's final sync of
+  /// the folder goes on meanwhile; end() then waits for it.
+  void endMeanwhile();
 
  private:
   struct Saved {
     std::string fileName;  // UTF-8
     int64_t size = 0;
+    int64_t onDisk = -1;  // the file's size when its folder was looked at; -1: none
+  };
+  /// The rows of one album folder, and whether its files were looked at.
+  struct FolderRows {
+    enum class Look { kNotYet, kRunning, kDone };
+    std::unordered_map<std::string, Saved> byKey;
+    Look look = Look::kNotYet;
+    std::string lookedIn;  // the file-system path the sizes were taken in
   };
   struct Folder {
     std::string rel;     // name under the account folder, UTF-8
@@ -93,11 +107,20 @@ class SavedPhotos {
   void load(bool readOnly);
   /// Waits until load() has filled the index.
   void waitLoaded(std::unique_lock<std::mutex>& lock);
+  /// Takes the sizes of the files rows names in the folder at fsPath, unless
+  /// that was done or is being done (then waits for it). lock holds mutex_.
+  void lookAt(FolderRows* rows, const std::string& fsPath, std::unique_lock<std::mutex>& lock);
+  /// After load(), on loader_: looks at the files of every folder with rows
+  /// while the photo lists are fetched and read, until end().
+  void lookAtAll();
+  /// Stops the loader, writes the rows left and closes the archive.
+  void finishAndClose();
 
   std::mutex mutex_;
   std::condition_variable loadedChanged_;
   bool loaded_ = true;
   std::thread loader_;
+  std::thread ender_;  // endMeanwhile()'s, until end()
   std::string accountFolder_;
   bool skip_ = true;
   bool recording_ = false;
@@ -105,7 +128,8 @@ class SavedPhotos {
   std::string path_;     // UTF-8
   ArchiveDb db_;
   std::unique_ptr<ArchiveWriter> writer_;
-  std::unordered_map<std::string, Saved> saved_;          // folder + '\n' + key
+  bool stopping_ = false;                                 // end() has begun: lookAtAll() stops
+  std::unordered_map<std::string, FolderRows> rows_;      // by folder rel, then by key
   std::unordered_map<std::string, Folder> folders_;       // by rel
   std::unordered_map<std::string, Folder*> byLocalPath_;  // album folder paths
 };

@@ -1,8 +1,11 @@
-// The photo's temporary file on Windows: a ".qzalbum-*.part" file opened
-// with _wopen (create-new), flushed (_commit, FlushFileBuffers) and closed
-// once complete, then moved to its name by MoveFileExW without
-// MOVEFILE_REPLACE_EXISTING, which fails rather than replace a file. A
-// named photo is thus always whole on disk; a user cannot flush a volume.
+// The photo's temporary file on Windows: a ".qzalbum-*.part" file made new
+// and marked to be removed when its last handle closes, which the system
+// does too for a process that ends without closing it: a killed run leaves
+// no temporary file behind, as an unnamed one on Linux. Once complete the
+// mark is taken off, the file flushed (_commit, FlushFileBuffers) and closed,
+// then moved to its name by MoveFileExW without MOVEFILE_REPLACE_EXISTING,
+// which fails rather than replace a file. A named photo is thus always whole
+// on disk; a user cannot flush a volume.
 #include "download/temp_file.h"
 
 #include <fcntl.h>
@@ -11,22 +14,85 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstring>
+#include <vector>
 
 #include "download/random_name.h"
 #include "text/wide_path.h"
 
 namespace qz {
 
+namespace {
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+/// Marks (or unmarks) the open file fd to be removed at its last close.
+bool RemoveAtLastClose(int fd, bool remove) {
+  FILE_DISPOSITION_INFO disposition{static_cast<BOOLEAN>(remove)};
+  return SetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)),
+                                    FileDispositionInfo, &disposition, sizeof disposition) != 0;
+}
+
+/// errno for the system's error of a failed naming.
+int ErrnoOfNaming(DWORD error) {
+  switch (error) {
+    case ERROR_ALREADY_EXISTS:
+    case ERROR_FILE_EXISTS:
+      return EEXIST;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return ENOSPC;
+    default:
+      return EIO;
+  }
+}
+
+/// Gives the open file fd the name path, never replacing a file.
+bool RenameOpenFile(int fd, const std::string& path) {
+  const std::wstring wide = WidePath(path);
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  full.resize(
+      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
+  if (full.empty()) return false;
+  // The system takes the object name here: \??\C:\... or \??\UNC\server\...
+  std::wstring name;
+  if (full.rfind(L"\\\\?\\", 0) == 0) {
+    name = L"\\??\\" + full.substr(4);
+  } else if (full.rfind(L"\\\\", 0) == 0) {
+    name = L"\\??\\UNC\\" + full.substr(2);
+  } else {
+    name = L"\\??\\" + full;
+  }
+  std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
+  auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+  info->ReplaceIfExists = FALSE;
+  info->RootDirectory = nullptr;
+  info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
+  std::memcpy(info->FileName, name.data(), info->FileNameLength);
+  return SetFileInformationByHandle(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), FileRenameInfo,
+                                    info, static_cast<DWORD>(buffer.size())) != 0;
+}
+
+}  // namespace
+
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   for (int draw = 0; draw < 100; ++draw) {
     std::string path = dir + "/.qzalbum-" + MakeRandomName() + ".part";
-    int fd = _wopen(WidePath(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                    _S_IREAD | _S_IWRITE);
-    if (fd >= 0) {
-      *tempPath = path;
-      return fd;
+    HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
+      break;
     }
-    if (errno != EEXIST) break;
+    int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    if (fd < 0) {
+      CloseHandle(file);
+      DeleteFileW(WidePath(path).c_str());
+      break;
+    }
+    RemoveAtLastClose(fd, true);  // where the volume cannot, a killed run leaves it
+    *tempPath = path;
+    return fd;
   }
   return -1;
 }
@@ -48,34 +114,44 @@ bool EmptyTemporary(int fd) { return _chsize_s(fd, 0) == 0 && _lseeki64(fd, 0, S
 
 bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
   if (*fd >= 0) {
-    const bool flushed = _commit(*fd) == 0;
+    // Named while still open: the mark is off only between these two calls.
+    if (_commit(*fd) != 0) return false;
+    if (!RemoveAtLastClose(*fd, false)) {
+      errno = EIO;
+      return false;
+    }
+    if (!RenameOpenFile(*fd, finalPath)) {
+      errno = ErrnoOfNaming(GetLastError());
+      RemoveAtLastClose(*fd, true);
+      return false;
+    }
     const bool closed = _close(*fd) == 0;
     *fd = -1;
-    if (!flushed || !closed) return false;
+    tempPath->clear();
+    return closed;
   }
   if (MoveFileExW(WidePath(*tempPath).c_str(), WidePath(finalPath).c_str(),
                   MOVEFILE_WRITE_THROUGH)) {
     tempPath->clear();
     return true;
   }
-  switch (GetLastError()) {
-    case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-      errno = EEXIST;
-      break;
-    case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      errno = ENOSPC;
-      break;
-    default:
-      errno = EIO;
-  }
+  errno = ErrnoOfNaming(GetLastError());
   return false;
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC; }
 
-int ReopenTemporary(int, const std::string& tempPath) { return OpenForReading(tempPath); }
+int ReopenTemporary(int fd, const std::string& tempPath) {
+  // A file about to be removed cannot be opened by its name.
+  RemoveAtLastClose(fd, false);
+  HANDLE file = CreateFileW(WidePath(tempPath).c_str(), GENERIC_READ, kShareAll, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  RemoveAtLastClose(fd, true);
+  if (file == INVALID_HANDLE_VALUE) return -1;
+  int reader = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
+  if (reader < 0) CloseHandle(file);
+  return reader;
+}
 
 int OpenForReading(const std::string& path) {
   return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);

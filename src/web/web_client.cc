@@ -49,6 +49,16 @@ std::string CurlUrl(const UrlParts& parts) {
   return url;
 }
 
+// The request line's target: the verbatim path, or through an HTTP proxy
+// the absolute form a proxy routes by (a tunnelled https request keeps the
+// path, since the proxy only sees CONNECT).
+std::string RequestTarget(const UrlParts& parts, bool viaProxy) {
+  if (!viaProxy || parts.scheme != "http") return parts.target;
+  std::string target = "http://" + parts.host;
+  if (parts.explicitPort) target += ":" + std::to_string(parts.port);
+  return target + parts.target;
+}
+
 }  // namespace
 
 struct WebClient::Impl {
@@ -159,7 +169,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
 
   TransferRequest request;
   request.url = CurlUrl(s.url);
-  request.target = s.url.target;
+  request.target = RequestTarget(s.url, !s.session.proxy().empty());
   request.method = s.method;
   request.body = body;
   request.headerLines = s.headerLines(body);

@@ -5,6 +5,7 @@
 #include "app/dialog_units.h"
 #include "app/program_folder.h"
 #include "app/working_set.h"
+#include "text/code_page.h"
 
 namespace qz {
 namespace {
@@ -48,6 +49,13 @@ class StartSettingsTest : public QObject {
     const std::string folder = ProgramFolder();
     QVERIFY(!folder.empty());
     QVERIFY(folder == "/" || folder.back() != '/');
+  }
+
+  // The window program is started by the qzalbum command from another folder;
+  // its default save folder stays the command's folder.
+  void programFolderIsTheCommandsFolderOnceSet() {
+    SetCommandPath("/opt/照片/bin/qzalbum");
+    QCOMPARE(QString::fromStdString(LocalToUtf8(ProgramFolder())), QStringLiteral("/opt/照片/bin"));
   }
 
   void dialogUnitsScaleWithDpi() {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "sim/sim_server.h"
@@ -47,7 +48,7 @@ class Rerun : public ::testing::Test {
   void StartSim(FaultSpec faults, int port = 0) {
     sim_.reset();
     SimOptions options;
-    options.corpus = Corpus();
+    options.corpus = corpus_;
     options.faults = std::move(faults);
     options.port = port;
     options.recordRequests = false;
@@ -125,6 +126,7 @@ class Rerun : public ::testing::Test {
     return n;
   }
 
+  SimCorpus corpus_ = Corpus();
   TempDir out_;
   std::unique_ptr<SimServer> sim_;
 };
@@ -164,6 +166,38 @@ TEST_F(Rerun, ASecondRunFetchesOnlyWhatIsMissing) {
   ASSERT_EQ(fourth.exitCode, 0) << fourth.err;
   EXPECT_EQ(PhotoRequests(), uint64_t(2 * kPhotos + 2));
   EXPECT_EQ(Photos().size(), before.size() * 2 + 1);
+}
+
+// A large album: its list is read by two threads at once and its saved
+// files are looked at by several. Every photo keeps its own title, and each
+// missing or changed file is found, wherever it falls among the others.
+TEST_F(Rerun, ALargeAlbumIsCheckedPhotoByPhoto) {
+  GenerateSpec want;
+  want.albums = 1;
+  want.photosPerAlbum = 2100;
+  want.photoBytes = 24;
+  corpus_ = GenerateCorpus(want);
+  StartSim({});
+  CommandResult first = Download();
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  std::set<std::string> titles;
+  for (const SimPhoto& photo : corpus_.accounts[0].albums[0].photos)
+    titles.insert(photo.title + ".JPG");
+  std::vector<fs::path> photos = Photos();
+  std::set<std::string> names;
+  for (const fs::path& photo : photos) names.insert(photo.filename().string());
+  EXPECT_EQ(names, titles);
+
+  ASSERT_EQ(photos.size(), 2100u);
+  int gone = 0;
+  for (size_t k = 0; k < photos.size(); k += 100, ++gone) fs::remove(photos[k]);
+  std::ofstream(photos[1234], std::ios::binary | std::ios::trunc) << "x";
+  CommandResult second = Download();
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(2100 + gone + 1));
+  EXPECT_NE(second.err.find("已有 " + std::to_string(2100 - gone - 1) + " 张相片"),
+            std::string::npos)
+      << second.err;
 }
 
 TEST_F(Rerun, AFailedPhotoIsRetriedByTheNextRunAndTheListRefreshed) {

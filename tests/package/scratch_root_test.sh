@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds qzalbum_VERSION_amd64.deb from the build tree with cpack, checks it
 # with lintian and appstreamcli, extracts it with dpkg -x into a scratch root
-# and runs the programs from there: qzalbum --version, and qzalbum albums
-# against the packaged qzalbum-sim.
+# and runs the programs from there: qzalbum --version, the window program
+# (as far as a missing display lets it), and qzalbum albums against the
+# packaged qzalbum-sim.
 set -euo pipefail
 build=$1
 source=$2
@@ -41,6 +42,15 @@ for file in usr/bin/qzalbum usr/bin/qzalbum-sim usr/share/applications/qzalbum.d
   usr/share/bash-completion/completions/qzalbum usr/share/bash-completion/completions/qzalbum-sim; do
   [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
+
+# The command line loads no Qt; without a subcommand the command starts the
+# window program it ships (here it stops for want of a display).
+[[ -x $root/usr/libexec/qzalbum/qzalbum-window ]] || fail "the package lacks the window program"
+if readelf -d "$root/usr/bin/qzalbum" | grep -q 'NEEDED.*libQt6'; then
+  fail "the qzalbum command links Qt"
+fi
+window=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$root/usr/bin/qzalbum" 2>&1) && fail "window without display"
+[[ $window == *"no display to open the window on"* ]] || fail "the window program did not start: $window"
 
 version=$("$root/usr/bin/qzalbum" --version) || fail "the packaged qzalbum --version failed"
 [[ $version == "qzalbum $(dpkg-deb -f "$deb" Version)" ]] || fail "unexpected version: $version"

@@ -142,7 +142,8 @@ TEST(WebSessionTest, ProxyAndReporterStayInTheirSession) {
   EXPECT_EQ(Get(a, target), "via proxy");
   EXPECT_EQ(Get(b, target).rfind("failed: ", 0), 0u);
   ASSERT_EQ(proxy.requests().size(), 1u);
-  EXPECT_EQ(RequestLine(proxy.requests()[0]), "GET /photo HTTP/1.1");
+  // A proxy routes a plain-http request by its absolute target.
+  EXPECT_EQ(RequestLine(proxy.requests()[0]), "GET http://127.0.0.1:1/photo HTTP/1.1");
 
   // A client used from a foreign thread reports to its own session.
   std::vector<std::string> toA, toB;

@@ -107,6 +107,30 @@ def two_at_once(name, out, service, expect_tree):
     assert tree(out) == expect_tree, (name, "two at once", tree(out) - expect_tree)
 
 
+def killed(name, tmp, service, expect_tree, expect_photos):
+    """Ended at an exact instant by the kill point (TerminateProcess, as
+    taskkill /F does), then run again: every photo once, and a third run has
+    nothing left to do. "photo-linked" is between naming a file and recording
+    it, "archive-batch" in the middle of writing a batch of rows. No
+    temporary file is left behind (the system removes an unnamed one when
+    the process ends)."""
+    for point in ("photo-fetched:3", "photo-linked:1", "archive-batch:1"):
+        out = os.path.join(tmp, "killed-" + point.replace(":", "-"))
+        os.mkdir(out)
+        download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service",
+                    service] + CLASSIC
+        # One worker: at the instant of the kill no other one is naming a file.
+        first = run(download + ["--threads", "1"], env=dict(os.environ, QZALBUM_KILL_AT=point))
+        assert first.returncode == 1 and b"handled" not in first.stderr, (name, point, first)
+        again = run(download)
+        assert again.returncode == 0, (name, point, again.stderr)
+        assert tree(out) == expect_tree, (name, point, tree(out) - expect_tree, expect_tree - tree(out))
+        third = run(download)
+        skipped = ("已有 %d 张相片" % expect_photos)
+        assert skipped.encode("gb18030") in third.stderr or skipped.encode() in third.stderr, (
+            name, point, third.stderr)
+
+
 def scenario(name, sim_args, expect_photos):
     sim = subprocess.Popen([SIM, "--port", "0"] + sim_args, stdout=subprocess.PIPE, text=True)
     try:
@@ -137,6 +161,7 @@ def scenario(name, sim_args, expect_photos):
                 both = os.path.join(tmp, "both")
                 os.mkdir(both)
                 two_at_once(name, both, service, tree(win_out))
+                killed(name, tmp, service, tree(win_out), expect_photos)
             print("%s: %d photos, same names and bytes as the Linux program" % (name, expect_photos))
     finally:
         sim.terminate()

@@ -4,8 +4,10 @@ substitutes from the Windows UI fonts to WenQuanYi Micro Hei are registered
 in a prefix of its own (WINEPREFIX + "-window": the first program with a
 window in a wine session fixes the display of every later one, and other
 tests run without one), the window must appear with its title, a screenshot is
-written (OUT_PNG), and every Chinese text of the window must have its glyphs
-in the fonts the window uses (glyph_check.exe).
+written (OUT_PNG), the login button opens the QR-code dialog of today's
+dialect (its screenshot beside OUT_PNG, "-qr.png"), and every Chinese text of
+the window and its dialogs must have its glyphs in the fonts they use
+(glyph_check.exe).
 
 Then the window is driven as a user does, against qzalbum-sim running
 natively: the friend number typed, "获取好友QQ相册列表" clicked, every row
@@ -81,13 +83,29 @@ def wait_for_window(env, title, tries=150):
     return None
 
 
+def clicker(env, window):
+    """A function clicking a point of the dialog given in dialog units."""
+    shape = dict(line.split("=") for line in xdotool(env, "getwindowgeometry", "--shell", window).split())
+    x, y, w, h = (int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
+    def click(du_x, du_y):
+        xdotool(env, "mousemove", str(int(x + du_x * w / 337)), str(int(y + du_y * h / 217)),
+                "click", "1")
+        time.sleep(0.3)
+    return click
+
+
+def start_sim(*args):
+    sim = subprocess.Popen([SIM, "--port", "0"] + list(args), stdout=subprocess.PIPE, text=True)
+    return sim, "127.0.0.1:" + sim.stdout.readline().strip()
+
+
 def drive_download(env):
-    sim = subprocess.Popen([SIM, "--port", "0"], stdout=subprocess.PIPE, text=True)
+    sim, service = start_sim()
     folder = tempfile.mkdtemp()
     try:
         shutil.copy(EXE, folder)
-        run_env = dict(env, QZALBUM_SERVICE="127.0.0.1:" + sim.stdout.readline().strip(),
-                       QZALBUM_API="classic")
+        run_env = dict(env, QZALBUM_SERVICE=service, QZALBUM_API="classic")
         program = subprocess.Popen([WINE, os.path.join(folder, os.path.basename(EXE))], env=run_env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
@@ -96,13 +114,8 @@ def drive_download(env):
             assert window, "the window did not appear"
             time.sleep(1.0)
             shape = dict(line.split("=") for line in xdotool(env, "getwindowgeometry", "--shell", window).split())
-            x, y, w, h = (int(shape[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
-
-            def click(du_x, du_y):  # a point of the dialog, in dialog units
-                xdotool(env, "mousemove", str(int(x + du_x * w / 337)), str(int(y + du_y * h / 217)),
-                        "click", "1")
-                time.sleep(0.3)
-
+            x, y = int(shape["X"]), int(shape["Y"])
+            click = clicker(env, window)
             click(276, 22)  # edit 1010
             xdotool(env, "type", "--delay", "30", "10001")
             click(253, 40)  # button 1011
@@ -147,20 +160,32 @@ def main():
     server = own_prefix(env)
     env["WINEPREFIX"] = os.environ["WINEPREFIX"]
     register_fonts()
-    program = subprocess.Popen([WINE, EXE], env=env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # Today's dialect from a substitute that never sees the code scanned: the
+    # login button opens the QR-code dialog, which stays up.
+    sim, service = start_sim("--qr-polls", "1000000")
+    program = subprocess.Popen([WINE, EXE], env=dict(env, QZALBUM_SERVICE=service, QZALBUM_API="current"),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     try:
-        assert wait_for_window(env, "BrenvikQQ"), "the window did not appear"
+        window = wait_for_window(env, "BrenvikQQ")
+        assert window, "the window did not appear"
         time.sleep(1.0)  # let it paint
         subprocess.run(["import", "-window", "root", OUT], env=env, check=True, timeout=60)
+        clicker(env, window)(145, 22)  # button 1006
+        assert wait_for_window(env, "登录验证"), "the QR-code dialog did not appear"
+        time.sleep(1.0)
+        qr_out = OUT[:-len(".png")] + "-qr.png"
+        subprocess.run(["import", "-window", "root", qr_out], env=env, check=True, timeout=60)
         check = subprocess.run([WINE, CHECK] + ["Z:" + s for s in SOURCES], env=env,
                                capture_output=True, text=True, timeout=60)
         print(check.stdout.strip())
         assert check.returncode == 0, "some texts of the window would show as boxes"
-        print("screenshot:", OUT)
+        print("screenshots:", OUT, qr_out)
     finally:
         program.kill()
         program.wait()
+        sim.terminate()
+        sim.wait()
     try:
         drive_download(env)
     finally:

@@ -1,0 +1,22 @@
+// The window's fields from the parsed command line.
+#include "win/win_start_options.h"
+
+#include "ui/window_controls.h"
+#include "win/win_text.h"
+#include "win/win_window.h"
+
+namespace qz {
+
+void ApplyStartOptions(const ParsedCommandLine& parsed, WinWindow* window) {
+  HWND dialog = window->handle();
+  if (parsed.has("out"))
+    SetDlgItemTextW(dialog, kSaveFolderEdit, WideFromUtf8(parsed.value("out")).c_str());
+  if (parsed.has("threads"))
+    SetDlgItemTextW(dialog, kThreadCountEdit, WideFromUtf8(parsed.value("threads")).c_str());
+  if (parsed.has("names")) {
+    SendDlgItemMessageW(dialog, kSaveModeCombo, CB_SETCURSEL,
+                        parsed.value("names") == "random" ? 1 : 0, 0);
+  }
+}
+
+}  // namespace qz
