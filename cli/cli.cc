@@ -7,25 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/album_list.h"
-#include "catalogue/current_album_list.h"
 #include "cli/cli_login.h"
 #include "cli/console.h"
-#include "cli/headless_front_end.h"
 #include "cli/listing_output.h"
 #include "cli/option_table.h"
-#include "cli/photo_listing.h"
 #include "cli/qr_terminal.h"
 #include "cli/run_outcome.h"
-#include "download/download_command.h"
-#include "download/download_run.h"
-#include "download/task_queue.h"
+#include "cli/terminal_events.h"
 #include "download/thread_count.h"
-#include "pool/worker_pool.h"
+#include "engine/engine.h"
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz {
@@ -85,11 +78,12 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   return -1;
 }
 
-/// The row of album id; -1 when the account lists none such.
-int AlbumRow(HeadlessTable& table, const std::string& id) {
-  for (int row = 0; row < table.rowCount(); ++row)
-    if (table.cellText(row, 4) == Utf8ToLocal(id)) return row;
-  return -1;
+/// The album of id as the table gives it back; false when the account
+/// lists none such.
+bool HasAlbum(const std::vector<AlbumRow>& albums, const std::string& id) {
+  for (const AlbumRow& row : albums)
+    if (CellText(row.id) == Utf8ToLocal(id)) return true;
+  return false;
 }
 
 void ReportUnknownAlbum(const Options& options, const std::string& id) {
@@ -97,15 +91,15 @@ void ReportUnknownAlbum(const Options& options, const std::string& id) {
                id.c_str());
 }
 
-int RunPhotos(const Options& options, HeadlessTable& table) {
+int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow>& albums) {
   const std::string& id = options.albums[0];
-  if (AlbumRow(table, id) < 0) {
+  if (!HasAlbum(albums, id)) {
     ReportUnknownAlbum(options, id);
     return kExitFailed;
   }
   std::vector<ListedPhoto> photos;
   std::string err;
-  if (!ListAlbumPhotos(Utf8ToLocal(id), &photos, &err)) {
+  if (!engine.listPhotos(Utf8ToLocal(options.number), Utf8ToLocal(id), &photos, &err)) {
     std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), err.c_str());
     return kExitFailed;
   }
@@ -113,16 +107,16 @@ int RunPhotos(const Options& options, HeadlessTable& table) {
   return kExitOk;
 }
 
-/// Selects the rows named by --all / --album; false when an id is unknown.
-bool SelectAlbums(const Options& options, HeadlessTable& table) {
-  for (int row = 0; row < table.rowCount(); ++row) {
-    if (options.all) table.select(row);
-  }
+/// The albums named by --all / --album, in table order, as a selection of
+/// those rows would give them; false when an id is unknown.
+bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
+                  std::vector<SelectedAlbum>* selected) {
+  std::vector<bool> chosen(albums.size(), options.all);
   for (const std::string& id : options.albums) {
     bool found = false;
-    for (int row = 0; row < table.rowCount(); ++row) {
-      if (table.cellText(row, 4) == Utf8ToLocal(id)) {
-        table.select(row);
+    for (size_t row = 0; row < albums.size(); ++row) {
+      if (CellText(albums[row].id) == Utf8ToLocal(id)) {
+        chosen[row] = true;
         found = true;
       }
     }
@@ -130,6 +124,9 @@ bool SelectAlbums(const Options& options, HeadlessTable& table) {
       ReportUnknownAlbum(options, id);
       return false;
     }
+  }
+  for (size_t row = 0; row < albums.size(); ++row) {
+    if (chosen[row]) selected->push_back({CellText(albums[row].id), CellText(albums[row].name)});
   }
   return true;
 }
@@ -174,23 +171,23 @@ void PrintFailures(const DownloadRun& run) {
   }
 }
 
-int RunDownload(const Options& options, HeadlessWindow& window, HeadlessTable& table,
+int RunDownload(Engine& engine, const Options& options, TerminalEvents& events,
                 RunOutcome* outcome) {
-  if (!SelectAlbums(options, table)) return kExitFailed;
-  if (table.selectedRows().empty()) {
+  DownloadRequest request;
+  if (!SelectAlbums(options, events.albums(), &request.albums)) return kExitFailed;
+  if (request.albums.empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
     return kExitFailed;
   }
-  window.setEditText(kSaveFolderEdit,
-                     Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out));
-  window.setEditText(kThreadCountEdit, std::to_string(options.threads));
-  window.setComboIndex(options.saveMode);
-  InstallDownloadHandlers();
-  SetDownloadSettings(options.settings);
-  StartDownload();
-  window.finishProgress();
-  TaskPool().stop(0);
-  const DownloadRun& run = CurrentRun();
+  request.account = Utf8ToLocal(options.number);
+  request.saveFolder = Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out);
+  request.threadCount = std::to_string(options.threads);
+  request.namingMode = options.saveMode;
+  engine.setDownloadSettings(options.settings);
+  engine.download(request);
+  events.finishProgress();
+  engine.downloader().tasks().pool().stop(0);
+  const DownloadRun& run = engine.lastRun();
   if (options.settings.dryRun) return PrintPlanned(run);
   outcome->poolStarted = run.PoolStarted.load();
   outcome->photosFailed = run.PhotosFailed.load();
@@ -230,51 +227,52 @@ int ReportUsageError(int subcommand, const std::string& message) {
   return kExitUsage;
 }
 
-void ApplyConnectionOptions(const ParsedCommandLine& parsed) {
-  LoadServiceFromEnvironment(ProcessWebSession());
-  if (!parsed.value("service").empty())
-    ProcessWebSession().setServiceOverride(parsed.value("service"));
-  ProcessWebSession().setProxy(parsed.value("proxy"));
+void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed) {
+  LoadServiceFromEnvironment(web);
+  if (!parsed.value("service").empty()) web.setServiceOverride(parsed.value("service"));
+  web.setProxy(parsed.value("proxy"));
 }
 
-int RunCli(const ParsedCommandLine& parsed) {
+int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   Options options;
   int code = ReadOptions(parsed, &options);
   if (code >= 0) return code;
 
-  static HeadlessWindow window;
-  static HeadlessTable table;
+  TerminalEvents window;
   window.setVerbosity(options.verbosity);
-  InstallFrontEnd(&window, &table);
+  engine.setFrontEnd(&window);
+  // The front end goes before the engine's last event.
+  struct Detach {
+    Engine& engine;
+    ~Detach() { engine.setFrontEnd(nullptr); }
+  } detach{engine};
 
   if (!options.loginNumber.empty()) {
-    window.setEditText(kLoginNumberEdit, Utf8ToLocal(options.loginNumber));
-    const bool loggedIn = ProcessWebSession().speaksCurrentDialect() ? LoginByQrOnTerminal()
-                                                                     : LoginFromTerminal(window);
+    const bool loggedIn = engine.web().speaksCurrentDialect()
+                              ? LoginByQrOnTerminal(engine.web())
+                              : LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber));
     if (!loggedIn) return kExitFailed;
   }
-  window.setEditText(kFriendNumberEdit, Utf8ToLocal(options.number));
-  AlbumListWorker();
+  engine.listAlbums({Utf8ToLocal(options.number)});
   // The reason was shown as a message; a refused list is no empty table.
-  if (ProcessWebSession().speaksCurrentDialect() && !LastAlbumListError().empty())
-    return kExitFailed;
+  if (engine.web().speaksCurrentDialect() && !engine.albumListError().empty()) return kExitFailed;
   RunOutcome outcome;
-  outcome.listProblem = AlbumListProblem();
+  outcome.listProblem = engine.albumListProblem();
   if (!outcome.listProblem.empty()) {
     std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
                  outcome.listProblem.c_str());
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {
-    PrintAlbumList(table, options.json);
+    PrintAlbumList(window.albums(), options.json);
     return ExitStatusOf(outcome);
   }
   if (options.command == kPhotosCommand) {
     // A listing saves nothing: no progress to show.
     if (options.verbosity == Verbosity::kNormal) window.setVerbosity(Verbosity::kQuiet);
-    return RunPhotos(options, table);
+    return RunPhotos(engine, options, window.albums());
   }
-  return RunDownload(options, window, table, &outcome);
+  return RunDownload(engine, options, window, &outcome);
 }
 
 }  // namespace qz

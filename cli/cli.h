@@ -7,6 +7,9 @@
 
 namespace qz {
 
+class Engine;
+class WebSession;
+
 /// Exit status of the program.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;
@@ -16,15 +19,16 @@ inline constexpr int kExitUsage = 2;
 /// stderr; returns kExitUsage.
 int ReportUsageError(int subcommand, const std::string& message);
 
-/// Applies QZALBUM_SERVICE, then --service and --proxy, to the web session.
-/// Call once at start, before other threads run.
-void ApplyConnectionOptions(const ParsedCommandLine& parsed);
+/// Applies QZALBUM_SERVICE, then --service and --proxy, to web. Call once at
+/// start, before other threads run.
+void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed);
 
 /// Reads --threads into *threads, leaving it when absent. Returns -1 to go
 /// on, or kExitUsage after the message for a count outside 1 to the bound.
 int ReadThreadCount(const ParsedCommandLine& parsed, int* threads);
 
-/// Runs the subcommand parsed (albums or download); returns the exit status.
-int RunCli(const ParsedCommandLine& parsed);
+/// Runs the subcommand parsed (albums or download) on engine; returns the
+/// exit status.
+int RunCli(Engine& engine, const ParsedCommandLine& parsed);
 
 }  // namespace qz

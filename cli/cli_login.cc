@@ -4,15 +4,14 @@
 #include <cstdio>
 
 #include "cli/headless_captcha.h"
+#include "engine/engine.h"
 #include "login/login_service.h"
 #include "login/secrecy.h"
-#include "login/window_login.h"
 #include "text/code_page.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 
-bool LoginFromTerminal(HeadlessWindow& window) {
+bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string& number) {
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
@@ -20,8 +19,14 @@ bool LoginFromTerminal(HeadlessWindow& window) {
     return false;
   }
   HeadlessCaptchaDialog dialog;
-  LoginService login(ProcessWebSession(), &dialog, nullptr, LoginReportsTo(window));
-  const bool ok = RunHeadlessLogin(login, {window.editText(kLoginNumberEdit), password});
+  engine.setLoginDialogs(&dialog, nullptr);
+  // The dialog goes before the engine: so does the login service over it.
+  struct Unset {
+    Engine& engine;
+    ~Unset() { engine.setLoginDialogs(nullptr, nullptr); }
+  } unset{engine};
+  LoginService& login = engine.loginService();
+  const bool ok = RunHeadlessLogin(login, {number, password});
   WipeText(&password);
   if (ok) {
     if (window.verbosity() != Verbosity::kQuiet)

@@ -8,8 +8,8 @@
 #include "cli/cli.h"
 #include "login/secrecy.h"
 #include "login/service_session.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -25,13 +25,13 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
 
 }  // namespace
 
-int ApplyDialectOptions(const ParsedCommandLine& parsed) {
+int ApplyDialectOptions(WebSession& web, const ParsedCommandLine& parsed) {
   std::string err;
-  if (!ChooseServiceDialect(ProcessWebSession(), parsed.value("api"), &err)) {
+  if (!ChooseServiceDialect(web, parsed.value("api"), &err)) {
     return ReportUsageError(parsed.subcommand, err);
   }
   if (!parsed.has("cookies")) return -1;
-  if (!ProcessWebSession().speaksCurrentDialect()) {
+  if (!web.speaksCurrentDialect()) {
     return ReportUsageError(parsed.subcommand, "--cookies is for the current dialect");
   }
   const std::string path = parsed.value("cookies");
@@ -41,7 +41,7 @@ int ApplyDialectOptions(const ParsedCommandLine& parsed) {
     std::fprintf(stderr, "qzalbum: cannot read the cookies file %s\n", path.c_str());
     return kExitFailed;
   }
-  const bool ok = LoginWithCookieText(ProcessWebSession(), text, &err);
+  const bool ok = LoginWithCookieText(web, text, &err);
   WipeText(&text);  // the session's secrets
   if (!ok) {
     std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n", path.c_str(), err.c_str());

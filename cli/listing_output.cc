@@ -11,8 +11,6 @@
 namespace qz {
 namespace {
 
-enum AlbumColumn { kName, kType, kDescription, kCount, kId, kColumns };
-
 void AddText(json_object* object, const char* field, const std::string& local) {
   const std::string text = LocalToUtf8(local);
   json_object_object_add(object, field,
@@ -44,22 +42,22 @@ void PrintLine(const std::vector<std::string>& localFields) {
 
 }  // namespace
 
-void PrintAlbumList(HeadlessTable& table, bool json) {
+void PrintAlbumList(const std::vector<AlbumRow>& albums, bool json) {
   json_object* array = json ? json_object_new_array() : nullptr;
-  for (int row = 0; row < table.rowCount(); ++row) {
+  for (const AlbumRow& row : albums) {
+    const std::string name = CellText(row.name), type = CellText(row.type),
+                      description = CellText(row.description), count = CellText(row.count),
+                      id = CellText(row.id);
     if (!json) {
-      std::vector<std::string> cells;
-      for (int column = 0; column < kColumns; ++column)
-        cells.push_back(table.cellText(row, column));
-      PrintLine(cells);
+      PrintLine({name, type, description, count, id});
       continue;
     }
     json_object* album = json_object_new_object();
-    AddText(album, "name", table.cellText(row, kName));
-    AddText(album, "type", table.cellText(row, kType));
-    AddText(album, "description", table.cellText(row, kDescription));
-    json_object_object_add(album, "count", CountValue(table.cellText(row, kCount)));
-    AddText(album, "id", table.cellText(row, kId));
+    AddText(album, "name", name);
+    AddText(album, "type", type);
+    AddText(album, "description", description);
+    json_object_object_add(album, "count", CountValue(count));
+    AddText(album, "id", id);
     json_object_array_add(array, album);
   }
   if (json) PrintJson(array);

@@ -4,13 +4,14 @@
 
 #include <vector>
 
-#include "cli/headless_front_end.h"
-#include "cli/photo_listing.h"
+#include "engine/engine.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
-/// One line or object per album row: name, type, description, count, id.
-void PrintAlbumList(HeadlessTable& table, bool json);
+/// One line or object per album row: name, type, description, count, id,
+/// each as the album table gives it back (CellText).
+void PrintAlbumList(const std::vector<AlbumRow>& albums, bool json);
 
 /// One line or object per photo: title, url (the address), key.
 void PrintPhotoList(const std::vector<ListedPhoto>& photos, bool json);

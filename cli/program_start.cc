@@ -12,7 +12,8 @@
 
 namespace qz {
 
-int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed) {
+int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
+                 WebSession& web) {
   if (parsed->has("help")) {
     std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
     return kExitOk;
@@ -30,8 +31,8 @@ int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedComm
     return ReportUsageError(parsed->subcommand, "unexpected argument " + parsed->operands[0]);
   int threads = 0;
   if (int status = ReadThreadCount(*parsed, &threads); status >= 0) return status;
-  ApplyConnectionOptions(*parsed);
-  return ApplyDialectOptions(*parsed);
+  ApplyConnectionOptions(web, *parsed);
+  return ApplyDialectOptions(web, *parsed);
 }
 
 }  // namespace qz

@@ -6,10 +6,13 @@
 
 namespace qz {
 
+class WebSession;
+
 /// Answers --help and --version, applies the settings file beneath the
 /// options, refuses stray operands of the window and a thread count out of
-/// bounds, and sets up connections and the dialect. Returns -1 to go on, or
-/// the exit status after printing what ended the program.
-int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed);
+/// bounds, and sets up web's connections and dialect. Returns -1 to go on,
+/// or the exit status after printing what ended the program.
+int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
+                 WebSession& web);
 
 }  // namespace qz

@@ -8,7 +8,7 @@
 #include "cli/console.h"
 #include "login/qr_login.h"
 #include "login/qr_modules.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -57,9 +57,9 @@ class TerminalQrView final : public QrLoginView {
 
 }  // namespace
 
-bool LoginByQrOnTerminal() {
+bool LoginByQrOnTerminal(WebSession& web) {
   TerminalQrView view;
-  QrLoginResult result = RunQrLogin(ProcessWebSession(), view);
+  QrLoginResult result = RunQrLogin(web, view);
   if (!result.ok) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.reason.c_str());
   return result.ok;
 }

@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
+#include "engine/engine.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   const bool answersAtOnce = parsed.has("help") || parsed.has("version");
   if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
     return qz::StartWindowProgram(argv);
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  return qz::RunCli(parsed);
+  qz::Engine engine;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+    return status;
+  return qz::RunCli(engine, parsed);
 }

@@ -10,6 +10,7 @@
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
+#include "engine/engine.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {
@@ -24,7 +25,9 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(parsed);
-  return qz::RunWindow(argv[0], parsed);
+  qz::Engine engine;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+    return status;
+  if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(engine, parsed);
+  return qz::RunWindow(engine, argv[0], parsed);
 }

@@ -47,8 +47,7 @@ HBITMAP DecodePicture(const std::string& bytes) {
 }  // namespace
 
 INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-  // The object rides along in the dialog's user slot, set from the creation
-  // parameter.
+  // The dialog object rides in the dialog's user data from WM_INITDIALOG on.
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, l);
     return TRUE;
@@ -70,7 +69,7 @@ void WinCaptchaDialog::prepare() {
   if (dialog_ == nullptr) {
     dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1100), nullptr, &Proc,
                                  reinterpret_cast<LPARAM>(this));
-    MainWin().addDialog(dialog_);
+    window_.addDialog(dialog_);
   }
   SetDlgItemTextW(dialog_, kCodeEdit, L"");
   std::lock_guard<std::mutex> lock(mutex_);
@@ -96,7 +95,7 @@ int WinCaptchaDialog::run() {
   ended_ = false;
   ShowWindow(dialog_, SW_SHOW);
   SetFocus(GetDlgItem(dialog_, kCodeEdit));
-  MainWin().runEventsWhile([this] { return !ended_.load(); });
+  window_.runEventsWhile([this] { return !ended_.load(); });
   return endValue_;
 }
 

@@ -13,8 +13,12 @@
 
 namespace qz {
 
+class WinWindow;
+
 class WinCaptchaDialog final : public CaptchaDialogOps {
  public:
+  /// A dialog over window, which serves its keyboard and its waits.
+  explicit WinCaptchaDialog(WinWindow& window) : window_(window) {}
   void prepare() override;
   bool pictureFromBytes(const std::string& bytes) override;
   void showPicture() override;
@@ -26,6 +30,7 @@ class WinCaptchaDialog final : public CaptchaDialogOps {
  private:
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
 
+  WinWindow& window_;
   HWND dialog_ = nullptr;
   HWND picture_ = nullptr;
   HBITMAP bitmap_ = nullptr;

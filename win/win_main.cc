@@ -15,11 +15,9 @@
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
-#include "download/download_command.h"
-#include "login/window_login.h"
+#include "engine/engine.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
-#include "web/process_web_session.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
@@ -39,28 +37,26 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
-int RunWindow(const qz::ParsedCommandLine& parsed) {
+int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  qz::InstallDownloadHandlers();
-  qz::WinCaptchaDialog captcha;
-  qz::WinQrDialog qr;
-  qz::WinWindow& window = qz::MainWin();
-  qz::InstallFrontEnd(&window, &window);
-  // Ended after the message loop, it waits for a login thread still running;
-  // such a thread only posts to the window.
-  qz::LoginService login(qz::ProcessWebSession(), &captcha, &qr, qz::LoginReportsTo(window));
-  window.useLogin(&login);
+  qz::WinWindow window(engine);
+  qz::WinCaptchaDialog captcha(window);
+  qz::WinQrDialog qr(window);
+  // Unset after the message loop, the login service waits for a login
+  // thread still running; such a thread only posts to the window.
+  engine.setLoginDialogs(&captcha, &qr);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!qz::ProcessWebSession().serviceSession().uin.empty())
+  if (!engine.web().serviceSession().uin.empty())
     window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
   while (window.pumpMessages()) WaitMessage();
+  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 
@@ -85,7 +81,9 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed); status >= 0) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(parsed);
-  return qz::RunCli(parsed);
+  qz::Engine engine;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+    return status;
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
+  return qz::RunCli(engine, parsed);
 }

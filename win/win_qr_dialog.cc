@@ -96,8 +96,8 @@ void WinQrDialog::open() {
   closed_ = false;
   if (dialog_ == nullptr) {
     dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1200),
-                                 MainWin().handle(), &Proc, reinterpret_cast<LPARAM>(this));
-    MainWin().addDialog(dialog_);
+                                 window_.handle(), &Proc, reinterpret_cast<LPARAM>(this));
+    window_.addDialog(dialog_);
   }
   modules_ = QrModules{};
   InvalidateRect(GetDlgItem(dialog_, kPicture), nullptr, FALSE);
@@ -107,7 +107,7 @@ void WinQrDialog::open() {
 }
 
 void WinQrDialog::run() {
-  MainWin().runEventsWhile([this] { return !closed_; });
+  window_.runEventsWhile([this] { return !closed_; });
 }
 
 void WinQrDialog::close() { PostMessageW(dialog_, kCloseMessage, 0, 0); }

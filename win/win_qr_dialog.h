@@ -14,8 +14,13 @@
 
 namespace qz {
 
+class WinWindow;
+
 class WinQrDialog final : public QrDialogOps {
  public:
+  /// A dialog over window, which owns it and serves its waits.
+  explicit WinQrDialog(WinWindow& window) : window_(window) {}
+
   static constexpr int kPicture = 1201;
   static constexpr int kState = 1202;
   static constexpr int kGiveUp = 1203;
@@ -34,6 +39,7 @@ class WinQrDialog final : public QrDialogOps {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
   void giveUp();
 
+  WinWindow& window_;
   HWND dialog_ = nullptr;
   QrModules modules_;    // the code shown; window thread only
   bool closed_ = false;  // window thread only

@@ -10,8 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "download/task_queue.h"
-#include "pool/worker_pool.h"
+#include "engine/engine.h"
 #include "ui/maker_site.h"
 #include "win/win_text.h"
 
@@ -41,11 +40,11 @@ std::string OwnFileName() {
 
 }  // namespace
 
-void QuitCommand() { ExitSequence(false); }
-void CloseCommand() { ExitSequence(true); }
+void QuitCommand(Engine& engine) { ExitSequence(engine, false); }
+void CloseCommand(Engine& engine) { ExitSequence(engine, true); }
 
-void ExitSequence(bool withAdvertPage) {
-  TaskPool().stop(0);
+void ExitSequence(Engine& engine, bool withAdvertPage) {
+  engine.downloader().tasks().pool().stop(0);
   if (MessageBoxW(nullptr, L"是否进入Brenvik博客?", L"了解Brenvik", MB_YESNO) == IDYES) {
     OpenPage(kBlogPage);
   }

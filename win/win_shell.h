@@ -9,12 +9,15 @@
 
 namespace qz {
 
+class Engine;
+
 /// Button 1007: the exit sequence without the advertisement page.
-void QuitCommand();
+void QuitCommand(Engine& engine);
 /// Close box and Escape: the exit sequence with the advertisement page.
-void CloseCommand();
-/// Stops the workers, asks about the blog, opens the pages, ends the process.
-[[noreturn]] void ExitSequence(bool withAdvertPage);
+void CloseCommand(Engine& engine);
+/// Stops the engine's workers, asks about the blog, opens the pages, ends
+/// the process.
+[[noreturn]] void ExitSequence(Engine& engine, bool withAdvertPage);
 /// Terminates this process, found in a process snapshot by its file name
 /// (first 15 bytes, letter case ignored) and its own process id.
 void EndOwnProcess();

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "catalogue/album_list.h"
-#include "download/download_command.h"
-#include "login/window_login.h"
+#include "engine/engine.h"
 #include "ui/maker_site.h"
+#include "ui/window_controls.h"
+#include "web/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr UINT kRunMessage = WM_APP + 1;     // lParam: std::function<void()>*
 constexpr UINT kStatusMessage = WM_APP + 2;  // wParam: part, lParam: new std::wstring
-constexpr int kStatusBar = 1020;
 constexpr int kTableId = 1022;
 
 std::wstring WindowText(HWND window) {
@@ -66,24 +65,30 @@ std::wstring ProgramFolder() {
 
 }  // namespace
 
-WinWindow& MainWin() {
-  static WinWindow window;
-  return window;
-}
+WinWindow::WinWindow(Engine& engine) : engine_(engine) { engine_.setFrontEnd(this); }
+
+WinWindow::~WinWindow() { engine_.setFrontEnd(nullptr); }
 
 bool WinWindow::create(HINSTANCE instance) {
   thread_ = GetCurrentThreadId();
-  dialog_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(1000), nullptr, &Proc, 0);
+  dialog_ = CreateDialogParamW(instance, MAKEINTRESOURCEW(1000), nullptr, &Proc,
+                               reinterpret_cast<LPARAM>(this));
   return dialog_ != nullptr;
 }
 
 INT_PTR CALLBACK WinWindow::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) {
-  WinWindow& self = MainWin();
+  // The window object rides in the dialog's user data from WM_INITDIALOG on.
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrW(dialog, DWLP_USER, l);
+    WinWindow& self = *reinterpret_cast<WinWindow*>(l);
+    self.dialog_ = dialog;
+    self.initialise();
+    return TRUE;
+  }
+  auto* window = reinterpret_cast<WinWindow*>(GetWindowLongPtrW(dialog, DWLP_USER));
+  if (window == nullptr) return FALSE;
+  WinWindow& self = *window;
   switch (message) {
-    case WM_INITDIALOG:
-      self.dialog_ = dialog;
-      self.initialise();
-      return TRUE;
     case WM_COMMAND:
       if (HIWORD(w) == 0) self.command(LOWORD(w));
       return TRUE;
@@ -124,23 +129,23 @@ void WinWindow::initialise() {
 
 void WinWindow::command(int id) {
   switch (id) {
-    case 1006:
-      if (login_ != nullptr) login_->loginCommand(LoginRequestFrom(*this));
+    case kLoginButton:
+      engine_.login(loginRequest());
       break;
-    case 1007:
-      QuitCommand();
+    case kQuitButton:
+      QuitCommand(engine_);
       break;
-    case 1011:
-      AlbumListCommand();
+    case kAlbumListButton:
+      engine_.requestAlbumList(albumListRequest());
       break;
-    case 1015:
+    case kBrowseButton:
       SetDlgItemTextW(dialog_, kSaveFolderEdit, ChooseFolder(dialog_).c_str());
       break;
-    case 1018:
-      StartDownload();
+    case kDownloadButton:
+      engine_.download(downloadRequest());
       break;
     case IDCANCEL:
-      CloseCommand();
+      CloseCommand(engine_);
       break;
     default:
       break;  // IDOK (Enter) does nothing
@@ -192,8 +197,23 @@ std::string WinWindow::editText(int id) {
   return text;
 }
 
-void WinWindow::setEditText(int id, const std::string& text) {
-  onWindowThread([&] { SetDlgItemTextW(dialog_, id, WideFromLocal(text).c_str()); });
+AlbumListRequest WinWindow::albumListRequest() { return {editText(kFriendNumberEdit)}; }
+
+LoginRequest WinWindow::loginRequest() {
+  return {editText(kLoginNumberEdit), editText(kPasswordEdit)};
+}
+
+DownloadRequest WinWindow::downloadRequest() {
+  DownloadRequest request;
+  request.account = editText(kFriendNumberEdit);
+  for (int row : selectedRows()) request.albums.push_back({cellText(row, 4), cellText(row, 0)});
+  request.saveFolder = editText(kSaveFolderEdit);
+  request.threadCount = editText(kThreadCountEdit);
+  onWindowThread([&] {
+    request.namingMode =
+        static_cast<int>(SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0));
+  });
+  return request;
 }
 
 void WinWindow::setStatus(int part, const std::string& text) {
@@ -201,29 +221,23 @@ void WinWindow::setStatus(int part, const std::string& text) {
                reinterpret_cast<LPARAM>(new std::wstring(WideFromLocal(text))));
 }
 
-int WinWindow::comboIndex() {
-  int index = 0;
-  onWindowThread([&] {
-    index = static_cast<int>(SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0));
-  });
-  return index;
-}
-
 void WinWindow::showMessage(const std::string& text, const std::string& title) {
   MessageBoxW(nullptr, WideFromLocal(text).c_str(), WideFromLocal(title).c_str(), MB_OK);
 }
 
-void WinWindow::removeAllRows() {
+void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(message); }
+
+void WinWindow::clearAlbums() {
   onWindowThread([&] {
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
     UpdateWindow(table_);
   });
 }
 
-int WinWindow::appendRow(const std::string& text) {
+void WinWindow::addAlbum(const AlbumRow& album) {
   int row = -1;
   onWindowThread([&] {
-    std::wstring wide = WideFromLocal(text);
+    std::wstring wide = WideFromLocal(album.name);
     LVITEMW item{};
     item.mask = LVIF_TEXT | LVIF_PARAM | LVIF_IMAGE;
     item.iItem = static_cast<int>(SendMessageW(table_, LVM_GETITEMCOUNT, 0, 0));
@@ -231,7 +245,11 @@ int WinWindow::appendRow(const std::string& text) {
     row =
         static_cast<int>(SendMessageW(table_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
   });
-  return row;
+  setCell(row, 0, album.name);
+  if (!album.type.empty()) setCell(row, 1, album.type);
+  setCell(row, 2, album.description);
+  setCell(row, 3, album.count);
+  setCell(row, 4, album.id);
 }
 
 void WinWindow::setCell(int row, int column, const std::string& text) {
@@ -268,18 +286,7 @@ std::string WinWindow::cellText(int row, int column) {
     SendMessageW(table_, LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
     text = LocalFromWide(buffer);
   });
-  return text.substr(0, 259);
-}
-
-int WinWindow::itemData(int row) {
-  LPARAM data = 0;
-  onWindowThread([&] {
-    LVITEMW item{};
-    item.mask = LVIF_PARAM;
-    item.iItem = row;
-    if (SendMessageW(table_, LVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item))) data = item.lParam;
-  });
-  return static_cast<int>(data);
+  return CellText(text);
 }
 
 }  // namespace qz

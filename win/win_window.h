@@ -1,7 +1,8 @@
 // The main window of qzalbum.exe: dialog resource 1000 with the album table
-// (a list view) and the status bar, as the core's MainWindowOps and
-// AlbumTableOps. Calls from other threads are carried out on the window
-// thread by a sent message; status texts are posted.
+// (a list view) and the status bar, showing the engine's events. Its buttons
+// fill requests from the fields at the click. Calls from other threads are
+// carried out on the window thread by a sent message; status texts are
+// posted.
 #pragma once
 
 #include <windows.h>
@@ -10,14 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "ui/front_end.h"
+#include "catalogue/album_list_request.h"
+#include "download/download_request.h"
+#include "login/login_service.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
-class LoginService;
+class Engine;
 
-class WinWindow final : public MainWindowOps, public AlbumTableOps {
+class WinWindow final : public EngineEvents {
  public:
+  /// The window over engine, made its front end; engine must outlive it.
+  explicit WinWindow(Engine& engine);
+  ~WinWindow() override;
   /// Creates the window from resource 1000 (its initialisation included).
   bool create(HINSTANCE instance);
   HWND handle() const { return dialog_; }
@@ -26,24 +33,19 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   /// Dispatches the messages waiting for this thread; false after WM_QUIT.
   bool pumpMessages();
 
-  // MainWindowOps
-  std::string editText(int id) override;
-  void setEditText(int id, const std::string& text) override;
+  // The engine's events.
   void setStatus(int part, const std::string& text) override;
-  int comboIndex() override;
+  void clearAlbums() override;
+  void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  /// As before the engine had events: "Runtime Error!" on stderr.
+  void runtimeError(const std::string& message) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
-  // AlbumTableOps
-  void removeAllRows() override;
-  int appendRow(const std::string& text) override;
-  void setCell(int row, int column, const std::string& text) override;
-  std::vector<int> selectedRows() override;
-  std::string cellText(int row, int column) override;
-  int itemData(int row) override;
-
-  /// The login that button 1006 starts; it must outlive the window.
-  void useLogin(LoginService* login) { login_ = login; }
+  /// The requests as the fields and the table's selection stand now.
+  AlbumListRequest albumListRequest();
+  DownloadRequest downloadRequest();
+  LoginRequest loginRequest();
 
   /// Extra dialogs whose keyboard messages the pump hands to them.
   void addDialog(HWND dialog) { dialogs_.push_back(dialog); }
@@ -52,16 +54,18 @@ class WinWindow final : public MainWindowOps, public AlbumTableOps {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
   void initialise();
   void command(int id);
+  /// An edit's text (local code page), read on the window thread.
+  std::string editText(int id);
+  void setCell(int row, int column, const std::string& text);
+  std::vector<int> selectedRows();
+  std::string cellText(int row, int column);
 
+  Engine& engine_;
   HWND dialog_ = nullptr;
   HWND table_ = nullptr;
   HWND status_ = nullptr;
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
-  LoginService* login_ = nullptr;
 };
-
-/// The window, made once.
-WinWindow& MainWin();
 
 }  // namespace qz

@@ -18,12 +18,13 @@
 
 #include "app/desktop_services.h"
 #include "app/main_window.h"
+#include "app/main_window_template.h"
 #include "app/status_line.h"
+#include "app/window_ops.h"
 #include "bench/app/bench_window.h"
-#include "download/download_command.h"
-#include "ui/front_end.h"
+#include "engine/engine.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -52,7 +53,7 @@ void ListAndSelectAll(MainWindow& window) {
 }
 
 void WindowDownload(benchmark::State& state, MainWindow* window, int port) {
-  ProcessWebSession().setServiceOverride("127.0.0.1:" + std::to_string(port));
+  window->engine().web().setServiceOverride("127.0.0.1:" + std::to_string(port));
   ListAndSelectAll(*window);
   QTemporaryDir out;
   window->edit(kSaveFolderEdit)->setText(out.path());
@@ -91,10 +92,9 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   qz::SilentDesktop desktop;
-  qz::SetDesktopServices(&desktop);
-  qz::InstallDownloadHandlers();
-  qz::MainWindow window(96.0);
-  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  qz::Engine engine;
+  qz::MainWindow window(engine, 96.0);
+  window.setDesktopServices(&desktop);
 
   const qz::Corpus corpora[] = {{"2000x100KiB", "1,2000,102400"}, {"5000x8KiB", "1,5000,8192"}};
   std::vector<std::unique_ptr<QProcess>> sims;
@@ -116,6 +116,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   for (auto& sim : sims) sim->kill(), sim->waitForFinished(5000);
-  qz::SetDesktopServices(nullptr);
   return 0;
 }

@@ -15,15 +15,13 @@
 
 #include "app/desktop_services.h"
 #include "app/main_window.h"
+#include "app/main_window_template.h"
 #include "app/status_line.h"
+#include "app/window_ops.h"
 #include "bench/app/bench_window.h"
-#include "download/download_command.h"
-#include "download/download_run.h"
-#include "download/task_queue.h"
-#include "pool/worker_pool.h"
-#include "ui/front_end.h"
+#include "engine/engine.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
@@ -42,11 +40,10 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   qz::SilentDesktop desktop;
-  qz::SetDesktopServices(&desktop);
-  qz::ProcessWebSession().setServiceOverride(service);
-  qz::InstallDownloadHandlers();
-  qz::MainWindow window;
-  qz::InstallFrontEnd(&window.windowOps(), &window.tableOps());
+  qz::Engine engine;
+  engine.web().setServiceOverride(service);
+  qz::MainWindow window(engine);
+  window.setDesktopServices(&desktop);
   window.show();
 
   window.edit(qz::kFriendNumberEdit)->setText("10001");
@@ -58,10 +55,9 @@ int main(int argc, char** argv) {
   window.albumTable()->selectAll();
   qobject_cast<QPushButton*>(window.control(1018))->click();  // returns after the run
 
-  qz::TaskPool().stop(0);
-  const qz::DownloadRun& run = qz::CurrentRun();
+  engine.downloader().tasks().pool().stop(0);
+  const qz::DownloadRun& run = engine.lastRun();
   std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.PhotosFound.load(),
                run.PhotosDone.load(), run.PhotosFailed.load());
-  qz::SetDesktopServices(nullptr);
   return run.PhotosFailed.load() == 0 && run.PhotosFound.load() > 0 ? 0 : 1;
 }

@@ -2,7 +2,7 @@
 // the heap a queued photo task holds (counter bytes_per_photo).
 //
 // The queue is kept at its size: each iteration takes one record and queues
-// it again (the pool is not running, so QueueTask's wake-up is refused at
+// it again (the pool is not running, so add's wake-up is refused at
 // once). The record matches no command and is kept alive by an extra
 // reference, so no handler runs and nothing is built inside the loop.
 #include <benchmark/benchmark.h>
@@ -19,18 +19,18 @@ namespace qz {
 namespace {
 
 void BM_TakeAndRequeue(benchmark::State& state) {
-  SetTaskHandlers(nullptr);
+  DownloadRun run;
+  TaskQueue queue(run.PendingTasks);
   json_object* record = json_object_new_object();
   json_object_object_add(record, TaskCommandKey().c_str(), json_object_new_string("bench"));
   int queued = static_cast<int>(state.range(0));
-  for (int i = 0; i < queued; ++i) QueueTask(json_object_get(record));
+  for (int i = 0; i < queued; ++i) queue.add(json_object_get(record));
   for (auto _ : state) {
-    DispatchTask();
-    QueueTask(json_object_get(record));
+    queue.dispatch();
+    queue.add(json_object_get(record));
   }
-  while (QueuedTaskCount() > 0) DispatchTask();
+  while (queue.size() > 0) queue.dispatch();
   json_object_put(record);
-  CurrentRun().PendingTasks = 0;
 }
 BENCHMARK(BM_TakeAndRequeue)->Arg(1000)->Arg(100000);
 
@@ -38,7 +38,8 @@ BENCHMARK(BM_TakeAndRequeue)->Arg(1000)->Arg(100000);
 // service gives (19 and 110 bytes) and measures the heap they hold: as the
 // engine queues them (argument 0) and as json-c records (argument 1).
 void BM_QueuedPhotoMemory(benchmark::State& state) {
-  SetTaskHandlers(nullptr);
+  DownloadRun run;
+  TaskQueue queue(run.PendingTasks);
   constexpr int kPhotos = 100000;
   const std::string address =
       "http://b123.photo.store.qq.com/psb?/V12abcdEFGhij/"
@@ -50,15 +51,14 @@ void BM_QueuedPhotoMemory(benchmark::State& state) {
     for (int i = 0; i < kPhotos; ++i) {
       std::string title = "IMG_20231201_" + std::to_string(100000 + i);
       if (state.range(0) == 0) {
-        QueuePhotoTask(std::move(title), address + std::to_string(i), std::string(), folder);
+        queue.addPhoto(std::move(title), address + std::to_string(i), std::string(), folder);
       } else {
-        QueueTask(NewPhotoTask(title, address + std::to_string(i), *folder));
+        queue.add(NewPhotoTask(title, address + std::to_string(i), *folder));
       }
     }
     bytesPerPhoto = static_cast<double>(mallinfo2().uordblks - before) / kPhotos;
-    while (QueuedTaskCount() > 0) DispatchTask();
+    while (queue.size() > 0) queue.dispatch();
   }
-  CurrentRun().PendingTasks = 0;
   state.counters["bytes_per_photo"] = bytesPerPhoto;
 }
 BENCHMARK(BM_QueuedPhotoMemory)->Arg(0)->Arg(1)->Iterations(1);

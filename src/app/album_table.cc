@@ -85,7 +85,6 @@ int QtAlbumTable::appendRow(const std::string& text) {
     const int row = table_->rowCount();
     table_->insertRow(row);
     auto* item = new QTableWidgetItem(shown);
-    item->setData(Qt::UserRole, 0);
     table_->setItem(row, 0, item);
     return row;
   });
@@ -119,18 +118,18 @@ std::string QtAlbumTable::cellText(int row, int column) {
     const QTableWidgetItem* item = table_->item(row, column);
     return item != nullptr ? item->text() : QString();
   });
-  std::string local = ToLocalText(text);
   // The cut may split a double-byte character; ToQString turns such a tail
   // into U+FFFD should the text come back to the window.
-  if (local.size() > kCellTextLimit) local.resize(kCellTextLimit);
-  return local;
+  return CellText(ToLocalText(text));
 }
 
-int QtAlbumTable::itemData(int row) {
-  return CallOnWindowThread(table_, [this, row] {
-    const QTableWidgetItem* item = table_->item(row, 0);
-    return item != nullptr ? item->data(Qt::UserRole).toInt() : 0;
-  });
+void QtAlbumTable::addAlbum(const AlbumRow& album) {
+  int row = appendRow(album.name);
+  setCell(row, 0, album.name);
+  if (!album.type.empty()) setCell(row, 1, album.type);
+  setCell(row, 2, album.description);
+  setCell(row, 3, album.count);
+  setCell(row, 4, album.id);
 }
 
 }  // namespace qz

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 class QTableWidget;
 class QWidget;
@@ -14,26 +14,28 @@ namespace qz {
 
 class DialogUnits;
 
-/// Longest text cellText gives, in bytes.
-inline constexpr size_t kCellTextLimit = 259;
-
 /// Makes the table as a child of parent: position 5,190, 495 x 137 px, five
 /// columns ("相册名称" 80, "类型" 50, "相册简介" 220, "数量" 50, "id" 0),
 /// grid lines, full-row extended selection not drawn without focus, never
 /// sorted.
 QTableWidget* CreateAlbumTable(QWidget* parent, const DialogUnits& units);
 
-/// AlbumTableOps over that table. Every call may come from any thread; it is
+/// The operations on that table. Every call may come from any thread; it is
 /// carried out on the table's thread and the caller waits.
-class QtAlbumTable final : public AlbumTableOps {
+class QtAlbumTable final {
  public:
   explicit QtAlbumTable(QTableWidget* table) : table_(table) {}
-  void removeAllRows() override;
-  int appendRow(const std::string& text) override;
-  void setCell(int row, int column, const std::string& text) override;
-  std::vector<int> selectedRows() override;
-  std::string cellText(int row, int column) override;
-  int itemData(int row) override;
+  void removeAllRows();
+  /// Appends a row whose column 0 shows text; returns its 0-based index.
+  int appendRow(const std::string& text);
+  void setCell(int row, int column, const std::string& text);
+  /// One album as a row: name, type (left out when empty), description,
+  /// count, id.
+  void addAlbum(const AlbumRow& row);
+  /// 0-based indexes of the selected rows, ascending.
+  std::vector<int> selectedRows();
+  /// Text of one cell cut to kCellTextLimit bytes; empty for a row below 0.
+  std::string cellText(int row, int column);
 
  private:
   QTableWidget* table_;

@@ -5,9 +5,11 @@
 
 namespace qz {
 
-/// Starts the Qt application and the main window; returns the exit status.
+class Engine;
+
+/// Starts the Qt application and the main window over engine; returns the exit status.
 /// program is argv[0]. The connection settings are applied before; parsed
 /// gives the fields' start values (command line over settings file).
-int RunWindow(const char* program, const ParsedCommandLine& parsed);
+int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& parsed);
 
 }  // namespace qz

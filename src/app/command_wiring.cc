@@ -5,26 +5,29 @@
 #include "app/main_window.h"
 #include "app/main_window_template.h"
 #include "app/save_folder.h"
-#include "catalogue/album_list.h"
-#include "download/download_command.h"
-#include "login/window_login.h"
+#include "engine/engine.h"
 
 namespace qz {
 
+void WindowCommands::login() { window_.engine().login(window_.loginRequest()); }
+
+void WindowCommands::quit() { QuitCommand(window_); }
+
+void WindowCommands::listAlbums() { window_.engine().requestAlbumList(window_.albumListRequest()); }
+
+void WindowCommands::chooseSaveFolder() { ChooseSaveFolder(window_); }
+
+void WindowCommands::download() { window_.engine().download(window_.downloadRequest()); }
+
 const std::vector<CommandBinding>& MainWindowCommands() {
   static const std::vector<CommandBinding> bindings = {
-      {kQuitButton, QuitCommand},
-      {kAlbumListButton, AlbumListCommand},
-      {kBrowseButton, ChooseSaveFolder},
-      {kDownloadButton, StartDownload},
+      {kLoginButton, &WindowCommands::login},
+      {kQuitButton, &WindowCommands::quit},
+      {kAlbumListButton, &WindowCommands::listAlbums},
+      {kBrowseButton, &WindowCommands::chooseSaveFolder},
+      {kDownloadButton, &WindowCommands::download},
   };
   return bindings;
-}
-
-void BindLoginCommand(MainWindow& window, LoginService& login) {
-  window.registerCommand(kLoginButton, [&window, &login] {
-    login.loginCommand(LoginRequestFrom(window.windowOps()));
-  });
 }
 
 }  // namespace qz

@@ -5,22 +5,31 @@
 
 namespace qz {
 
-class LoginService;
 class MainWindow;
+
+/// What the buttons of one window do: each fills its request from the
+/// window's fields at the click and hands it to the window's engine.
+class WindowCommands {
+ public:
+  explicit WindowCommands(MainWindow& window) : window_(window) {}
+  void login();
+  void quit();
+  void listAlbums();
+  void chooseSaveFolder();
+  void download();
+
+ private:
+  MainWindow& window_;
+};
 
 /// One control ID and the command its click runs.
 struct CommandBinding {
   int id;
-  void (*handler)();
+  void (WindowCommands::*handler)();
 };
 
-/// The wiring: 1007 quit, 1011 album list, 1015 folder chooser, 1018
-/// download. The login button goes to a login service (BindLoginCommand).
+/// The wiring: 1006 login, 1007 quit, 1011 album list, 1015 folder chooser,
+/// 1018 download.
 const std::vector<CommandBinding>& MainWindowCommands();
-
-/// Wires 1006 "登 录" of window to login: each click hands it the number and
-/// password the window's edits hold at that moment. login must outlive the
-/// window's handlers.
-void BindLoginCommand(MainWindow& window, LoginService& login);
 
 }  // namespace qz

@@ -1,11 +1,10 @@
-// The Qt desktop services and the process-wide slot for a replacement.
+// The Qt desktop services.
 #include "app/desktop_services.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,16 +36,10 @@ class QtDesktopServices final : public DesktopServices {
   }
 };
 
-std::atomic<DesktopServices*> g_services{nullptr};
-
 }  // namespace
 
-void SetDesktopServices(DesktopServices* services) { g_services.store(services); }
-
-DesktopServices& Desktop() {
-  static QtDesktopServices qt;
-  DesktopServices* services = g_services.load();
-  return services != nullptr ? *services : qt;
+std::unique_ptr<DesktopServices> MakeQtDesktopServices() {
+  return std::make_unique<QtDesktopServices>();
 }
 
 }  // namespace qz

@@ -2,11 +2,12 @@
 // folder picker, opening a web address and ending the process.
 //
 // One narrow seam so that tests can record and answer these calls: the Qt
-// implementation does the real thing; a test installs its own. Every call is
-// made on the window thread.
+// implementation does the real thing; a test puts its own into the window
+// (MainWindow::setDesktopServices). Every call is made on the window thread.
 #pragma once
 
 #include <QString>
+#include <memory>
 
 class QWidget;
 
@@ -33,9 +34,7 @@ class DesktopServices {
   virtual void endProcess(int exitCode) = 0;
 };
 
-/// Replaces the services; nullptr restores the Qt ones. Not owned.
-void SetDesktopServices(DesktopServices* services);
-/// The installed services (the Qt ones unless replaced).
-DesktopServices& Desktop();
+/// The real services, over Qt.
+std::unique_ptr<DesktopServices> MakeQtDesktopServices();
 
 }  // namespace qz

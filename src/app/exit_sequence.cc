@@ -2,26 +2,24 @@
 #include "app/exit_sequence.h"
 
 #include "app/desktop_services.h"
-#include "download/task_queue.h"
-#include "pool/worker_pool.h"
+#include "app/main_window.h"
+#include "engine/engine.h"
 #include "ui/maker_site.h"
 
 namespace qz {
 
-void CloseCommand() { ExitSequence(true); }
+void CloseCommand(MainWindow& window) { ExitSequence(window, true); }
 
-void QuitCommand() { ExitSequence(false); }
+void QuitCommand(MainWindow& window) { ExitSequence(window, false); }
 
-void ExitSequence(bool withAdvertPage) {
-  TaskPool().stop(0);
-  DesktopServices& desktop = Desktop();
+void ExitSequence(MainWindow& window, bool withAdvertPage) {
+  window.engine().downloader().tasks().pool().stop(0);
+  DesktopServices& desktop = window.desktop();
   if (desktop.askYesNo(QStringLiteral("是否进入Brenvik博客?"), QStringLiteral("了解Brenvik"))) {
     desktop.openAddress(QString::fromUtf8(kBlogPage));
   }
   if (withAdvertPage) desktop.openAddress(QString::fromUtf8(kAdvertPage));
-  EndOwnProcess();
+  desktop.endProcess(0);
 }
-
-void EndOwnProcess() { Desktop().endProcess(0); }
 
 }  // namespace qz

@@ -16,6 +16,7 @@
 
 #include "app/album_table.h"
 #include "app/command_wiring.h"
+#include "app/desktop_services.h"
 #include "app/exit_sequence.h"
 #include "app/main_window_template.h"
 #include "app/program_folder.h"
@@ -23,13 +24,12 @@
 #include "app/status_line.h"
 #include "app/window_ops.h"
 #include "app/working_set.h"
+#include "engine/engine.h"
 #include "login/secrecy.h"
 #include "ui/maker_site.h"
 
 namespace qz {
 namespace {
-
-MainWindow* g_mainWindow = nullptr;
 
 constexpr int kStatusFirstEdge = 60;
 constexpr int kStatusSecondEdge = 400;
@@ -72,16 +72,42 @@ QPushButton* CreateButton(QWidget* parent, const ControlTemplate& control) {
 
 }  // namespace
 
-MainWindow* CurrentMainWindow() { return g_mainWindow; }
-
-MainWindow::MainWindow(double dpi) : QDialog(nullptr), units_(dpi > 0 ? dpi : ScreenDpi()) {
-  g_mainWindow = this;
-  registerCommand(kCancelCommand, CloseCommand);
+MainWindow::MainWindow(Engine& engine, double dpi)
+    : QDialog(nullptr),
+      engine_(engine),
+      qtDesktop_(MakeQtDesktopServices()),
+      units_(dpi > 0 ? dpi : ScreenDpi()) {
+  registerCommand(kCancelCommand, [this] { CloseCommand(*this); });
   initMainWindow();
+  engine_.setFrontEnd(windowOps_);
 }
 
-MainWindow::~MainWindow() {
-  if (g_mainWindow == this) g_mainWindow = nullptr;
+MainWindow::~MainWindow() { engine_.setFrontEnd(nullptr); }
+
+DesktopServices& MainWindow::desktop() {
+  DesktopServices* services = desktop_.load();
+  return services != nullptr ? *services : *qtDesktop_;
+}
+
+void MainWindow::setDesktopServices(DesktopServices* services) { desktop_.store(services); }
+
+AlbumListRequest MainWindow::albumListRequest() const {
+  return {ToLocalText(edit(kFriendNumberEdit)->text())};
+}
+
+LoginRequest MainWindow::loginRequest() const {
+  return {ToLocalText(edit(kLoginNumberEdit)->text()), ToLocalSecret(edit(kPasswordEdit)->text())};
+}
+
+DownloadRequest MainWindow::downloadRequest() const {
+  DownloadRequest request;
+  request.account = ToLocalText(edit(kFriendNumberEdit)->text());
+  for (int row : tableOps_->selectedRows())
+    request.albums.push_back({tableOps_->cellText(row, 4), tableOps_->cellText(row, 0)});
+  request.saveFolder = ToLocalText(edit(kSaveFolderEdit)->text());
+  request.threadCount = ToLocalText(edit(kThreadCountEdit)->text());
+  request.namingMode = combo_->currentIndex();
+  return request;
 }
 
 void MainWindow::initMainWindow() {
@@ -92,8 +118,7 @@ void MainWindow::initMainWindow() {
   createStatusLine();
   table_ = CreateAlbumTable(this, units_);
   tableOps_ = std::make_unique<QtAlbumTable>(table_);
-  windowOps_ = new QtMainWindowOps(this);
-  StartTrimmingThread();
+  windowOps_ = new QtWindowEvents(this);
   centreOnScreen();
 }
 
@@ -146,14 +171,16 @@ QWidget* MainWindow::createControl(const ControlTemplate& control) {
 }
 
 void MainWindow::registerClickHandlers() {
+  commandsOf_ = std::make_unique<WindowCommands>(*this);
   for (const CommandBinding& binding : MainWindowCommands()) {
-    registerCommand(binding.id, binding.handler);
+    registerCommand(binding.id, [this, binding] { (commandsOf_.get()->*binding.handler)(); });
   }
 }
 
 void MainWindow::setDefaults() {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  edit(1014)->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
+  edit(kSaveFolderEdit)
+      ->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
   combo_->addItem(QStringLiteral("以标题名方式保存"));
   combo_->addItem(QStringLiteral("以随机名方式保存"));
   combo_->setCurrentIndex(0);
@@ -183,9 +210,9 @@ QWidget* MainWindow::control(int id) const {
 
 QLineEdit* MainWindow::edit(int id) const { return qobject_cast<QLineEdit*>(control(id)); }
 
-MainWindowOps& MainWindow::windowOps() { return *windowOps_; }
+QtWindowEvents& MainWindow::windowOps() { return *windowOps_; }
 
-AlbumTableOps& MainWindow::tableOps() { return *tableOps_; }
+QtAlbumTable& MainWindow::tableOps() { return *tableOps_; }
 
 void MainWindow::registerCommand(int id, std::function<void()> handler) {
   commands_[id] = std::move(handler);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "app/dialog_units.h"
+#include "catalogue/album_list_request.h"
+#include "download/download_request.h"
+#include "login/login_service.h"
 
 class QComboBox;
 class QLineEdit;
@@ -15,10 +19,12 @@ class QTableWidget;
 
 namespace qz {
 
-class AlbumTableOps;
-class MainWindowOps;
+class DesktopServices;
+class Engine;
+class EngineEvents;
 class QtAlbumTable;
-class QtMainWindowOps;
+class WindowCommands;
+class QtWindowEvents;
 class StatusLine;
 
 class MainWindow final : public QDialog {
@@ -26,8 +32,10 @@ class MainWindow final : public QDialog {
 
  public:
   /// Builds and initialises the window laid out for dpi (0: the screen's
-  /// logical DPI). Registers CloseCommand for control ID 2 first.
-  explicit MainWindow(double dpi = 0);
+  /// logical DPI), its buttons sending requests to engine, and makes itself
+  /// the engine's front end. Registers the close command for control ID 2
+  /// first.
+  explicit MainWindow(Engine& engine, double dpi = 0);
   ~MainWindow() override;
 
   /// The control with a template ID; nullptr for an unknown ID.
@@ -38,9 +46,21 @@ class MainWindow final : public QDialog {
   StatusLine* statusLine() const { return status_; }
   QTableWidget* albumTable() const { return table_; }
 
-  /// The core's view of this window and of its album table.
-  MainWindowOps& windowOps();
-  AlbumTableOps& tableOps();
+  /// The engine's events on this window, and its album table.
+  QtWindowEvents& windowOps();
+  QtAlbumTable& tableOps();
+  Engine& engine() { return engine_; }
+  /// The desktop services the window's boxes, questions and pickers go to:
+  /// the Qt ones unless replaced; null puts them back. Not owned.
+  DesktopServices& desktop();
+  void setDesktopServices(DesktopServices* services);
+
+  /// The requests as the fields and the table's selection stand now
+  /// (window thread): what a click on 1011 or 1018 asks for.
+  AlbumListRequest albumListRequest() const;
+  DownloadRequest downloadRequest() const;
+  /// What a click on 1006 asks for: the number and password as typed.
+  LoginRequest loginRequest() const;
 
   /// Sets the handler of a control ID (a click, or 2 for the cancel command).
   void registerCommand(int id, std::function<void()> handler);
@@ -68,17 +88,18 @@ class MainWindow final : public QDialog {
   void createStatusLine();
   void centreOnScreen();
 
+  Engine& engine_;
+  std::unique_ptr<DesktopServices> qtDesktop_;
+  std::atomic<DesktopServices*> desktop_{nullptr};
   DialogUnits units_;
   std::map<int, QWidget*> controls_;
   std::map<int, std::function<void()>> commands_;
   QComboBox* combo_ = nullptr;
   StatusLine* status_ = nullptr;
   QTableWidget* table_ = nullptr;
-  QtMainWindowOps* windowOps_ = nullptr;  // child of this window
+  QtWindowEvents* windowOps_ = nullptr;  // child of this window
   std::unique_ptr<QtAlbumTable> tableOps_;
+  std::unique_ptr<WindowCommands> commandsOf_;
 };
-
-/// The main window while one exists (the owner of the program's dialogs).
-MainWindow* CurrentMainWindow();
 
 }  // namespace qz

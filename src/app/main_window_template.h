@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "ui/window_controls.h"
+
 namespace qz {
 
 enum class ControlKind { kGroupBox, kLabel, kEdit, kButton, kComboBox, kStatusBar };
@@ -28,18 +30,6 @@ struct ControlTemplate {
 /// Client size of the main window in dialog units.
 inline constexpr int kDialogWidthUnits = 337;
 inline constexpr int kDialogHeightUnits = 217;
-
-/// Control IDs beyond those the core uses.
-enum MainWindowControl : int {
-  kDefaultCommand = 1,  // Enter: no handler
-  kCancelCommand = 2,   // Escape and the close box
-  kLoginButton = 1006,
-  kQuitButton = 1007,
-  kAlbumListButton = 1011,
-  kBrowseButton = 1015,
-  kDownloadButton = 1018,
-  kStatusBar = 1020,
-};
 
 /// Every control of the template, in template order.
 const std::vector<ControlTemplate>& MainWindowTemplate();

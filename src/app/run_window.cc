@@ -9,21 +9,19 @@
 #include "app/runtime_error_box.h"
 #include "app/start_options.h"
 #include "app/translations.h"
+#include "app/window_ops.h"
 #include "app/working_set.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "login/qt/qr_login_dialog.h"
 #include "login/qt/qt_captcha_dialog_ops.h"
-#include "login/service_session.h"
-#include "login/window_login.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 
-int RunWindow(const char* program, const ParsedCommandLine& parsed) {
-  static int argc = 1;
-  static char* argv[] = {const_cast<char*>(program), nullptr};
+int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& parsed) {
+  // QApplication keeps these for its whole life, which ends in this call.
+  int argc = 1;
+  char* argv[] = {const_cast<char*>(program), nullptr};
   if (!DisplayNamed()) {
     std::fprintf(stderr,
                  "qzalbum: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are "
@@ -36,25 +34,23 @@ int RunWindow(const char* program, const ParsedCommandLine& parsed) {
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  InstallDownloadHandlers();
   // The exit sequence ends the process from within exec: none of these is
   // destroyed while a login thread may still use it.
   QtCaptchaDialogOps captcha;
   QtQrDialogOps qr;
+  engine.setLoginDialogs(&captcha, &qr);
 
-  MainWindow window;
-  InstallFrontEnd(&window.windowOps(), &window.tableOps());
-  LoginService login(ProcessWebSession(), &captcha, &qr, LoginReportsTo(window.windowOps()));
-  BindLoginCommand(window, login);
+  MainWindow window(engine);
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!ProcessWebSession().serviceSession().uin.empty())
-    Window().setStatus(kStatusLogin, LocalText("已登录"));
-  InstallRuntimeErrorBox(&window);
+  if (!engine.web().serviceSession().uin.empty())
+    window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
   TrimWorkingSet();
+  StartTrimmingThread();
   EnableDebugPrivilege();
   window.show();
   application.exec();  // ends only through the exit sequence
+  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 

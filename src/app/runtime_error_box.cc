@@ -6,22 +6,12 @@
 #include "app/desktop_services.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
-#include "web/process_web_session.h"
 #include "web/runtime_error.h"
 
 namespace qz {
 
 QString RuntimeErrorText(const std::string& message) {
   return QStringLiteral("运行时错误!\n\n") + ToQString(message);
-}
-
-void InstallRuntimeErrorBox(QObject* context) {
-  ProcessWebSession().setRuntimeErrorReporter([context](const std::string& message) {
-    const QString text = RuntimeErrorText(message);
-    CallOnWindowThread(context, [text] {
-      Desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError);
-    });
-  });
 }
 
 }  // namespace qz

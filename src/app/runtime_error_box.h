@@ -12,8 +12,4 @@ namespace qz {
 /// line and the message.
 QString RuntimeErrorText(const std::string& message);
 
-/// Makes the process web session's runtime errors show the box (title "ERROR", error icon) on the
-/// window thread of context, from any thread. context outlives the reports.
-void InstallRuntimeErrorBox(QObject* context);
-
 }  // namespace qz

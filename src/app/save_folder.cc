@@ -4,21 +4,23 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <QLineEdit>
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
-#include "ui/front_end.h"
+
+#include "app/main_window_template.h"
 
 namespace qz {
 
-void ChooseSaveFolder() {
+void ChooseSaveFolder(MainWindow& window) {
   // The picker starts at the folder in the box when there is one, else at
   // the current folder.
-  const QString typed = ToQString(Window().editText(kSaveFolderEdit));
+  QLineEdit* box = window.edit(kSaveFolderEdit);
+  const QString typed = ToQString(ToLocalText(box->text()));
   const QString start = !typed.isEmpty() && QFileInfo(typed).isDir() ? typed : QDir::currentPath();
-  const QString folder =
-      Desktop().chooseFolder(CurrentMainWindow(), QStringLiteral("保存目录"), start);
-  Window().setEditText(kSaveFolderEdit, ToLocalText(folder));
+  const QString folder = window.desktop().chooseFolder(&window, QStringLiteral("保存目录"), start);
+  box->setText(ToQString(ToLocalText(folder)));
 }
 
 }  // namespace qz

@@ -3,9 +3,11 @@
 
 namespace qz {
 
+class MainWindow;
+
 /// Opens the folder picker ("保存目录") over the main window and puts the
 /// chosen folder's full path into edit 1014; cancelling empties the box.
 /// Runs on the window thread.
-void ChooseSaveFolder();
+void ChooseSaveFolder(MainWindow& window);
 
 }  // namespace qz

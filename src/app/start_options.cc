@@ -5,7 +5,7 @@
 #include <QLineEdit>
 
 #include "app/main_window.h"
-#include "ui/front_end.h"
+#include "app/main_window_template.h"
 
 namespace qz {
 

@@ -8,10 +8,16 @@
 
 namespace qz {
 
+namespace {
+// The installed translator is a child of the application, found by name.
+const QString kTranslatorName = QStringLiteral("qzalbum-zh_CN");
+}  // namespace
+
 bool InstallChineseTranslations() {
-  static QTranslator* translator = nullptr;
-  if (translator != nullptr) return true;
-  auto* loaded = new QTranslator(QCoreApplication::instance());
+  QCoreApplication* application = QCoreApplication::instance();
+  if (application->findChild<QTranslator*>(kTranslatorName) != nullptr) return true;
+  auto* loaded = new QTranslator(application);
+  loaded->setObjectName(kTranslatorName);
   const QLocale chinese(QLocale::Chinese, QLocale::China);
   // qt_zh_CN pulls in qtbase_zh_CN, which holds the stock buttons and dialogs.
   if (!loaded->load(chinese, QStringLiteral("qt"), QStringLiteral("_"),
@@ -20,7 +26,6 @@ bool InstallChineseTranslations() {
     return false;
   }
   QCoreApplication::installTranslator(loaded);
-  translator = loaded;
   return true;
 }
 

@@ -1,4 +1,4 @@
-// MainWindowOps over the Qt main window.
+// The engine's events on the Qt main window.
 #include "app/window_ops.h"
 
 #include <QComboBox>
@@ -9,10 +9,12 @@
 #include <chrono>
 #include <thread>
 
+#include "app/album_table.h"
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
+#include "app/runtime_error_box.h"
 #include "app/status_line.h"
 
 namespace qz {
@@ -20,26 +22,15 @@ namespace {
 constexpr int kBusyCheckMs = 3;
 }  // namespace
 
-QtMainWindowOps::QtMainWindowOps(MainWindow* window) : QObject(window), window_(window) {}
+QtWindowEvents::QtWindowEvents(MainWindow* window) : QObject(window), window_(window) {}
 
-bool QtMainWindowOps::onWindowThread() const { return QThread::currentThread() == thread(); }
+bool QtWindowEvents::onWindowThread() const { return QThread::currentThread() == thread(); }
 
-std::string QtMainWindowOps::editText(int id) {
-  const QString text = CallOnWindowThread(this, [this, id] {
-    QLineEdit* edit = window_->edit(id);
-    return edit != nullptr ? edit->text() : QString();
-  });
-  return id == kPasswordEdit ? ToLocalSecret(text) : ToLocalText(text);
-}
+void QtWindowEvents::clearAlbums() { window_->tableOps().removeAllRows(); }
 
-void QtMainWindowOps::setEditText(int id, const std::string& text) {
-  const QString shown = ToQString(text);
-  CallOnWindowThread(this, [this, id, &shown] {
-    if (QLineEdit* edit = window_->edit(id)) edit->setText(shown);
-  });
-}
+void QtWindowEvents::addAlbum(const AlbumRow& row) { window_->tableOps().addAlbum(row); }
 
-void QtMainWindowOps::setStatus(int part, const std::string& text) {
+void QtWindowEvents::setStatus(int part, const std::string& text) {
   if (part < 0 || part > 2) return;
   if (onWindowThread()) {
     {
@@ -54,7 +45,7 @@ void QtMainWindowOps::setStatus(int part, const std::string& text) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::setProgress(int done, int found) {
+void QtWindowEvents::setProgress(int done, int found) {
   if (onWindowThread()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -68,7 +59,7 @@ void QtMainWindowOps::setProgress(int done, int found) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::setProgressDetail(const std::string& text) {
+void QtWindowEvents::setProgressDetail(const std::string& text) {
   if (onWindowThread()) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -82,14 +73,14 @@ void QtMainWindowOps::setProgressDetail(const std::string& text) {
   postFlushLocked();
 }
 
-void QtMainWindowOps::postFlushLocked() {
+void QtWindowEvents::postFlushLocked() {
   if (flushPosted_) return;
   flushPosted_ = true;
   QMetaObject::invokeMethod(
       this, [this] { flushPending(); }, Qt::QueuedConnection);
 }
 
-void QtMainWindowOps::flushPending() {
+void QtWindowEvents::flushPending() {
   std::optional<std::string> status[3];
   std::optional<std::pair<int, int>> progress;
   std::optional<std::string> detail;
@@ -108,18 +99,21 @@ void QtMainWindowOps::flushPending() {
   if (progress) line->setProgress(progress->first, progress->second);
 }
 
-int QtMainWindowOps::comboIndex() {
-  return CallOnWindowThread(this, [this] { return window_->saveModeCombo()->currentIndex(); });
-}
-
-void QtMainWindowOps::showMessage(const std::string& text, const std::string& title) {
+void QtWindowEvents::showMessage(const std::string& text, const std::string& title) {
   const QString shownText = ToQString(text), shownTitle = ToQString(title);
-  CallOnWindowThread(this, [&shownText, &shownTitle] {
-    Desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
+  CallOnWindowThread(this, [this, &shownText, &shownTitle] {
+    window_->desktop().showMessage(shownText, shownTitle, MessageIcon::kNone);
   });
 }
 
-void QtMainWindowOps::runEventsWhile(const std::function<bool()>& busy) {
+void QtWindowEvents::runtimeError(const std::string& message) {
+  const QString text = RuntimeErrorText(message);
+  CallOnWindowThread(this, [this, text] {
+    window_->desktop().showMessage(text, QStringLiteral("ERROR"), MessageIcon::kError);
+  });
+}
+
+void QtWindowEvents::runEventsWhile(const std::function<bool()>& busy) {
   if (!busy()) return;
   if (!onWindowThread()) {
     while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(kBusyCheckMs));

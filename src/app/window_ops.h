@@ -1,7 +1,7 @@
-// MainWindowOps over the Qt main window: the core's view of the window.
+// The engine's events on the Qt main window.
 //
-// Edit texts, the combo index and message boxes are carried out on the window
-// thread, the caller waiting. Status texts and progress never make the caller
+// The login's field texts, album rows and message boxes are carried out on
+// the window thread, the caller waiting. Status texts and progress never make the caller
 // wait: the latest value per part is kept under a lock and one queued update
 // is posted when none is pending, so workers writing thousands of texts per
 // second are not paced by the window.
@@ -13,24 +13,25 @@
 #include <string>
 #include <utility>
 
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
 class MainWindow;
 
-class QtMainWindowOps final : public QObject, public MainWindowOps {
+class QtWindowEvents final : public QObject, public EngineEvents {
  public:
   /// Lives on window's thread, as its child.
-  explicit QtMainWindowOps(MainWindow* window);
-  std::string editText(int id) override;
-  void setEditText(int id, const std::string& text) override;
+  explicit QtWindowEvents(MainWindow* window);
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
   /// Shown as the progress bar's tooltip, so that status part 2 keeps its text.
   void setProgressDetail(const std::string& text) override;
-  int comboIndex() override;
+  void clearAlbums() override;
+  void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;
+  /// The "ERROR" box (error icon), on the window thread.
+  void runtimeError(const std::string& message) override;
   /// On the window thread: a nested event loop that checks busy() every few
   /// ms. On another thread: sleeps in short steps until busy() is false.
   void runEventsWhile(const std::function<bool()>& busy) override;

@@ -4,7 +4,6 @@
 #include <malloc.h>
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace qz {
@@ -18,10 +17,7 @@ void TrimLoop() {
   }
 }
 
-void StartTrimmingThread() {
-  static std::once_flag started;
-  std::call_once(started, [] { std::thread(TrimLoop).detach(); });
-}
+void StartTrimmingThread() { std::thread(TrimLoop).detach(); }
 
 bool EnableDebugPrivilege() { return false; }
 

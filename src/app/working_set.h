@@ -10,8 +10,7 @@ void TrimWorkingSet();
 /// Body of the trimming thread: trims every 300 ms; never returns.
 [[noreturn]] void TrimLoop();
 
-/// Starts TrimLoop on a detached thread, once per process; later calls do
-/// nothing.
+/// Starts TrimLoop on a detached thread. The program start calls it once.
 void StartTrimmingThread();
 
 /// The debug privilege of the NT family. This is not that family: returns

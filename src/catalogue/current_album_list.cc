@@ -2,25 +2,20 @@
 #include "catalogue/current_album_list.h"
 
 #include <map>
-#include <mutex>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
-#include "login/service_session.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
 
 constexpr int kPageSize = 100;
-
-std::mutex g_mutex;
-std::map<std::string, CurrentAlbum> g_listed;  // guarded by g_mutex
-std::string g_lastError;                       // guarded by g_mutex
 
 std::string AlbumListUrl(const std::string& owner, const ServiceSession& session, int start) {
   return "https://user.qzone.qq.com/proxy/domain/photo.qzone.qq.com/fcgi-bin/fcg_list_album_v3"
@@ -50,25 +45,15 @@ void AddAlbums(json_object* holder, const char* key, std::vector<CurrentAlbum>* 
   }
 }
 
-void AppendRow(const CurrentAlbum& album) {
-  AlbumTableOps& table = Table();
-  const std::string name = Utf8ToLocal(album.name);
-  int row = table.appendRow(name);
-  table.setCell(row, 0, name);
-  const std::string type = PrivTypeText(album.priv);
-  if (!type.empty()) table.setCell(row, 1, Utf8ToLocal(type));
-  table.setCell(row, 2, Utf8ToLocal(album.desc));
-  table.setCell(row, 3, album.total);
-  table.setCell(row, 4, Utf8ToLocal(album.id));
+void AppendRow(EngineEvents& events, const CurrentAlbum& album) {
+  events.addAlbum({Utf8ToLocal(album.name), Utf8ToLocal(PrivTypeText(album.priv)),
+                   Utf8ToLocal(album.desc), album.total, Utf8ToLocal(album.id)});
 }
 
-void Fail(const std::string& message) {
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_lastError = message;
-  }
-  Window().setStatus(kStatusActivity, Utf8ToLocal(message));
-  Window().showMessage(Utf8ToLocal(message), LocalText("信息"));
+void Fail(Catalogue& catalogue, const std::string& message) {
+  catalogue.setLastError(message);
+  catalogue.events().setStatus(kStatusActivity, Utf8ToLocal(message));
+  catalogue.events().showMessage(Utf8ToLocal(message), LocalText("信息"));
 }
 
 }  // namespace
@@ -91,51 +76,36 @@ std::string PrivTypeText(const std::string& priv) {
   return found == kTypes.end() ? std::string() : found->second;
 }
 
-void CurrentAlbumListWorker() {
-  Window().setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
-  Table().removeAllRows();
-  {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_listed.clear();
-    g_lastError.clear();
-  }
-  const std::string owner = LocalToUtf8(Window().editText(kFriendNumberEdit));
-  const ServiceSession session = ProcessWebSession().serviceSession();
-  ProcessWebSession().setDefaultReferer(ServiceReferer(session.uin));
+void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
+  EngineEvents& events = catalogue.events();
+  events.setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
+  events.clearAlbums();
+  catalogue.clearListed();
+  const std::string owner = LocalToUtf8(request.account);
+  WebSession& web = catalogue.web();
+  const ServiceSession session = web.serviceSession();
+  web.setDefaultReferer(ServiceReferer(web, session.uin));
 
   std::set<std::string> seen;
   for (int start = 0;;) {
-    ServiceAnswer answer = FetchServiceList(AlbumListUrl(owner, session, start), nullptr);
-    if (!answer.ok) return Fail(answer.message);
+    ServiceAnswer answer =
+        FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);
+    if (!answer.ok) return Fail(catalogue, answer.message);
     json_object* data = JsonMember(answer.root.get(), "data");
     std::vector<CurrentAlbum> page = AlbumsOfPage(data);
     int added = 0;
     for (CurrentAlbum& album : page) {
       if (!seen.insert(album.id).second) continue;
       ++added;
-      AppendRow(album);
-      std::lock_guard<std::mutex> lock(g_mutex);
-      g_listed[album.id] = std::move(album);
+      AppendRow(events, album);
+      catalogue.addListed(std::move(album));
     }
     const long long inUser = JsonNumber(data, "albumsInUser", -1);
     if (added == 0 || (inUser >= 0 && static_cast<long long>(seen.size()) >= inUser)) break;
     const long long next = JsonNumber(data, "nextPageStart", -1);
     start = next > start ? static_cast<int>(next) : start + static_cast<int>(page.size());
   }
-  Window().setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
-}
-
-std::string LastAlbumListError() {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  return g_lastError;
-}
-
-bool ListedAlbum(const std::string& id, CurrentAlbum* album) {
-  std::lock_guard<std::mutex> lock(g_mutex);
-  auto found = g_listed.find(id);
-  if (found == g_listed.end()) return false;
-  *album = found->second;
-  return true;
+  events.setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
 }
 
 }  // namespace qz

@@ -5,9 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/album_list_request.h"
+
 struct json_object;
 
 namespace qz {
+
+class Catalogue;
 
 /// One album as listed (texts UTF-8).
 struct CurrentAlbum {
@@ -24,14 +28,9 @@ std::vector<CurrentAlbum> AlbumsOfPage(json_object* data);
 std::string PrivTypeText(const std::string& priv);
 
 /// The retrieval of AlbumListWorker in this dialect, on the calling thread:
-/// every page for the friend number, rows appended as the classic table has
-/// them. A failure is shown in a message and kept for LastAlbumListError.
-void CurrentAlbumListWorker();
-
-/// Why the last retrieval failed (UTF-8); empty when it succeeded.
-std::string LastAlbumListError();
-
-/// The album of the last retrieval with this id; false when unknown.
-bool ListedAlbum(const std::string& id, CurrentAlbum* album);
+/// every page for the request's account, rows appended as the classic table
+/// has them. A failure is shown in a message and kept for
+/// catalogue.lastError(); the albums listed stay in the catalogue.
+void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
 
 }  // namespace qz

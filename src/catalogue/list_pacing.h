@@ -6,6 +6,9 @@
 // paced.
 #pragma once
 
+#include <chrono>
+#include <mutex>
+
 namespace qz {
 
 struct ListPacing {
@@ -14,13 +17,22 @@ struct ListPacing {
   int rateLimitTries = 3;  // rate-limit answers taken before giving up
 };
 
-ListPacing CurrentListPacing();
-/// Tests shorten the waits.
-void SetListPacing(const ListPacing& pacing);
+/// One clock of list-request turns, shared by every thread of one engine.
+class ListPacer {
+ public:
+  ListPacing pacing();
+  /// Tests shorten the waits.
+  void setPacing(const ListPacing& pacing);
+  /// Blocks until this thread's list request may start.
+  void waitForTurn();
+  /// Holds every list request back for the back-off from now.
+  void backOff();
 
-/// Blocks until this thread's list request may start.
-void WaitForListTurn();
-/// Holds every list request back for the back-off from now.
-void BackOffLists();
+ private:
+  using Clock = std::chrono::steady_clock;
+  std::mutex mutex_;
+  ListPacing pacing_;           // guarded by mutex_
+  Clock::time_point nextTurn_;  // earliest start of the next list request
+};
 
 }  // namespace qz

@@ -1,13 +1,12 @@
 // FetchServiceList: pacing, retries, back-off and the meaning of the codes.
 #include "catalogue/service_list_request.h"
 
-#include "catalogue/list_pacing.h"
-#include "login/service_session.h"
+#include "catalogue/catalogue.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 #include "web/service_address.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -34,11 +33,11 @@ std::string CodeReason(int code) {
 }
 
 // One request and its judgement, without the rate-limit loop.
-ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
-  WaitForListTurn();
-  FetchOutcome fetched =
-      FetchWithRetry(ProcessWebSession(), ServiceUrl(ProcessWebSession(), url), nullptr,
-                     ServiceReferer(ProcessWebSession().serviceSession().uin));
+ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
+  catalogue.pacer().waitForTurn();
+  WebSession& web = catalogue.web();
+  FetchOutcome fetched = FetchWithRetry(web, ServiceUrl(web, url), nullptr,
+                                        ServiceReferer(web, web.serviceSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
@@ -63,8 +62,8 @@ ServiceAnswer FetchOnce(const std::string& url, const char* arrayKey) {
 
 }  // namespace
 
-std::string ServiceReferer(const std::string& uin) {
-  return ServiceUrl(ProcessWebSession(), "https://user.qzone.qq.com/" + uin);
+std::string ServiceReferer(const WebSession& web, const std::string& uin) {
+  return ServiceUrl(web, "https://user.qzone.qq.com/" + uin);
 }
 
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText) {
@@ -86,15 +85,17 @@ std::string ServiceCodeMessage(int code, long httpStatus, const std::string& ser
   }
 }
 
-ServiceAnswer FetchServiceList(const std::string& url, const char* arrayKey) {
-  const ListPacing pacing = CurrentListPacing();
+ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
+  ListPacer& pacer = catalogue.pacer();
+  const ListPacing pacing = pacer.pacing();
   for (int tries = 1;; ++tries) {
-    ServiceAnswer answer = FetchOnce(url, arrayKey);
+    ServiceAnswer answer = FetchOnce(catalogue, url, arrayKey);
     if (answer.code != kCodeRateLimited || tries >= pacing.rateLimitTries) return answer;
-    BackOffLists();
+    pacer.backOff();
     const int minutes = (pacing.backoffMs + 59999) / 60000;
-    Window().setStatus(kStatusActivity, Utf8ToLocal("使用人数过多,等待 " + std::to_string(minutes) +
-                                                    " 分钟后再试......"));
+    catalogue.events().setStatus(
+        kStatusActivity,
+        Utf8ToLocal("使用人数过多,等待 " + std::to_string(minutes) + " 分钟后再试......"));
   }
 }
 

@@ -8,6 +8,9 @@
 
 namespace qz {
 
+class Catalogue;
+class WebSession;
+
 /// Codes of today's service.
 enum ServiceCode : int {
   kCodeNotLoggedIn = -3000,
@@ -29,10 +32,11 @@ struct ServiceAnswer {
 /// GETs url (a real service address; the override is applied here) with the
 /// session's Referer. arrayKey names the array whose damaged entries may be
 /// dropped, or is null.
-ServiceAnswer FetchServiceList(const std::string& url, const char* arrayKey);
+/// Paced by the catalogue's pacer; a rate-limit wait is shown in its events.
+ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey);
 
-/// The Referer of today's service for the viewer uin.
-std::string ServiceReferer(const std::string& uin);
+/// The Referer of today's service for the viewer uin (the session's hosts).
+std::string ServiceReferer(const WebSession& web, const std::string& uin);
 
 /// The text people read for a code or an HTTP status (UTF-8).
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText);

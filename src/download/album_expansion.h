@@ -8,18 +8,23 @@
 
 namespace qz {
 
-/// Fetches the album's photo list (PhotoListBase, friend number read now),
-/// adds its photos to PhotosFound and queues one photo task per title.
-void ExpandAlbum(const std::string& albumId, const std::string& albumFolder);
+class Downloader;
+
+/// Fetches the album's photo list (the catalogue's photo-list base, the
+/// run's account), adds its photos to PhotosFound and queues one photo task
+/// per title.
+void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder);
 
 /// The shared end of every album expansion, for the photos its list named:
 /// counts them, leaves out those the archive holds, and queues one photo task
 /// each (a dry run plans them instead; an untitled one is named at random).
 /// Ends the album's opening; the caller still ends its task.
-void QueueListedPhotos(const std::string& albumId, const std::string& albumFolder,
-                       std::vector<PhotoEntry> photos);
+void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
+                       const std::string& albumFolder, std::vector<PhotoEntry> photos);
 
-/// The photo-list address of an album.
-std::string PhotoListAddress(const std::string& friendNumber, const std::string& albumId);
+/// The photo-list address of an album under the photo-list base.
+std::string PhotoListAddress(const std::string& base, const std::string& friendNumber,
+                             const std::string& albumId);
 
 }  // namespace qz

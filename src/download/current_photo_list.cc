@@ -4,15 +4,15 @@
 #include <map>
 #include <set>
 
+#include "catalogue/catalogue.h"
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
 #include "download/album_expansion.h"
-#include "download/download_run.h"
-#include "login/service_session.h"
+#include "download/downloader.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
-#include "web/process_web_session.h"
+#include "ui/engine_events.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -29,24 +29,25 @@ std::string Unescaped(std::string address) {
   return out;
 }
 
-std::string Common(const std::string& owner, const std::string& albumId) {
-  const ServiceSession session = ProcessWebSession().serviceSession();
+std::string Common(const ServiceSession& session, const std::string& owner,
+                   const std::string& albumId) {
   return "g_tk=" + session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
          "&topicId=" + albumId +
          "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone"
          "&plat=qzone&format=json";
 }
 
-std::string PhotoListUrl(const std::string& owner, const std::string& albumId, int start) {
-  return kListBase + std::string("cgi_list_photo?") + Common(owner, albumId) +
+std::string PhotoListUrl(const ServiceSession& session, const std::string& owner,
+                         const std::string& albumId, int start) {
+  return kListBase + std::string("cgi_list_photo?") + Common(session, owner, albumId) +
          "&outstyle=json&json_esc=1&mode=0&noTopic=0&skipCmtCount=0&singleurl=1&notice=0"
          "&pageStart=" +
          std::to_string(start) + "&pageNum=" + std::to_string(kPageSize);
 }
 
-std::string FloatviewUrl(const std::string& owner, const std::string& albumId,
-                         const std::string& picKey) {
-  return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(owner, albumId) +
+std::string FloatviewUrl(const ServiceSession& session, const std::string& owner,
+                         const std::string& albumId, const std::string& picKey) {
+  return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(session, owner, albumId) +
          "&picKey=" + picKey +
          "&isFirst=1&fupdate=1&sortOrder=1&prevNum=0&postNum=" + std::to_string(kFloatviewPage);
 }
@@ -57,19 +58,22 @@ struct AlbumPhotos {
   std::string reason;  // why not complete
 };
 
-void Incomplete(AlbumPhotos* album, const ServiceAnswer& answer) {
+void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
   album->complete = false;
   album->reason = "photo list: " + answer.reason;
-  Window().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+  downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
-AlbumPhotos ListPages(const std::string& owner, const std::string& albumId) {
+AlbumPhotos ListPages(Downloader& downloader, const std::string& owner,
+                      const std::string& albumId) {
   AlbumPhotos album;
   std::set<std::string> seen;
   for (int start = 0;;) {
-    ServiceAnswer answer = FetchServiceList(PhotoListUrl(owner, albumId, start), "photoList");
+    ServiceAnswer answer = FetchServiceList(
+        downloader.catalogue(),
+        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start), "photoList");
     if (!answer.ok) {
-      Incomplete(&album, answer);
+      Incomplete(downloader, &album, answer);
       return album;
     }
     json_object* data = JsonMember(answer.root.get(), "data");
@@ -89,13 +93,15 @@ AlbumPhotos ListPages(const std::string& owner, const std::string& albumId) {
 }
 
 /// Raw addresses by picKey from the floatview list, from firstKey on.
-std::map<std::string, std::string> FloatviewRaw(const std::string& owner,
+std::map<std::string, std::string> FloatviewRaw(Downloader& downloader, const std::string& owner,
                                                 const std::string& albumId,
                                                 const std::string& firstKey) {
   std::map<std::string, std::string> raw;
   std::set<std::string> asked;
   for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
-    ServiceAnswer answer = FetchServiceList(FloatviewUrl(owner, albumId, key), "photos");
+    ServiceAnswer answer = FetchServiceList(
+        downloader.catalogue(),
+        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key), "photos");
     if (!answer.ok) break;
     json_object* data = JsonMember(answer.root.get(), "data");
     const int count = JsonArrayLength(data, "photos");
@@ -111,7 +117,7 @@ std::map<std::string, std::string> FloatviewRaw(const std::string& owner,
   return raw;
 }
 
-void FillRawAddresses(const std::string& owner, const std::string& albumId,
+void FillRawAddresses(Downloader& downloader, const std::string& owner, const std::string& albumId,
                       std::vector<CurrentPhoto>* photos) {
   std::string firstKey;
   for (const CurrentPhoto& photo : *photos) {
@@ -121,24 +127,22 @@ void FillRawAddresses(const std::string& owner, const std::string& albumId,
     }
   }
   if (firstKey.empty()) return;
-  std::map<std::string, std::string> raw = FloatviewRaw(owner, albumId, firstKey);
+  std::map<std::string, std::string> raw = FloatviewRaw(downloader, owner, albumId, firstKey);
   for (CurrentPhoto& photo : *photos) {
     auto found = raw.find(photo.key);
     if (photo.needsRaw && found != raw.end()) photo.address = found->second;
   }
 }
 
-void ListFailure(const std::string& albumFolder, const std::string& reason) {
-  DownloadRun& run = CurrentRun();
+void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
   ++run.AlbumsFailed;
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
 /// The photos that can be fetched, as the shared expansion takes them; the
 /// others are counted and listed here.
-std::vector<PhotoEntry> Loadable(const std::vector<CurrentPhoto>& photos,
+std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhoto>& photos,
                                  const std::string& albumFolder) {
-  DownloadRun& run = CurrentRun();
   std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
     if (photo.missing.empty()) {
@@ -180,25 +184,27 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
   return photo;
 }
 
-void ExpandCurrentAlbum(const std::string& albumId, const std::string& albumFolder) {
+void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder) {
   static const std::string kAnalysing = LocalText("正在分析相片链接......");
   static const std::string kAnalysed = LocalText("分析相片链接完毕......");
-  DownloadRun& run = CurrentRun();
-  Window().setStatus(kStatusActivity, kAnalysing);
+  DownloadRun& run = downloader.currentRun();
+  EngineEvents& events = downloader.events();
+  events.setStatus(kStatusActivity, kAnalysing);
 
   const std::string id = LocalToUtf8(albumId);
-  const std::string owner = LocalToUtf8(Window().editText(kFriendNumberEdit));
+  const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
-  if (ListedAlbum(id, &listed) && !listed.allowAccess) {
-    ListFailure(albumFolder, "no access: the album is locked for this viewer");
-    QueueListedPhotos(albumId, albumFolder, {});
-    Window().setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+  if (downloader.catalogue().listedAlbum(id, &listed) && !listed.allowAccess) {
+    ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
+    QueueListedPhotos(downloader, albumId, albumFolder, {});
+    events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
   } else {
-    AlbumPhotos album = ListPages(owner, id);
-    FillRawAddresses(owner, id, &album.photos);
-    if (!album.complete) ListFailure(albumFolder, album.reason);
-    QueueListedPhotos(albumId, albumFolder, Loadable(album.photos, albumFolder));
-    Window().setStatus(kStatusActivity, kAnalysed);
+    AlbumPhotos album = ListPages(downloader, owner, id);
+    FillRawAddresses(downloader, owner, id, &album.photos);
+    if (!album.complete) ListFailure(run, albumFolder, album.reason);
+    QueueListedPhotos(downloader, albumId, albumFolder, Loadable(run, album.photos, albumFolder));
+    events.setStatus(kStatusActivity, kAnalysed);
   }
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;

@@ -9,6 +9,8 @@ struct json_object;
 
 namespace qz {
 
+class Downloader;
+
 /// One entry of a photo list (texts UTF-8).
 struct CurrentPhoto {
   std::string key;        // lloc: the photo's identity
@@ -27,6 +29,7 @@ CurrentPhoto PhotoOfEntry(json_object* entry);
 /// open, fetches every page (and the floatview list where raw addresses are
 /// missing), queues one photo task per photo. Failures are counted and
 /// listed like the classic ones.
-void ExpandCurrentAlbum(const std::string& albumId, const std::string& albumFolder);
+void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder);
 
 }  // namespace qz

@@ -1,4 +1,4 @@
-// The process-wide download run.
+// The state one download run shares among its tasks.
 #include "download/download_run.h"
 
 namespace qz {
@@ -15,6 +15,7 @@ void DownloadRun::reset(int saveMode) {
   AlbumsOpening = 0;
   PoolStarted = true;
   DiskFull = false;
+  account.clear();
   SyncError.clear();
   FailureListPath.clear();
   FailureListError.clear();
@@ -53,11 +54,6 @@ void DownloadRun::addNote(FailedPhoto note) {
 std::vector<FailedPhoto> DownloadRun::notes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return notes_;
-}
-
-DownloadRun& CurrentRun() {
-  static DownloadRun run;
-  return run;
 }
 
 }  // namespace qz

@@ -41,6 +41,10 @@ struct DownloadRun {
   std::atomic<bool> DiskFull{false};    // a photo could not be written for lack of space
   std::atomic<bool> PoolStarted{true};  // false: no worker ran, nothing was fetched
 
+  // The account whose albums the run fetches (local code page), from the
+  // run's request: written before its first task is queued, then only read.
+  std::string account;
+
   // The end of the run, on the thread that started it (and read there).
   std::string SyncError;         // why the end-of-run sync failed; empty when it worked
   std::string FailureListPath;   // where this run's list went; empty when none was written
@@ -61,8 +65,5 @@ struct DownloadRun {
   std::vector<PlannedPhoto> planned_;
   std::vector<FailedPhoto> notes_;
 };
-
-/// The process-wide run.
-DownloadRun& CurrentRun();
 
 }  // namespace qz

@@ -2,14 +2,11 @@
 #include "download/photo_fetch.h"
 
 #include "archive/kill_point.h"
-#include "download/download_run.h"
+#include "download/downloader.h"
 #include "download/photo_file.h"
-#include "download/progress.h"
-#include "download/saved_photos.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -17,10 +14,9 @@ namespace {
 /// Links the complete file under its final name and records it, unless an
 /// unrecorded copy of the same bytes is already there (linked by a run that
 /// ended before recording it): that copy is taken over instead.
-bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& identity,
-                 const std::string& albumFolder, int saveMode, SavedPhoto* saved,
-                 std::string* reason) {
-  SavedPhotos& archive = RunArchive();
+bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const std::string& title,
+                 const std::string& identity, const std::string& albumFolder, int saveMode,
+                 SavedPhoto* saved, std::string* reason) {
   std::uint64_t size = file.writtenSize();
   auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
   if (archive.claimCopy(albumFolder, size, same, &saved->name)) {
@@ -36,14 +32,14 @@ bool PublishOnce(PhotoFile& file, const std::string& title, const std::string& i
 /// Fetches the photo into a temporary file of the album folder and, when it
 /// came whole, links it under its final name (none for a SaveMode other than
 /// 0 and 1). On failure returns false with the reason.
-bool FetchAndSave(const std::string& title, const std::string& address, const std::string& identity,
-                  const std::string& albumFolder, int saveMode, SavedPhoto* saved,
-                  std::string* reason) {
-  DownloadRun& run = CurrentRun();
+bool FetchAndSave(Downloader& downloader, const std::string& title, const std::string& address,
+                  const std::string& identity, const std::string& albumFolder, int saveMode,
+                  SavedPhoto* saved, std::string* reason) {
+  DownloadRun& run = downloader.currentRun();
   PhotoFile file;
   bool ok = file.open(albumFolder, reason);
   if (ok) {
-    FetchOutcome answer = FetchWithRetry(ProcessWebSession(), address, &file);
+    FetchOutcome answer = FetchWithRetry(downloader.web(), address, &file);
     if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
     ok = answer.ok;
     if (!ok) *reason = answer.reason;
@@ -51,7 +47,8 @@ bool FetchAndSave(const std::string& title, const std::string& address, const st
   if (ok) run.BytesReceived += static_cast<long long>(file.writtenSize());
   if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName)) {
     KillPoint("photo-fetched");
-    ok = PublishOnce(file, title, identity, albumFolder, saveMode, saved, reason);
+    ok = PublishOnce(downloader.archive(), file, title, identity, albumFolder, saveMode, saved,
+                     reason);
   }
   if (file.diskFull()) run.DiskFull = true;
   return ok;
@@ -59,27 +56,28 @@ bool FetchAndSave(const std::string& title, const std::string& address, const st
 
 }  // namespace
 
-void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                const std::string& albumFolder) {
+void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
+                const std::string& key, const std::string& albumFolder) {
   static const std::string kStart = LocalText("开始下载 [ ");
   static const std::string kStartEnd = LocalText(" ] ......");
   static const std::string kDone = LocalText("下载 [ ");
   static const std::string kDoneEnd = LocalText(" ] 完成......");
-  DownloadRun& run = CurrentRun();
-  Window().setStatus(kStatusActivity, kStart + title + kStartEnd);
+  DownloadRun& run = downloader.currentRun();
+  EngineEvents& events = downloader.events();
+  events.setStatus(kStatusActivity, kStart + title + kStartEnd);
 
   std::string reason;
   SavedPhoto saved;
-  if (!FetchAndSave(title, address, PhotoIdentity(key, address), albumFolder, run.SaveMode.load(),
-                    &saved, &reason)) {
+  if (!FetchAndSave(downloader, title, address, PhotoIdentity(key, address), albumFolder,
+                    run.SaveMode.load(), &saved, &reason)) {
     ++run.PhotosFailed;
     run.addFailure({albumFolder, title, address, reason});
   }
-  Window().photoHandled(albumFolder, title, reason);
+  events.photoHandled(albumFolder, title, reason);
 
   int done = ++run.PhotosDone;
-  ShowProgress(done, run.PhotosFound.load());
-  Window().setStatus(kStatusActivity, kDone + title + kDoneEnd);
+  downloader.progress().show(events, run, done, run.PhotosFound.load());
+  events.setStatus(kStatusActivity, kDone + title + kDoneEnd);
   // Last, so that the completion message follows this photo's texts and its
   // place in the failure list.
   --run.PendingTasks;

@@ -9,15 +9,10 @@
 
 #include "download/download_run.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
-
-std::mutex g_progressMutex;
-int g_shownDone = -1;
-int g_shownFound = -1;
-std::chrono::steady_clock::time_point g_start = std::chrono::steady_clock::now();
 
 std::string Bytes(double bytes) {
   const char* units[] = {"B", "KiB", "MiB", "GiB", "TiB"};
@@ -42,12 +37,12 @@ std::string Duration(double seconds) {
   return text;
 }
 
-/// The current run's transfer.
-Transfer RunTransfer(int done, int found) {
-  DownloadRun& run = CurrentRun();
+/// The run's transfer since start.
+Transfer RunTransfer(const DownloadRun& run, std::chrono::steady_clock::time_point start, int done,
+                     int found) {
   Transfer t;
   t.bytes = run.BytesReceived.load();
-  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - g_start).count();
+  t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   t.done = done;
   t.found = found;
   t.fetched = done - run.PhotosAlreadySaved.load();
@@ -61,11 +56,11 @@ std::string StatusProgress(int done, int found) {
   return std::to_string(done) + "/" + std::to_string(found);
 }
 
-void ResetProgress() {
-  std::lock_guard<std::mutex> lock(g_progressMutex);
-  g_shownDone = -1;
-  g_shownFound = -1;
-  g_start = std::chrono::steady_clock::now();
+void ProgressMeter::reset() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  shownDone_ = -1;
+  shownFound_ = -1;
+  start_ = std::chrono::steady_clock::now();
 }
 
 std::string TransferText(const Transfer& t) {
@@ -78,16 +73,16 @@ std::string TransferText(const Transfer& t) {
   return text + Duration(perPhoto * left);
 }
 
-void ShowProgress(int done, int found) {
+void ProgressMeter::show(EngineEvents& events, const DownloadRun& run, int done, int found) {
   // The window calls below never wait for the window thread, so holding
   // this lock cannot stall on it.
-  std::lock_guard<std::mutex> lock(g_progressMutex);
-  if (done < g_shownDone || (done == g_shownDone && found < g_shownFound)) return;
-  g_shownDone = done;
-  g_shownFound = found;
-  Window().setStatus(kStatusProgress, StatusProgress(done, found));
-  Window().setProgressDetail(TransferText(RunTransfer(done, found)));
-  Window().setProgress(done, found);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (done < shownDone_ || (done == shownDone_ && found < shownFound_)) return;
+  shownDone_ = done;
+  shownFound_ = found;
+  events.setStatus(kStatusProgress, StatusProgress(done, found));
+  events.setProgressDetail(TransferText(RunTransfer(run, start_, done, found)));
+  events.setProgress(done, found);
 }
 
 }  // namespace qz

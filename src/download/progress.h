@@ -1,18 +1,33 @@
 // The progress text of status part 2 and the window's progress bar.
 #pragma once
 
+#include <chrono>
+#include <mutex>
 #include <string>
 
 namespace qz {
 
+class EngineEvents;
+struct DownloadRun;
+
 /// "done/found" in decimal.
 std::string StatusProgress(int done, int found);
-/// Writes StatusProgress to status part 2 and the progress bar, unless a
-/// later count of the run is already shown.
-void ShowProgress(int done, int found);
-/// Forgets the counts shown and starts the run's clock; each run starts
-/// with this.
-void ResetProgress();
+/// The progress one engine shows of its run.
+class ProgressMeter {
+ public:
+  /// Writes StatusProgress to status part 2 of events and the progress bar,
+  /// unless a later count of the run is already shown.
+  void show(EngineEvents& events, const DownloadRun& run, int done, int found);
+  /// Forgets the counts shown and starts the run's clock; each run starts
+  /// with this.
+  void reset();
+
+ private:
+  std::mutex mutex_;
+  int shownDone_ = -1;
+  int shownFound_ = -1;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
 
 /// What a run has moved, for the bytes, speed and time left beside the
 /// counts.

@@ -2,24 +2,31 @@
 // probability one third, else a lowercase letter.
 #include "download/random_name.h"
 
-#include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <functional>
 #include <random>
+#include <thread>
 
 namespace qz {
 namespace {
 
 std::mt19937_64& ThreadGenerator() {
-  static std::atomic<unsigned long long> counter{0};
-  thread_local std::mt19937_64 generator = [] {
+  // One generator per thread, seeded with what tells the threads apart (the
+  // thread's id and where its generator lives) beside the device's bits.
+  thread_local std::mt19937_64 generator;
+  thread_local bool seeded = false;
+  if (!seeded) {
     std::random_device device;
-    std::seed_seq seed{static_cast<unsigned long long>(device()),
-                       static_cast<unsigned long long>(device()),
-                       static_cast<unsigned long long>(
-                           std::chrono::steady_clock::now().time_since_epoch().count()),
-                       counter.fetch_add(1)};
-    return std::mt19937_64(seed);
-  }();
+    std::seed_seq seed{
+        static_cast<unsigned long long>(device()), static_cast<unsigned long long>(device()),
+        static_cast<unsigned long long>(
+            std::chrono::steady_clock::now().time_since_epoch().count()),
+        static_cast<unsigned long long>(std::hash<std::thread::id>()(std::this_thread::get_id())),
+        static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(&generator))};
+    generator.seed(seed);
+    seeded = true;
+  }
   return generator;
 }
 

@@ -270,9 +270,4 @@ std::string SavedPhotos::end() {
   return problem;
 }
 
-SavedPhotos& RunArchive() {
-  static SavedPhotos archive;
-  return archive;
-}
-
 }  // namespace qz

@@ -134,7 +134,4 @@ class SavedPhotos {
   std::unordered_map<std::string, Folder*> byLocalPath_;  // album folder paths
 };
 
-/// The process-wide record of the current run.
-SavedPhotos& RunArchive();
-
 }  // namespace qz

@@ -1,43 +1,19 @@
-// Task records, the process-wide task queue and the dispatcher.
+// Task records, an engine's task queue and the dispatcher.
 //
-// The queue is a deque under TaskQueueLock, so that taking the oldest record
+// The queue is a deque under its lock, so that taking the oldest record
 // costs the same however many wait behind it. An entry is a json-c record or
 // a compact photo task.
 #include "download/task_queue.h"
 
 #include <json-c/json.h>
 
-#include <atomic>
-#include <deque>
 #include <mutex>
 #include <optional>
 
-#include "download/download_run.h"
-#include "pool/section_lock.h"
-#include "pool/worker_pool.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
-
-std::atomic<TaskHandlers*> installedHandlers{nullptr};
-
-/// One queued task: a json-c record (holding the queue's reference), or,
-/// when record is null, a photo task.
-struct QueuedTask {
-  json_object* record = nullptr;
-  std::string title;
-  std::string address;
-  std::unique_ptr<const std::string> key;  // null when the list names no key
-  std::shared_ptr<const std::string> folder;
-};
-
-/// TaskQueue: tasks in queued order. Never destroyed, so that a worker still
-/// busy while the process ends does not reach a destroyed queue.
-std::deque<QueuedTask>& TaskQueue() {
-  static auto* queue = new std::deque<QueuedTask>();
-  return *queue;
-}
 
 void AddText(json_object* record, const std::string& key, const std::string& value) {
   json_object_object_add(record, key.c_str(),
@@ -54,27 +30,6 @@ std::optional<std::string> MemberText(json_object* record, const std::string& ke
 
 std::string TextOrEmpty(json_object* record, const std::string& key) {
   return MemberText(record, key).value_or(std::string());
-}
-
-/// Takes the oldest task; false when the queue is empty.
-bool TakeOldest(QueuedTask* task) {
-  std::lock_guard<SectionLock> hold(TaskQueueLock());
-  auto& queue = TaskQueue();
-  if (queue.empty()) return false;
-  *task = std::move(queue.front());
-  queue.pop_front();
-  return true;
-}
-
-void Append(QueuedTask task) {
-  // Raised before the task can be taken, so that no handler can bring the
-  // count to 0 while tasks remain.
-  ++CurrentRun().PendingTasks;
-  {
-    std::lock_guard<SectionLock> hold(TaskQueueLock());
-    TaskQueue().push_back(std::move(task));
-  }
-  TaskPool().post(0);
 }
 
 void Route(json_object* record, TaskHandlers* handlers) {
@@ -138,50 +93,73 @@ json_object* NewPhotoTask(const std::string& title, const std::string& address,
   return record;
 }
 
-void SetTaskHandlers(TaskHandlers* handlers) { installedHandlers.store(handlers); }
+TaskQueue::TaskQueue(std::atomic<int>& pending) : pending_(pending) {}
 
-WorkerPool& TaskPool() {
-  static WorkerPool pool;
-  return pool;
-}
-
-SectionLock& TaskQueueLock() {
-  static auto* lock = new SectionLock();  // never destroyed, as TaskQueue
-  return *lock;
-}
-
-void QueueTask(json_object* record) { Append(QueuedTask{record, {}, {}, {}, {}}); }
-
-void QueuePhotoTask(std::string title, std::string address, std::string key,
-                    std::shared_ptr<const std::string> albumFolder) {
-  std::unique_ptr<const std::string> held;
-  if (!key.empty()) held = std::make_unique<const std::string>(std::move(key));
-  Append(QueuedTask{nullptr, std::move(title), std::move(address), std::move(held),
-                    std::move(albumFolder)});
-}
-
-int TaskJob(int /*slot*/, const void* /*thread*/, int /*param*/) {
-  DispatchTask();
-  return 0;
-}
-
-void DispatchTask() {
-  QueuedTask task;
-  if (!TakeOldest(&task)) return;
-  TaskHandlers* handlers = installedHandlers.load();
-  if (task.record != nullptr) {
-    Route(task.record, handlers);
-    json_object_put(task.record);
-  } else if (handlers != nullptr) {
-    static const std::string kNoKey;
-    handlers->FetchPhoto(task.title, task.address, task.key ? *task.key : kNoKey,
-                         task.folder ? *task.folder : kNoKey);
+TaskQueue::~TaskQueue() {
+  pool_.stop(0);
+  std::lock_guard<SectionLock> hold(lock_);
+  for (Entry& entry : queue_) {
+    if (entry.record != nullptr) json_object_put(entry.record);
   }
 }
 
-int QueuedTaskCount() {
-  std::lock_guard<SectionLock> hold(TaskQueueLock());
-  return static_cast<int>(TaskQueue().size());
+void TaskQueue::setHandlers(TaskHandlers* handlers) { handlers_.store(handlers); }
+
+bool TaskQueue::startWorkers(int threadCount) {
+  return pool_.start(
+      [this](int, ThreadHandle, int) {
+        dispatch();
+        return 0;
+      },
+      threadCount);
+}
+
+bool TaskQueue::takeOldest(Entry* entry) {
+  std::lock_guard<SectionLock> hold(lock_);
+  if (queue_.empty()) return false;
+  *entry = std::move(queue_.front());
+  queue_.pop_front();
+  return true;
+}
+
+void TaskQueue::append(Entry entry) {
+  // Raised before the task can be taken, so that no handler can bring the
+  // count to 0 while tasks remain.
+  ++pending_;
+  {
+    std::lock_guard<SectionLock> hold(lock_);
+    queue_.push_back(std::move(entry));
+  }
+  pool_.post(0);
+}
+
+void TaskQueue::add(json_object* record) { append(Entry{record, {}, {}, {}, {}}); }
+
+void TaskQueue::addPhoto(std::string title, std::string address, std::string key,
+                         std::shared_ptr<const std::string> albumFolder) {
+  std::unique_ptr<const std::string> held;
+  if (!key.empty()) held = std::make_unique<const std::string>(std::move(key));
+  append(Entry{nullptr, std::move(title), std::move(address), std::move(held),
+               std::move(albumFolder)});
+}
+
+void TaskQueue::dispatch() {
+  Entry entry;
+  if (!takeOldest(&entry)) return;
+  TaskHandlers* handlers = handlers_.load();
+  if (entry.record != nullptr) {
+    Route(entry.record, handlers);
+    json_object_put(entry.record);
+  } else if (handlers != nullptr) {
+    static const std::string kNoKey;
+    handlers->FetchPhoto(entry.title, entry.address, entry.key ? *entry.key : kNoKey,
+                         entry.folder ? *entry.folder : kNoKey);
+  }
+}
+
+int TaskQueue::size() {
+  std::lock_guard<SectionLock> hold(lock_);
+  return static_cast<int>(queue_.size());
 }
 
 }  // namespace qz

@@ -1,22 +1,24 @@
-// Task records, the process-wide task queue and the dispatcher.
+// Task records, an engine's task queue and the dispatcher.
 //
-// A TaskRecord is a json-c object of strings (local code page). QueueTask and
-// QueuePhotoTask are the ways onto TaskQueue; each record goes with one
+// A TaskRecord is a json-c object of strings (local code page). add and
+// addPhoto are the ways onto a TaskQueue; each record goes with one
 // wake-up of the worker pool, and each wake-up takes the oldest record. Photo
 // tasks of the engine wait as compact records (title, address, the photo's
 // key where its list names one, and a folder shared by the album's photos) rather than one json-c
 // object each: a queue of 100 000 photos then holds well under 0.5 KiB a photo.
 #pragma once
 
+#include <atomic>
+#include <deque>
 #include <memory>
 #include <string>
+
+#include "pool/section_lock.h"
+#include "pool/worker_pool.h"
 
 struct json_object;
 
 namespace qz {
-
-class WorkerPool;
-class SectionLock;
 
 /// Keys and command values of a record (local code page).
 const std::string& TaskCommandKey();     // "任务命令"
@@ -32,8 +34,8 @@ json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFo
 json_object* NewPhotoTask(const std::string& title, const std::string& address,
                           const std::string& albumFolder);
 
-/// The handlers DispatchTask routes to. The download engine installs the real
-/// ones; tests install their own.
+/// The handlers a TaskQueue routes to. The download engine installs the
+/// real ones; tests install their own.
 class TaskHandlers {
  public:
   virtual ~TaskHandlers() = default;
@@ -43,26 +45,58 @@ class TaskHandlers {
   virtual void FetchPhoto(const std::string& title, const std::string& address,
                           const std::string& key, const std::string& albumFolder) = 0;
 };
-void SetTaskHandlers(TaskHandlers* handlers);
 
-/// The process-wide pool the tasks run on.
-WorkerPool& TaskPool();
-/// The lock that guards every access to the process-wide task queue.
-SectionLock& TaskQueueLock();
+/// One engine's task queue, the lock that guards it and the worker pool its
+/// tasks run on. Every method but startWorkers/stopWorkers may be called
+/// from any thread.
+class TaskQueue {
+ public:
+  /// pending: the run's count of tasks not yet finished (PendingTasks),
+  /// raised for each task queued; it must outlive the queue.
+  explicit TaskQueue(std::atomic<int>& pending);
+  /// Stops the workers, waiting for none; drops the tasks left.
+  ~TaskQueue();
+  TaskQueue(const TaskQueue&) = delete;
+  TaskQueue& operator=(const TaskQueue&) = delete;
 
-/// Raises PendingTasks, appends record (taking the caller's reference) under
-/// TaskQueueLock, posts one wake-up to TaskPool().
-void QueueTask(json_object* record);
-/// As QueueTask(NewPhotoTask(title, address, *albumFolder)), in a compact
-/// record that shares albumFolder with the album's other photos and also
-/// carries the photo's key (an empty key takes no storage of its own).
-void QueuePhotoTask(std::string title, std::string address, std::string key,
-                    std::shared_ptr<const std::string> albumFolder);
-/// Job routine of the pool: ignores its arguments and calls DispatchTask.
-int TaskJob(int slot, const void* thread, int param);
-/// Takes the oldest record and runs its handler on this thread.
-void DispatchTask();
-/// Records waiting in TaskQueue.
-int QueuedTaskCount();
+  void setHandlers(TaskHandlers* handlers);
+  WorkerPool& pool() { return pool_; }
+  /// The lock that guards every access to the queue.
+  SectionLock& lock() { return lock_; }
+
+  /// Starts threadCount workers, each taking tasks through dispatch().
+  bool startWorkers(int threadCount);
+  /// Raises the pending count, appends record (taking the caller's
+  /// reference) under lock(), posts one wake-up to pool().
+  void add(json_object* record);
+  /// As add(NewPhotoTask(title, address, *albumFolder)), in a compact
+  /// record that shares albumFolder with the album's other photos and also
+  /// carries the photo's key (an empty key takes no storage of its own).
+  void addPhoto(std::string title, std::string address, std::string key,
+                std::shared_ptr<const std::string> albumFolder);
+  /// Takes the oldest record and runs its handler on this thread.
+  void dispatch();
+  /// Records waiting.
+  int size();
+
+ private:
+  /// One queued task: a json-c record (holding the queue's reference), or,
+  /// when record is null, a photo task.
+  struct Entry {
+    json_object* record = nullptr;
+    std::string title;
+    std::string address;
+    std::unique_ptr<const std::string> key;  // null when the list names no key
+    std::shared_ptr<const std::string> folder;
+  };
+  bool takeOldest(Entry* entry);
+  void append(Entry entry);
+
+  std::atomic<int>& pending_;
+  std::atomic<TaskHandlers*> handlers_{nullptr};
+  SectionLock lock_;
+  std::deque<Entry> queue_;  // guarded by lock_
+  WorkerPool pool_;
+};
 
 }  // namespace qz

@@ -11,7 +11,7 @@
 #include "login/password_digest.h"
 #include "login/secrecy.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/web_client.h"
 #include "web/web_session.h"
 

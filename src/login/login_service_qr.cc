@@ -3,7 +3,7 @@
 #include "login/login_service.h"
 
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 

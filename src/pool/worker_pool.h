@@ -5,6 +5,7 @@
 // waiting. Slots are tokens: at most threadCount jobs run at once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -13,8 +14,9 @@ namespace qz {
 
 /// Opaque handle of a worker thread, as the job routine receives it.
 using ThreadHandle = const void*;
-/// Runs on a worker thread; the result is ignored.
-using JobRoutine = int (*)(int slot, ThreadHandle thread, int param);
+/// Runs on a worker thread; the result is ignored. It may carry its owner
+/// (a lambda holding a pointer), so that each pool serves its own queue.
+using JobRoutine = std::function<int(int slot, ThreadHandle thread, int param)>;
 /// Stack size of each worker thread in bytes; 0 or below gives 1 MiB.
 struct StackSize {
   int bytes = 0;

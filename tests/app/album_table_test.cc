@@ -8,20 +8,21 @@
 #include <thread>
 #include <vector>
 
+#include "app/album_table.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
 
-void FillRows(int count) {
+void FillRows(QtAlbumTable& table, int count) {
   for (int i = 0; i < count; ++i) {
-    const int row = Table().appendRow("album" + std::to_string(i));
-    Table().setCell(row, 4, "id" + std::to_string(i));
+    const int row = table.appendRow("album" + std::to_string(i));
+    table.setCell(row, 4, "id" + std::to_string(i));
   }
 }
 
@@ -30,32 +31,31 @@ class AlbumTableTest : public QObject {
 
  private slots:
   void init() {
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
 
-  void appendKeepsOrderAndItemData() {
-    FillRows(3);
+  void appendKeepsOrder() {
+    FillRows(window_->tableOps(), 3);
     QCOMPARE(window_->albumTable()->rowCount(), 3);
     for (int row = 0; row < 3; ++row) {
-      QCOMPARE(Table().cellText(row, 0), "album" + std::to_string(row));
-      QCOMPARE(Table().itemData(row), 0);
+      QCOMPARE(window_->tableOps().cellText(row, 0), "album" + std::to_string(row));
     }
-    QCOMPARE(Table().appendRow("last"), 3);
+    QCOMPARE(window_->tableOps().appendRow("last"), 3);
   }
 
   void selectionIsAscendingWhateverTheClickOrder() {
-    FillRows(6);
+    FillRows(window_->tableOps(), 6);
     QTableWidget* table = window_->albumTable();
     table->setFocus();
     for (int row : {2, 0, 5}) {
       const QRect cell = table->visualRect(table->model()->index(row, 0));
       QTest::mouseClick(table->viewport(), Qt::LeftButton, Qt::ControlModifier, cell.center());
     }
-    QCOMPARE(Table().selectedRows(), (std::vector<int>{0, 2, 5}));
+    QCOMPARE(window_->tableOps().selectedRows(), (std::vector<int>{0, 2, 5}));
     table->clearSelection();
-    QVERIFY(Table().selectedRows().empty());
+    QVERIFY(window_->tableOps().selectedRows().empty());
   }
 
   void cellTextLimitsAndBounds_data() {
@@ -73,61 +73,60 @@ class AlbumTableTest : public QObject {
     QFETCH(int, column);
     QFETCH(int, expectedBytes);
     const std::string name(300, 'n');
-    Table().appendRow(name);
-    Table().setCell(0, 4, "12345");
-    const std::string text = Table().cellText(row, column);
+    window_->tableOps().appendRow(name);
+    window_->tableOps().setCell(0, 4, "12345");
+    const std::string text = window_->tableOps().cellText(row, column);
     QCOMPARE(int(text.size()), expectedBytes);
     if (column == 0) QCOMPARE(text, name.substr(0, text.size()));
   }
 
   void hiddenIdColumnIsReadable() {
-    FillRows(2);
+    FillRows(window_->tableOps(), 2);
     QTableWidget* table = window_->albumTable();
     QCOMPARE(table->columnWidth(4), 0);
-    QCOMPARE(Table().cellText(1, 4), std::string("id1"));
+    QCOMPARE(window_->tableOps().cellText(1, 4), std::string("id1"));
   }
 
   void textsKeepEveryCharacter() {
     const std::string name = LocalText("家人照片😀 사진");
-    Table().appendRow(name);
+    window_->tableOps().appendRow(name);
     QCOMPARE(window_->albumTable()->item(0, 0)->text(), QStringLiteral("家人照片😀 사진"));
-    QCOMPARE(Table().cellText(0, 0), name);
+    QCOMPARE(window_->tableOps().cellText(0, 0), name);
   }
 
   void removeAllRowsEmptiesTheTable() {
-    FillRows(4);
+    FillRows(window_->tableOps(), 4);
     window_->albumTable()->selectRow(1);
-    Table().removeAllRows();
+    window_->tableOps().removeAllRows();
     QCOMPARE(window_->albumTable()->rowCount(), 0);
-    QVERIFY(Table().selectedRows().empty());
+    QVERIFY(window_->tableOps().selectedRows().empty());
   }
 
-  // A worker fills the table and reads and writes edits while the window
+  // A worker fills the table, reads a cell back and adds a row while the window
   // thread serves it from runEventsWhile.
   void callsFromAWorkerThread() {
-    window_->edit(1010)->setText(QStringLiteral("10001"));
     std::atomic<bool> done{false};
-    std::string friendNumber, readBack;
+    std::string readBack;
     std::vector<int> rows;
     std::thread worker([&] {
-      friendNumber = Window().editText(1010);
       for (int i = 0; i < 50; ++i) {
-        rows.push_back(Table().appendRow("w" + std::to_string(i)));
-        Table().setCell(rows.back(), 3, std::to_string(i));
+        rows.push_back(window_->tableOps().appendRow("w" + std::to_string(i)));
+        window_->tableOps().setCell(rows.back(), 3, std::to_string(i));
       }
-      Window().setEditText(1014, LocalText("/home/u/照片😀"));
-      readBack = Table().cellText(49, 3);
-      Window().showMessage(LocalText("下载完毕!"), LocalText("信息"));
+      window_->windowOps().addAlbum({LocalText("照片😀"), "", "", "3", "id"});
+      readBack = window_->tableOps().cellText(49, 3);
+      window_->windowOps().showMessage(LocalText("下载完毕!"), LocalText("信息"));
       done = true;
     });
-    testing::FakeDesktop desktop;
-    Window().runEventsWhile([&] { return !done.load(); });
+    testing::FakeDesktop desktop(*window_);
+    window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
-    QCOMPARE(friendNumber, std::string("10001"));
     QCOMPARE(int(rows.size()), 50);
     QCOMPARE(rows.back(), 49);
     QCOMPARE(readBack, std::string("49"));
-    QCOMPARE(window_->edit(1014)->text(), QStringLiteral("/home/u/照片😀"));
+    QCOMPARE(window_->albumTable()->rowCount(), 51);
+    QCOMPARE(window_->albumTable()->item(50, 0)->text(), QStringLiteral("照片😀"));
+    QVERIFY(window_->albumTable()->item(50, 1) == nullptr);  // no type: no cell
     QCOMPARE(int(desktop.messages.size()), 1);
     QCOMPARE(desktop.messages[0].title, QStringLiteral("信息"));
     QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
@@ -139,15 +138,15 @@ class AlbumTableTest : public QObject {
     constexpr int kThreads = 8, kWrites = 20000;
     std::vector<std::thread> writers;
     for (int t = 0; t < kThreads; ++t) {
-      writers.emplace_back([t] {
+      writers.emplace_back([this, t] {
         for (int i = 0; i < kWrites; ++i) {
-          Window().setStatus(1, "t" + std::to_string(t) + " " + std::to_string(i));
-          Window().setProgress(i, kWrites);
+          window_->windowOps().setStatus(1, "t" + std::to_string(t) + " " + std::to_string(i));
+          window_->windowOps().setProgress(i, kWrites);
         }
       });
     }
     for (std::thread& writer : writers) writer.join();
-    std::thread last([] { Window().setStatus(2, "7/9"); });
+    std::thread last([this] { window_->windowOps().setStatus(2, "7/9"); });
     last.join();
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("7/9"));
     QVERIFY(window_->statusLine()->part(1).endsWith(QString::number(kWrites - 1)));
@@ -155,13 +154,13 @@ class AlbumTableTest : public QObject {
   }
 
   void statusOnTheWindowThreadIsImmediate() {
-    Window().setStatus(0, LocalText("已登录"));
+    window_->windowOps().setStatus(0, LocalText("已登录"));
     QCOMPARE(window_->statusLine()->part(0), QStringLiteral("已登录"));
   }
 
   void runEventsWhileReturnsAtOnceWhenIdle() {
     int checks = 0;
-    Window().runEventsWhile([&] {
+    window_->windowOps().runEventsWhile([&] {
       ++checks;
       return false;
     });
@@ -169,6 +168,7 @@ class AlbumTableTest : public QObject {
   }
 
  private:
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -7,13 +7,13 @@
 #include <thread>
 
 #include "app/main_window.h"
+#include "app/qt_text.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "ui/maker_site.h"
-#include "web/process_web_session.h"
 #include "web/runtime_error.h"
 
 namespace qz {
@@ -24,7 +24,7 @@ class ExitAndChooserTest : public QObject {
 
  private slots:
   void init() {
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
@@ -45,7 +45,7 @@ class ExitAndChooserTest : public QObject {
     QFETCH(QString, way);
     QFETCH(bool, answerYes);
     QFETCH(QStringList, opened);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     desktop.answerYes = answerYes;
     if (way == "quit") {
       QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1007)), Qt::LeftButton);
@@ -76,13 +76,13 @@ class ExitAndChooserTest : public QObject {
   }
   void chooser() {
     QFETCH(QString, answer);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     desktop.folderAnswer = answer;
     window_->edit(1014)->setText(QStringLiteral("/typed/before"));
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
     QCOMPARE(desktop.folderPrompts, QStringList{QStringLiteral("保存目录")});
     QCOMPARE(window_->edit(1014)->text(), answer);
-    QCOMPARE(Window().editText(1014), Utf8ToLocal(answer.toStdString()));
+    QCOMPARE(ToLocalText(window_->edit(1014)->text()), Utf8ToLocal(answer.toStdString()));
   }
 
   void chooserStartsAtTheFieldsFolder_data() {
@@ -95,23 +95,21 @@ class ExitAndChooserTest : public QObject {
   void chooserStartsAtTheFieldsFolder() {
     QFETCH(QString, field);
     QFETCH(bool, exists);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     window_->edit(1014)->setText(field);
     QTest::mouseClick(qobject_cast<QPushButton*>(window_->control(1015)), Qt::LeftButton);
     QCOMPARE(desktop.folderStarts, QStringList{exists ? field : QDir::currentPath()});
   }
 
   void runtimeErrorBoxFromAnotherThread() {
-    testing::FakeDesktop desktop;
-    InstallRuntimeErrorBox(window_.get());
+    testing::FakeDesktop desktop(*window_);
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      ProcessWebSession().reportRuntimeError(LocalText("对象属于另一线程"));
+      engine_.web().reportRuntimeError(LocalText("对象属于另一线程"));
       done = true;
     });
-    Window().runEventsWhile([&] { return !done.load(); });
+    window_->windowOps().runEventsWhile([&] { return !done.load(); });
     worker.join();
-    ProcessWebSession().setRuntimeErrorReporter(nullptr);
     QCOMPARE(int(desktop.messages.size()), 1);
     QCOMPARE(desktop.messages[0].title, QStringLiteral("ERROR"));
     QVERIFY(desktop.messages[0].icon == MessageIcon::kError);
@@ -123,6 +121,7 @@ class ExitAndChooserTest : public QObject {
   }
 
  private:
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "app/desktop_services.h"
+#include "app/main_window.h"
 
 namespace qz::testing {
 
@@ -16,8 +17,9 @@ struct RecordedMessage {
 
 class FakeDesktop final : public DesktopServices {
  public:
-  FakeDesktop() { SetDesktopServices(this); }
-  ~FakeDesktop() override { SetDesktopServices(nullptr); }
+  /// Answers for window while it lives.
+  explicit FakeDesktop(MainWindow& window) : window_(window) { window.setDesktopServices(this); }
+  ~FakeDesktop() override { window_.setDesktopServices(nullptr); }
 
   void showMessage(const QString& text, const QString& title, MessageIcon icon) override {
     messages.push_back({text, title, icon});
@@ -39,6 +41,9 @@ class FakeDesktop final : public DesktopServices {
   std::vector<RecordedMessage> messages;
   QStringList questions, folderPrompts, folderStarts, opened;
   std::vector<int> exitCodes;
+
+ private:
+  MainWindow& window_;
 };
 
 }  // namespace qz::testing

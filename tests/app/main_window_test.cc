@@ -8,6 +8,7 @@
 #include <QTableWidget>
 #include <QtTest>
 
+#include "app/album_table.h"
 #include "app/command_wiring.h"
 #include "app/exit_sequence.h"
 #include "app/main_window.h"
@@ -15,13 +16,13 @@
 #include "app/save_folder.h"
 #include "app/status_line.h"
 #include "catalogue/album_list.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "login/login_service.h"
 #include "shown_window.h"
 #include "tests/login/scripted_dialog.h"
 #include "text/code_page.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/web_session.h"
 
 namespace qz {
@@ -32,7 +33,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    window_ = testing::ShownMainWindow();
+    window_ = testing::ShownMainWindow(engine_);
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
   }
   void cleanup() { window_.reset(); }
@@ -61,13 +62,14 @@ class MainWindowTest : public QObject {
     QCOMPARE(combo->currentText(), QStringLiteral("以标题名方式保存"));
     QCOMPARE(combo->itemText(1), QStringLiteral("以随机名方式保存"));
     QVERIFY(!combo->isEditable());
-    QCOMPARE(Window().comboIndex(), 0);
+    QCOMPARE(window_->downloadRequest().namingMode, 0);
     QCOMPARE(window_->statusLine()->part(0), QStringLiteral("未登录"));
     QCOMPARE(window_->statusLine()->part(1), QString());
 
     QTableWidget* table = window_->albumTable();
     QCOMPARE(table->rowCount(), 0);
-    QVERIFY(Table().selectedRows().empty());
+    QVERIFY(window_->tableOps().selectedRows().empty());
+    QVERIFY(window_->downloadRequest().albums.empty());
     const QStringList headings = {"相册名称", "类型", "相册简介", "数量", "id"};
     const int widths[] = {80, 50, 220, 50, 0};
     QCOMPARE(table->columnCount(), 5);
@@ -156,40 +158,38 @@ class MainWindowTest : public QObject {
   }
 
   void wiringTable() {
-    std::map<int, void (*)()> wiring;
+    using Handler = void (WindowCommands::*)();
+    std::map<int, Handler> wiring;
     for (const CommandBinding& binding : MainWindowCommands()) wiring[binding.id] = binding.handler;
-    const std::map<int, void (*)()> expected = {{1007, QuitCommand},
-                                                {1011, AlbumListCommand},
-                                                {1015, ChooseSaveFolder},
-                                                {1018, StartDownload}};
+    const std::map<int, Handler> expected = {{1006, &WindowCommands::login},
+                                             {1007, &WindowCommands::quit},
+                                             {1011, &WindowCommands::listAlbums},
+                                             {1015, &WindowCommands::chooseSaveFolder},
+                                             {1018, &WindowCommands::download}};
     QVERIFY(wiring == expected);
   }
 
   void loginButtonHandsTheEditsOfTheClickToTheLogin() {
-    // 1006 goes to a login service, which checks the number and password
+    // 1006 goes to the engine's login, which checks the number and password
     // that edits 1004 and 1005 hold when the button is clicked.
     testing::ScriptedDialog dialog;
-    std::vector<std::pair<std::string, std::string>> messages;
-    LoginReports reports;
-    reports.message = [&messages](const std::string& text, const std::string& title) {
-      messages.emplace_back(text, title);
-    };
-    WebSession web;
-    LoginService login(web, &dialog, nullptr, reports);
-    BindLoginCommand(*window_, login);
+    testing::FakeDesktop desktop(*window_);
+    engine_.setLoginDialogs(&dialog, nullptr);
     auto* button = qobject_cast<QPushButton*>(window_->control(1006));
     QTest::mouseClick(button, Qt::LeftButton);
     window_->edit(1004)->setText(QStringLiteral("10001"));
     QTest::mouseClick(button, Qt::LeftButton);
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {LocalText("请先输入QQ号码以后在登录!"), LocalText("信息")},
-        {LocalText("请先输入QQ密码以后在登录!"), LocalText("信息")}};
-    QVERIFY(messages == expected);
+    engine_.setLoginDialogs(nullptr, nullptr);
+    QCOMPARE(int(desktop.messages.size()), 2);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("请先输入QQ号码以后在登录!"));
+    QCOMPARE(desktop.messages[1].text, QStringLiteral("请先输入QQ密码以后在登录!"));
+    for (const testing::RecordedMessage& m : desktop.messages)
+      QCOMPARE(m.title, QStringLiteral("信息"));
     QCOMPARE(dialog.runs, 0);
   }
 
   void enterDoesNothing() {
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     int ran = 0;
     for (int id : {1, 1006, 1007, 1011, 1015, 1018})
       window_->registerCommand(id, [&ran] { ++ran; });
@@ -212,7 +212,7 @@ class MainWindowTest : public QObject {
   }
   void escapeAndCloseBoxRunCloseCommand() {
     QFETCH(bool, byEscape);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     window_->edit(1004)->setFocus();
     if (byEscape) {
       QTest::keyClick(window_->edit(1004), Qt::Key_Escape);
@@ -225,6 +225,7 @@ class MainWindowTest : public QObject {
   }
 
  private:
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

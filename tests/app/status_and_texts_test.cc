@@ -12,7 +12,8 @@
 #include "app/main_window.h"
 #include "app/status_line.h"
 #include "app/translations.h"
-#include "ui/front_end.h"
+#include "engine/engine.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
@@ -39,7 +40,8 @@ class StatusAndTextsTest : public QObject {
   void progressTextStaysWhole() {
     QFETCH(double, dpi);
     QFETCH(QString, text);
-    MainWindow window(dpi);
+    Engine engine;
+    MainWindow window(engine, dpi);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     StatusLine* status = window.statusLine();

@@ -10,12 +10,11 @@
 
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "download/download_command.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -31,9 +30,8 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(sim_.waitForReadyRead(10000));
     const QByteArray port = sim_.readLine().trimmed();
     QVERIFY(port.toInt() > 0);
-    ProcessWebSession().setServiceOverride("127.0.0.1:" + port.toStdString());
-    InstallDownloadHandlers();
-    window_ = testing::ShownMainWindow();
+    engine_.web().setServiceOverride("127.0.0.1:" + port.toStdString());
+    window_ = testing::ShownMainWindow(engine_);
   }
 
   void cleanupTestCase() {
@@ -65,7 +63,7 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(QDir().mkpath(saveFolder));
     window_->edit(1014)->setText(saveFolder);
     window_->albumTable()->selectRow(0);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);  // returns when the run has ended
     QCOMPARE(int(desktop.messages.size()), 1);
     QVERIFY(desktop.messages[0].text.startsWith(QStringLiteral("下载完毕!")));
@@ -81,6 +79,7 @@ class WindowAgainstSimTest : public QObject {
   }
 
   QProcess sim_;
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

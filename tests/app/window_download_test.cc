@@ -9,22 +9,22 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <algorithm>
 
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "download/download_command.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
+#include "engine/engine.h"
 #include "fake_desktop.h"
 #include "pool/worker_pool.h"
 #include "shown_window.h"
 #include "sim/sim_server.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -48,16 +48,14 @@ class WindowDownloadTest : public QObject {
     corpus_ = options.corpus;
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());
-    ProcessWebSession().setServiceOverride(sim_->hostPort());
-    InstallDownloadHandlers();
-    window_ = testing::ShownMainWindow();
+    engine_.web().setServiceOverride(sim_->hostPort());
+    window_ = testing::ShownMainWindow(engine_);
   }
 
   void cleanupTestCase() {
-    TaskPool().stop(0);
+    engine_.downloader().tasks().pool().stop(0);
     window_.reset();
     sim_->stop();
-    ProcessWebSession().setServiceOverride("");
   }
 
   void selectedRowsDownloadBottomUp() {
@@ -67,7 +65,7 @@ class WindowDownloadTest : public QObject {
     for (int row : {5, 2, 7})
       table->selectionModel()->select(table->model()->index(row, 0),
                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);  // returns when the run has ended
 
     QCOMPARE(int(desktop.messages.size()), 1);
@@ -127,7 +125,7 @@ class WindowDownloadTest : public QObject {
     table->clearSelection();
     table->selectionModel()->select(table->model()->index(0, 0),
                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    testing::FakeDesktop desktop;
+    testing::FakeDesktop desktop(*window_);
     click(1018);
     QCOMPARE(int(desktop.messages.size()), 1);
     QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
@@ -136,14 +134,67 @@ class WindowDownloadTest : public QObject {
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("3/3"));
   }
 
+  // The friend number typed while a run goes does not change the run: every
+  // album's photo list is that of the account the click asked for. (The
+  // album tasks once read the field when each of them ran.)
+  void numberTypedDuringTheRunChangesNoList() {
+    GenerateSpec want;
+    want.albums = 3;
+    want.photosPerAlbum = 1;
+    SimOptions options;
+    options.corpus = GenerateCorpus(want);
+    options.faults.set(SimKind::kPhotoList, SimFault::kSlow, 100);
+    options.faults.slowMs = 300;
+    SimServer slow(options);
+    QVERIFY(slow.start());
+    engine_.web().setServiceOverride(slow.hostPort());
+    QTemporaryDir out;
+    QTableWidget* table = listAlbumsSavingTo(out.path(), 3);
+    window_->edit(1021)->setText(QStringLiteral("1"));
+    table->selectAll();
+    // Once the first photo list is asked for, the user types another number.
+    auto listsAsked = [&slow] {
+      int lists = 0;
+      for (const SimRequest& r : slow.requests())
+        lists += r.target.find("cgi_view_album") != std::string::npos;
+      return lists;
+    };
+    QTimer typist;
+    typist.setInterval(1);
+    connect(&typist, &QTimer::timeout, this, [&] {
+      if (listsAsked() == 0) return;
+      window_->edit(1010)->setText(QStringLiteral("10002"));
+      typist.stop();
+    });
+    typist.start();
+    testing::FakeDesktop desktop(*window_);
+    click(1018);
+    engine_.web().setServiceOverride(sim_->hostPort());
+
+    QCOMPARE(window_->edit(1010)->text(), QStringLiteral("10002"));
+    QCOMPARE(listsAsked(), 3);
+    for (const SimRequest& r : slow.requests()) {
+      if (r.target.find("cgi_view_album") == std::string::npos) continue;
+      QVERIFY2(r.target.find("uin=10001&") != std::string::npos, r.target.c_str());
+    }
+    QCOMPARE(int(desktop.messages.size()), 1);
+    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    for (int row = 0; row < 3; ++row) {
+      QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
+      QCOMPARE(int(dir.entryList(QDir::Files).size()), 1);
+    }
+    QVERIFY(!QDir(out.path() + "/10002").exists());
+    window_->edit(1010)->setText(QStringLiteral("10001"));
+  }
+
  private:
   /// Lists the albums of 10001 in the table, with the save folder set.
-  QTableWidget* listAlbumsSavingTo(const QString& folder) {
+  QTableWidget* listAlbumsSavingTo(const QString& folder, int albums = 8) {
     window_->edit(1010)->setText(QStringLiteral("10001"));
     click(1011);
     QTableWidget* table = window_->albumTable();
     [&] {
-      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), 8, 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(table->rowCount(), albums, 10000);
       QTRY_COMPARE(window_->statusLine()->part(1), QStringLiteral("获取QQ相册完毕,等待操作......"));
     }();
     window_->edit(1014)->setText(folder);
@@ -156,6 +207,7 @@ class WindowDownloadTest : public QObject {
 
   SimCorpus corpus_;
   std::unique_ptr<SimServer> sim_;
+  Engine engine_;
   std::unique_ptr<MainWindow> window_;
 };
 

@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "app/main_window_template.h"
 #include "app/start_options.h"
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/settings_defaults.h"
+#include "engine/engine.h"
 #include "settings/settings_file.h"
 #include "shown_window.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 namespace {
@@ -72,8 +74,10 @@ class WindowSettingsTest : public QObject {
     int count = 20;
     QCOMPARE(ReadThreadCount(parsed, &count), -1);
 
-    const auto plain = testing::ShownMainWindow();
-    const auto window = testing::ShownMainWindow();
+    Engine engine;
+    const auto plain = testing::ShownMainWindow(engine);
+    Engine other;
+    const auto window = testing::ShownMainWindow(other);
     ApplyStartOptions(parsed, window.get());
     const QString expectedFolder = folder.isEmpty() ? plain->edit(kSaveFolderEdit)->text() : folder;
     QCOMPARE(window->edit(kSaveFolderEdit)->text(), expectedFolder);

@@ -6,44 +6,36 @@
 #include "catalogue/album_list.h"
 #include "cli/cli.h"
 #include "cli/option_table.h"
-#include "download/download_command.h"
 #include "download/task_queue.h"
+#include "engine/engine.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
 
-void BadInputRun::SetUp() {
-  ProcessWebSession().setRetryPolicy({2, 10, 50});
-  InstallDownloadHandlers();
-}
+void BadInputRun::SetUp() { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
 
-void BadInputRun::TearDown() {
-  TaskPool().stop(0);
-  ProcessWebSession().setServiceOverride("");
-  ProcessWebSession().setRetryPolicy({});
-}
+void BadInputRun::TearDown() { ui_.engine.downloader().tasks().pool().stop(0); }
 
 void BadInputRun::ListAlbums(const std::string& hostPort) {
-  ProcessWebSession().setServiceOverride(hostPort);
-  ui_.window.setEditText(kFriendNumberEdit, "10001");
-  AlbumListWorker();
+  ui_.engine.web().setServiceOverride(hostPort);
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.listAlbums();
 }
 
 void BadInputRun::Download(std::vector<int> rows, const std::string& saveFolder) {
   if (rows.empty()) {
     for (int row = 0; row < ui_.table.rowCount(); ++row) rows.push_back(row);
   }
-  ui_.window.setEditText(kSaveFolderEdit,
+  ui_.window.setEditText(kSaveFolderField,
                          Utf8ToLocal(saveFolder.empty() ? SaveFolder() : saveFolder));
-  ui_.window.setEditText(kThreadCountEdit, "8");
+  ui_.window.setEditText(kThreadCountField, "8");
   ui_.window.setComboIndex(0);
   for (int row : rows) ui_.table.select({row});
-  StartDownload();
+  ui_.download();
 }
 
 int BadInputRun::Qzalbum(std::vector<std::string> args) {
@@ -56,9 +48,10 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
                         &err))
     return ReportUsageError(parsed.subcommand, err);
   // The dialect stays the engine's own (classic): these are classic cases.
-  ApplyConnectionOptions(parsed);
-  int code = RunCli(parsed);
-  InstallFrontEnd(&ui_.window, &ui_.table);
+  ApplyConnectionOptions(ui_.engine.web(), parsed);
+  // On the test's engine, so that its settings (a failing sync) hold too.
+  int code = RunCli(ui_.engine, parsed);
+  ui_.engine.setFrontEnd(&ui_.window);
   return code;
 }
 

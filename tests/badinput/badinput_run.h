@@ -24,8 +24,9 @@ class BadInputRun : public ::testing::Test {
   /// SaveFolder() when empty).
   void Download(std::vector<int> rows = {}, const std::string& saveFolder = "");
 
-  /// qzalbum with args (program name left out), in this process so that
-  /// the test's retry policy holds; then the test's own front end again.
+  /// qzalbum with args (program name left out), in this process on the
+  /// test's engine so that the test's retry policy and settings hold; then
+  /// the test's own front end again.
   /// Returns the exit status.
   int Qzalbum(std::vector<std::string> args);
 

@@ -5,7 +5,6 @@
 
 #include "cli/headless_captcha.h"
 #include "login/login_service.h"
-#include "login/window_login.h"
 #include "sim/captcha_image.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/recording_front_end.h"
@@ -15,6 +14,9 @@
 
 namespace qz {
 namespace {
+
+using testing::kLoginNumberField;
+using testing::kPasswordField;
 
 using testing::RawService;
 using testing::RecordingFrontEnd;
@@ -86,8 +88,8 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
       {"wrong code", "ptuiCB('4','0','','0','您输入的验证码不正确，请重新输入。', '');", "失败"},
   };
   RecordingFrontEnd ui;
-  ui.window.setEditText(kLoginNumberEdit, "10001");
-  ui.window.setEditText(kPasswordEdit, "pw");
+  ui.window.setEditText(kLoginNumberField, "10001");
+  ui.window.setEditText(kPasswordField, "pw");
   for (const ImageCase& image : ImageCases()) {
     for (const Answer& answer : answers) {
       SCOPED_TRACE(std::string(image.name) + " / " + answer.name);
@@ -97,12 +99,12 @@ TEST(MalformedCaptcha, LoginGoesOnToTheServicesAnswer) {
         res.set_content(answer.body, "text/html; charset=utf-8");
       });
       ASSERT_TRUE(service.start());
-      WebSession web;
-      web.setServiceOverride(service.hostPort());
+      ui.engine.web().setServiceOverride(service.hostPort());
       RecordingCaptcha dialog;
-      LoginService login(web, &dialog, nullptr, LoginReportsTo(ui.window));
-      login.loginCommand(LoginRequestFrom(ui.window));
-      login.waitForWorkers();
+      ui.engine.setLoginDialogs(&dialog, nullptr);
+      ui.engine.login(ui.loginRequest());
+      ui.engine.loginService().waitForWorkers();
+      ui.engine.setLoginDialogs(nullptr, nullptr);
       EXPECT_EQ(dialog.pictures, std::vector<bool>{image.picture});
       EXPECT_EQ(ui.window.lastStatus(kStatusLogin), answer.status);
       EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "登录操作已经完毕......");

@@ -83,7 +83,7 @@ TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
       EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a damaged body is retried";
     }
   }
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), failed);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), failed);
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
 }
 

@@ -83,7 +83,7 @@ TEST_F(EndlessBodyRun, HugeLengthFailsThePhotoEarly) {
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 1);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
   EXPECT_TRUE(SavedPhotos().empty());
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   EXPECT_LT(sent.load(), 64ull << 20) << "read far into a body it had to refuse";

@@ -9,8 +9,8 @@
 #include <atomic>
 #include <filesystem>
 
-#include "download/download_command.h"
 #include "download/download_run.h"
+#include "engine/engine.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "text/code_page.h"
@@ -77,7 +77,7 @@ TEST_F(FailureListRun, EveryRunRefreshesTheList) {
   ASSERT_NE(FailureList().find("\tbad\t"), std::string::npos);
   badFails_ = false;
   Download();
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
   EXPECT_FALSE(std::filesystem::exists(Account() + kListName)) << "an old list outlived its run";
   // The photo saved by the first run is not fetched again, and the message
   // says so.
@@ -114,7 +114,7 @@ bool FailingSync(const std::string&, std::string* error) {
 TEST_F(FailureListRun, AFailedFinalSyncIsReportedAndExitsOne) {
   badFails_ = false;
   Serve({"a"});
-  SetFolderSync(FailingSync);
+  ui_.engine.downloader().setFolderSync(FailingSync);
   Download();
   ExpectCalmEnd();
   EXPECT_NE(Message().find("写入磁盘失败,相片可能没有完整保存: Input/output error"),
@@ -123,7 +123,7 @@ TEST_F(FailureListRun, AFailedFinalSyncIsReportedAndExitsOne) {
   EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--out", SaveFolder() + "/cli", "--service",
                      service_.hostPort()}),
             1);
-  SetFolderSync(nullptr);
+  ui_.engine.downloader().setFolderSync(nullptr);
 }
 
 }  // namespace

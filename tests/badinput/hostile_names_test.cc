@@ -74,9 +74,11 @@ TEST_F(HostileNames, FromTheSubstituteServiceStayInsideTheirAlbumFolders) {
   }
   EXPECT_EQ(stray, std::vector<std::string>{});
   // Every photo whose album got a row is saved; nothing is lost on the way.
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0) << FailureList();
-  EXPECT_EQ(static_cast<int>(SavedPhotos().size()), CurrentRun().PhotosFound.load());
-  EXPECT_EQ(CurrentRun().PhotosDone.load(), CurrentRun().PhotosFound.load());
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0) << FailureList();
+  EXPECT_EQ(static_cast<int>(SavedPhotos().size()),
+            ui_.engine.downloader().currentRun().PhotosFound.load());
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(),
+            ui_.engine.downloader().currentRun().PhotosFound.load());
 }
 
 // Raw GBK that no encoder would write: a lead byte 0x81 before "/" or "\",
@@ -108,7 +110,7 @@ TEST_F(HostileNames, InvalidGbkStaysInsideItsAlbumFolder) {
 
   ExpectCalmEnd();
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0) << FailureList();
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0) << FailureList();
   EXPECT_EQ(SavedPhotos().size(), raw.size() * raw.size());
 }
 

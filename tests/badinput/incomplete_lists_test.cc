@@ -39,13 +39,14 @@ TEST_F(IncompleteLists, AShortPhotoListFailsItsAlbum) {
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(CurrentRun().AlbumsFailed.load(), 1);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().AlbumsFailed.load(), 1);
   EXPECT_NE(Message().find("有 1 个相册的相片列表无法获取."), std::string::npos) << Message();
   EXPECT_NE(FailureList().find("photo list: "), std::string::npos) << FailureList();
   // What the partial list names is still fetched, and nothing else is made up.
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
-  EXPECT_EQ(SavedPhotos().size(), static_cast<size_t>(CurrentRun().PhotosFound.load()));
-  EXPECT_LT(CurrentRun().PhotosFound.load(), 11);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(SavedPhotos().size(),
+            static_cast<size_t>(ui_.engine.downloader().currentRun().PhotosFound.load()));
+  EXPECT_LT(ui_.engine.downloader().currentRun().PhotosFound.load(), 11);
 
   EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--out", SaveFolder() + "/cli", "--service",
                      sim.hostPort()}),
@@ -57,7 +58,8 @@ TEST_F(IncompleteLists, AShortAlbumListShowsNoRowsAndExitsOne) {
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
   EXPECT_EQ(ui_.table.rowCount(), 0) << "a partial list shown as if whole";
-  EXPECT_NE(AlbumListProblem().find("album list: "), std::string::npos) << AlbumListProblem();
+  EXPECT_NE(ui_.engine.albumListProblem().find("album list: "), std::string::npos)
+      << ui_.engine.albumListProblem();
   EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
   ASSERT_EQ(ui_.window.messages().size(), 1u);
   EXPECT_EQ(ui_.window.messages()[0], "信息|相册列表没有完整获取,请稍后重试.");
@@ -101,7 +103,7 @@ TEST_F(IncompleteLists, RouteAndAlbumListAreTriedAgain) {
   ASSERT_TRUE(service.start());
   ListAlbums(service.hostPort());
   EXPECT_EQ(ui_.table.rowCount(), 6);
-  EXPECT_EQ(AlbumListProblem(), "");
+  EXPECT_EQ(ui_.engine.albumListProblem(), "");
   EXPECT_EQ(routeTries.load(), 2);
   EXPECT_EQ(listTries.load(), 2);
   EXPECT_TRUE(ui_.window.messages().empty());

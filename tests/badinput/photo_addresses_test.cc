@@ -59,7 +59,7 @@ TEST_F(PhotoAddresses, ForeignSchemesAndRedirectsFailAndAreListed) {
   ExpectCalmEnd();
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   EXPECT_EQ(SavedPhotos(), std::vector<std::string>{"10001/a/good.JPG"}) << FailureList();
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 7);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 7);
   EXPECT_NE(Message().find("有 7 张相片下载失败."), std::string::npos) << Message();
   std::string list = FailureList();
   for (const auto& [title, address] : photos) {
@@ -83,8 +83,8 @@ TEST_F(PhotoAddresses, EveryPhotoRedirectedAwayFails) {
     ASSERT_TRUE(sim.start());
     ListAlbums(sim.hostPort());
     Download();
-    EXPECT_EQ(CurrentRun().PhotosFailed.load(), 6);
-    EXPECT_EQ(CurrentRun().PhotosDone.load(), 6);
+    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 6);
+    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 6);
     EXPECT_TRUE(SavedPhotos().empty());
     EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
     EXPECT_NE(Message().find("有 6 张相片下载失败."), std::string::npos) << Message();

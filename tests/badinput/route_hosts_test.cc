@@ -53,7 +53,7 @@ TEST_F(RouteHosts, OddHostsEndTheRetrievalCalmly) {
     });
     service.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
     ASSERT_TRUE(service.start());
-    ui_.table.removeAllRows();
+    ui_.table.clear();
 
     auto start = std::chrono::steady_clock::now();
     ListAlbums(service.hostPort());
@@ -62,7 +62,8 @@ TEST_F(RouteHosts, OddHostsEndTheRetrievalCalmly) {
     EXPECT_LT(seconds, 60) << "hang guard";
     EXPECT_EQ(ui_.table.rowCount(), c.rows);
     EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
-    EXPECT_EQ(PhotoListBase(), "http://" + WithPort(c.host, service.port()) + "/");
+    EXPECT_EQ(ui_.engine.catalogue().photoListBase(),
+              "http://" + WithPort(c.host, service.port()) + "/");
   }
 }
 

@@ -8,7 +8,6 @@
 #include "tests/badinput/raw_service.h"
 #include "tests/support/canned_server.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
@@ -22,7 +21,7 @@ class SlowServers : public testing::BadInputRun {
  protected:
   /// Downloads the photos "slow" (answered by slow) and "fine".
   void Run(const RetryPolicy& policy, CannedAnswer slow) {
-    ProcessWebSession().setRetryPolicy(policy);
+    ui_.engine.web().setRetryPolicy(policy);
     photos_.answer("/slow.jpg", std::move(slow));
     photos_.answer("/fine.jpg", CannedAnswer{OkAnswer("fine")});
     ASSERT_TRUE(photos_.start());
@@ -36,7 +35,7 @@ class SlowServers : public testing::BadInputRun {
     Download();
     ExpectCalmEnd();
     EXPECT_EQ(SavedPhotos(), std::vector<std::string>{"10001/a/fine.JPG"});
-    EXPECT_EQ(CurrentRun().PhotosFailed.load(), 1);
+    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
   }
 
   CannedServer photos_;

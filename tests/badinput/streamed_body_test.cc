@@ -71,7 +71,7 @@ TEST_F(StreamedBody, PhotoBytesReachTheFileWhileArriving) {
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
   EXPECT_GE(seenOnDisk.load(), 1 << 20) << "the body was not in a file before it ended";
   std::string saved = testing::ReadFile(albumFolder + "/big.JPG");
   ASSERT_EQ(saved.size(), kBody);

@@ -47,8 +47,8 @@ TEST_F(TitlePairing, EachPhotoKeepsItsOwnTitle) {
   }
   EXPECT_TRUE(std::regex_match(other, std::regex("10001/a/[0-9a-z]{5,8}\\.JPG"))) << other;
   EXPECT_EQ(testing::ReadFile(SaveFolder() + "/" + other), "bytes of photo 2");
-  EXPECT_EQ(CurrentRun().PhotosFound.load(), 4);
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 4);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
   // The list names the photo, its address and what happened.
   const std::string list = FailureList();
   EXPECT_NE(list.find("/2.jpg\tno readable title"), std::string::npos) << list;

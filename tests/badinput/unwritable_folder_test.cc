@@ -33,9 +33,9 @@ TEST_F(UnwritableFolder, EveryPhotoFailsAndTheMessageSaysSo) {
   Download({}, file + "/sub");
 
   ExpectCalmEnd();
-  EXPECT_EQ(CurrentRun().PhotosFound.load(), 8);
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 8);
-  EXPECT_EQ(CurrentRun().PhotosDone.load(), 8);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 8);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 8);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 8);
   EXPECT_NE(Message().find("有 8 张相片下载失败."), std::string::npos) << Message();
   EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "8/8");
   EXPECT_EQ(testing::ReadFile(file), "not a folder");

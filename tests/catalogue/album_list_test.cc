@@ -12,18 +12,18 @@
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
 
 using testing::HttpTestServer;
+using testing::kFriendNumberField;
 using testing::RecordingFrontEnd;
 
-void WaitForRetrieval() {
-  for (int i = 0; i < 10000 && AlbumListRunning(); ++i)
+void WaitForRetrieval(Engine& engine) {
+  for (int i = 0; i < 10000 && engine.albumListRunning(); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_FALSE(AlbumListRunning());
+  ASSERT_FALSE(engine.albumListRunning());
 }
 
 class AlbumListAgainstSim : public ::testing::Test {
@@ -33,19 +33,18 @@ class AlbumListAgainstSim : public ::testing::Test {
     options.corpus = SampleCorpus();
     sim_ = std::make_unique<SimServer>(options);
     ASSERT_TRUE(sim_->start());
-    ProcessWebSession().setServiceOverride(sim_->hostPort());
+    ui_.engine.web().setServiceOverride(sim_->hostPort());
   }
-  void TearDown() override { ProcessWebSession().setServiceOverride(""); }
 
   std::unique_ptr<SimServer> sim_;
   RecordingFrontEnd ui_;
 };
 
 TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
-  ui_.window.setEditText(kFriendNumberEdit, "10001");
-  ui_.table.appendRow("stale row");
-  AlbumListCommand();
-  WaitForRetrieval();
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.table.add({"stale row", "", "", "", ""});
+  ui_.engine.requestAlbumList(ui_.albumListRequest());
+  WaitForRetrieval(ui_.engine);
 
   // Without a login the friends-only album is not listed.
   std::vector<const SimAlbum*> expected;
@@ -63,7 +62,7 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
     EXPECT_EQ(ui_.table.cell(row, 3), std::to_string(expected[i]->photos.size()));
     EXPECT_EQ(ui_.table.cell(row, 4), expected[i]->id);
   }
-  EXPECT_EQ(PhotoListBase(), "http://" + sim_->hostPort() + "/");
+  EXPECT_EQ(ui_.engine.catalogue().photoListBase(), "http://" + sim_->hostPort() + "/");
   EXPECT_EQ(ui_.window.statusHistory(kStatusActivity),
             (std::vector<std::string>{"正在获取QQ相册列表中,请稍等......",
                                       "获取QQ相册完毕,等待操作......"}));
@@ -81,9 +80,9 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
 }
 
 TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
-  ui_.table.appendRow("kept");
-  AlbumListCommand();
-  EXPECT_FALSE(AlbumListRunning());
+  ui_.table.add({"kept", "", "", "", ""});
+  ui_.engine.requestAlbumList(ui_.albumListRequest());
+  EXPECT_FALSE(ui_.engine.albumListRunning());
   EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
   EXPECT_EQ(ui_.table.rowCount(), 1);
   EXPECT_TRUE(sim_->requests().empty());
@@ -112,25 +111,23 @@ class RouteServer {
 TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   RecordingFrontEnd ui;
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
-  ProcessWebSession().setServiceOverride(route.hostPort());
-  ui.window.setEditText(kFriendNumberEdit, "10001");
-  ui.table.appendRow("old");
-  AlbumListWorker();
-  ProcessWebSession().setServiceOverride("");
+  ui.engine.web().setServiceOverride(route.hostPort());
+  ui.window.setEditText(kFriendNumberField, "10001");
+  ui.table.add({"old", "", "", "", ""});
+  ui.listAlbums();
   EXPECT_EQ(ui.table.rowCount(), 0);
-  EXPECT_EQ(PhotoListBase(), "http://x/");
+  EXPECT_EQ(ui.engine.catalogue().photoListBase(), "http://x/");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
 }
 
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
-  ProcessWebSession().setServiceOverride(route.hostPort());
-  ui.window.setEditText(kFriendNumberEdit, "10001");
-  AlbumListCommand();
-  AlbumListCommand();
-  WaitForRetrieval();
-  ProcessWebSession().setServiceOverride("");
+  ui.engine.web().setServiceOverride(route.hostPort());
+  ui.window.setEditText(kFriendNumberField, "10001");
+  ui.engine.requestAlbumList(ui.albumListRequest());
+  ui.engine.requestAlbumList(ui.albumListRequest());
+  WaitForRetrieval(ui.engine);
   EXPECT_EQ(route.routes(), 1);
 }
 

@@ -5,8 +5,8 @@
 
 #include "catalogue/album_list.h"
 #include "catalogue/list_pacing.h"
-#include "download/download_command.h"
 #include "download/task_queue.h"
+#include "engine/engine.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "pool/worker_pool.h"
@@ -14,30 +14,21 @@
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 #include "web/service_dialect.h"
 
 namespace qz::testing {
 
 void CurrentDialect::SetUp() {
-  ProcessWebSession().setDialect(ServiceDialect::kCurrent);
-  ProcessWebSession().setRetryPolicy({2, 10, 50});
-  SetListPacing({1, 20, 3});
-  InstallDownloadHandlers();
-  ClearCookies(ProcessWebSession());
-  ProcessWebSession().setServiceSession({});
+  // The test's engine is its own: nothing to put back afterwards.
+  ui_.engine.web().setDialect(ServiceDialect::kCurrent);
+  ui_.engine.web().setRetryPolicy({2, 10, 50});
+  ui_.engine.catalogue().pacer().setPacing({1, 20, 3});
+  ui_.engine.loginService().setQrTiming(qrTiming_);
 }
 
 void CurrentDialect::TearDown() {
-  TaskPool().stop(0);
+  ui_.engine.downloader().tasks().pool().stop(0);
   if (sim_) sim_->stop();
-  ProcessWebSession().setServiceOverride("");
-  ProcessWebSession().setDialect(ServiceDialect::kClassic);
-  ProcessWebSession().setRetryPolicy({});
-  SetListPacing({});
-  ProcessWebSession().setDefaultReferer("");
-  ClearCookies(ProcessWebSession());
-  ProcessWebSession().setServiceSession({});
 }
 
 void CurrentDialect::StartSim(SimOptions options) {
@@ -45,7 +36,7 @@ void CurrentDialect::StartSim(SimOptions options) {
   corpus_ = options.corpus;
   sim_ = std::make_unique<SimServer>(std::move(options));
   ASSERT_TRUE(sim_->start());
-  ProcessWebSession().setServiceOverride(sim_->hostPort());
+  ui_.engine.web().setServiceOverride(sim_->hostPort());
 }
 
 std::string CurrentDialect::SessionHeader(const std::string& viewer) {
@@ -58,20 +49,20 @@ std::string CurrentDialect::SessionHeader(const std::string& viewer) {
 
 void CurrentDialect::LoginWith(const std::string& cookieText) {
   std::string err;
-  ASSERT_TRUE(LoginWithCookieText(ProcessWebSession(), cookieText, &err)) << err;
+  ASSERT_TRUE(LoginWithCookieText(ui_.engine.web(), cookieText, &err)) << err;
 }
 
 void CurrentDialect::ListAlbums() {
-  ui_.window.setEditText(kFriendNumberEdit, "10001");
-  AlbumListWorker();
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.listAlbums();
 }
 
 std::string CurrentDialect::DownloadAll(const std::string& names) {
-  ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(save_.path()));
-  ui_.window.setEditText(kThreadCountEdit, "8");
+  ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
+  ui_.window.setEditText(kThreadCountField, "8");
   ui_.window.setComboIndex(names == "0" ? 0 : 1);
   for (int row = 0; row < ui_.table.rowCount(); ++row) ui_.table.select({row});
-  StartDownload();
+  ui_.download();
   return ReadFile(save_.path() + "/10001/下载失败清单.txt");
 }
 

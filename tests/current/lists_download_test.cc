@@ -23,7 +23,7 @@ TEST_F(ListsAndDownload, EveryAlbumPageInEachLayout) {
     LoginWith(SessionHeader());
     ListAlbums();
     ASSERT_EQ(ui_.table.rowCount(), 4);
-    EXPECT_EQ(LastAlbumListError(), "");
+    EXPECT_EQ(ui_.engine.albumListError(), "");
     // "class" groups public albums first: compare regardless of order.
     std::vector<std::string> rows;
     for (int row = 0; row < 4; ++row) {
@@ -56,7 +56,7 @@ TEST_F(ListsAndDownload, EveryPhotoLargestPictureAndLockedAlbumReported) {
   EXPECT_EQ(Files("家人朋友"), Expected("s03"));
   EXPECT_TRUE(Files("私密相册").empty());
   // The locked album is listed, counted and reported, never silently empty.
-  const DownloadRun& run = CurrentRun();
+  const DownloadRun& run = ui_.engine.downloader().currentRun();
   EXPECT_EQ(run.AlbumsFailed.load(), 1);
   EXPECT_EQ(run.PhotosFailed.load(), 0);
   EXPECT_EQ(run.PhotosFound.load(), 11);
@@ -91,8 +91,8 @@ TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhoto) {
   EXPECT_EQ(Files("旅行风景"), Expected("s01"));
   EXPECT_EQ(Files("美食记录"), Expected("s02"));
   EXPECT_EQ(Files("家人朋友"), Expected("s03"));
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
-  EXPECT_EQ(CurrentRun().PhotosFound.load(), 11);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 11);
 }
 
 TEST_F(ListsAndDownload, CookiesFromBothFileForms) {
@@ -111,7 +111,7 @@ TEST_F(ListsAndDownload, CookiesFromBothFileForms) {
     LoginWith(text);
     ListAlbums();
     EXPECT_EQ(ui_.table.rowCount(), 4) << text;
-    EXPECT_EQ(LastAlbumListError(), "") << text;
+    EXPECT_EQ(ui_.engine.albumListError(), "") << text;
   }
 }
 

@@ -8,7 +8,6 @@
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "tests/current/current_fixture.h"
-#include "web/process_web_session.h"
 
 namespace qz::testing {
 namespace {
@@ -43,7 +42,7 @@ using QrLogin = CurrentDialect;
 TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
   StartSim({});
   RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ProcessWebSession(), view, qrTiming_);
+  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
   ASSERT_TRUE(result.ok) << result.reason;
   EXPECT_EQ(result.nickname, "演示用户");
   ASSERT_EQ(view.codes.size(), 1u);
@@ -51,11 +50,11 @@ TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
   EXPECT_EQ(view.states,
             (std::vector<QrState>{QrState::kWaiting, QrState::kWaiting, QrState::kWaiting,
                                   QrState::kScanned, QrState::kSuccess}));
-  EXPECT_EQ(ProcessWebSession().serviceSession().uin, "10002");
+  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "10002");
   EXPECT_EQ(sim_->stats().checkSig, 1u);
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(LastAlbumListError(), "");
+  EXPECT_EQ(ui_.engine.albumListError(), "");
 }
 
 TEST_F(QrLogin, ExpiredCodeIsReplacedByANewOne) {
@@ -63,7 +62,7 @@ TEST_F(QrLogin, ExpiredCodeIsReplacedByANewOne) {
   options.qrPlan = "expire";
   StartSim(std::move(options));
   RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ProcessWebSession(), view, qrTiming_);
+  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
   ASSERT_TRUE(result.ok) << result.reason;
   ASSERT_EQ(view.codes.size(), 2u);
   EXPECT_NE(view.codes[0], view.codes[1]);
@@ -76,11 +75,11 @@ TEST_F(QrLogin, RefusalOnThePhone) {
   options.qrPlan = "refuse";
   StartSim(std::move(options));
   RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ProcessWebSession(), view, qrTiming_);
+  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(view.states.back(), QrState::kRefused);
   EXPECT_NE(result.reason.find("拒绝"), std::string::npos);
-  EXPECT_EQ(ProcessWebSession().serviceSession().uin, "");
+  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "");
   EXPECT_EQ(sim_->stats().checkSig, 0u);
 }
 
@@ -88,7 +87,7 @@ TEST_F(QrLogin, GivingUpEndsThePolling) {
   StartSim({});
   RecordingQrView view;
   view.giveUpAfterPolls = 0;
-  QrLoginResult result = RunQrLogin(ProcessWebSession(), view, qrTiming_);
+  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(sim_->stats().qrPoll, 0u);
 }

@@ -22,7 +22,7 @@ TEST_F(Refusals, StaleSessionIsAClearMessage) {
   LoginWith("uin=o0000010002; p_skey=not-issued-by-the-service");
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(LastAlbumListError().find("-3000"), std::string::npos);
+  EXPECT_NE(ui_.engine.albumListError().find("-3000"), std::string::npos);
   EXPECT_TRUE(Contains(ui_.window.messages(), "登录")) << ui_.window.messages().size();
 }
 
@@ -30,7 +30,7 @@ TEST_F(Refusals, NoLoginAtAllIsTheSameMessage) {
   StartSim({});
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(LastAlbumListError().find("-3000"), std::string::npos);
+  EXPECT_NE(ui_.engine.albumListError().find("-3000"), std::string::npos);
 }
 
 TEST_F(Refusals, RateLimitIsWaitedOutAndSaidOnScreen) {
@@ -40,7 +40,7 @@ TEST_F(Refusals, RateLimitIsWaitedOutAndSaidOnScreen) {
   LoginWith(SessionHeader());
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(LastAlbumListError(), "");
+  EXPECT_EQ(ui_.engine.albumListError(), "");
   EXPECT_TRUE(Contains(ui_.window.statusHistory(kStatusActivity), "使用人数过多"));
   EXPECT_EQ(sim_->stats().listsRefused, 2u);
 }
@@ -52,7 +52,7 @@ TEST_F(Refusals, LastingRateLimitFailsTheList) {
   LoginWith(SessionHeader());
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(LastAlbumListError().find("-10000"), std::string::npos);
+  EXPECT_NE(ui_.engine.albumListError().find("-10000"), std::string::npos);
   EXPECT_EQ(sim_->stats().listsRefused, 3u);  // the tries allowed, no more
 }
 
@@ -63,7 +63,8 @@ TEST_F(Refusals, FirewallRefusalIsAClearMessage) {
   LoginWith(SessionHeader());
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(LastAlbumListError().find("403"), std::string::npos) << LastAlbumListError();
+  EXPECT_NE(ui_.engine.albumListError().find("403"), std::string::npos)
+      << ui_.engine.albumListError();
   EXPECT_TRUE(Contains(ui_.window.messages(), "防火墙"));
 }
 

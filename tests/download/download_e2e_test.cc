@@ -8,9 +8,9 @@
 #include <regex>
 
 #include "catalogue/album_list.h"
-#include "download/download_command.h"
 #include "download/download_run.h"
 #include "download/task_queue.h"
+#include "engine/engine.h"
 #include "pool/worker_pool.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
@@ -18,11 +18,13 @@
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/fetch_with_retry.h"
-#include "web/process_web_session.h"
 
 namespace qz {
 namespace {
 
+using testing::kFriendNumberField;
+using testing::kSaveFolderField;
+using testing::kThreadCountField;
 using testing::ListFiles;
 using testing::ReadFile;
 using testing::RecordingFrontEnd;
@@ -42,29 +44,22 @@ SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
 
 class Download : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ProcessWebSession().setRetryPolicy({2, 10, 50});
-    InstallDownloadHandlers();
-  }
-  void TearDown() override {
-    TaskPool().stop(0);
-    ProcessWebSession().setServiceOverride("");
-    ProcessWebSession().setRetryPolicy({});
-  }
+  void SetUp() override { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
+  void TearDown() override { ui_.engine.downloader().tasks().pool().stop(0); }
 
   /// Starts the service, lists the albums, selects rows and runs the command.
   void Run(SimOptions options, std::initializer_list<int> rows, int mode = 0,
            const std::string& threads = "20") {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    ProcessWebSession().setServiceOverride(sim_->hostPort());
-    ui_.window.setEditText(kFriendNumberEdit, "10001");
-    ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(save_.path()));
-    ui_.window.setEditText(kThreadCountEdit, threads);
+    ui_.engine.web().setServiceOverride(sim_->hostPort());
+    ui_.window.setEditText(kFriendNumberField, "10001");
+    ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
+    ui_.window.setEditText(kThreadCountField, threads);
     ui_.window.setComboIndex(mode);
-    AlbumListWorker();
+    ui_.listAlbums();
     ui_.table.select(rows);
-    StartDownload();
+    ui_.download();
   }
 
   /// Size and hash of every file of an album folder, sorted.
@@ -140,8 +135,8 @@ TEST_F(Download, EveryPhotoArrivesByteForByte) {
     const SimAlbum& album = corpus.accounts[0].albums[row];
     EXPECT_EQ(Contents(ui_.table.cell(row, 0)), Expected(album)) << album.id;
   }
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 0);
-  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PendingTasks.load(), 0);
 }
 
 TEST_F(Download, RandomNamesAndAnUnknownMode) {
@@ -158,10 +153,10 @@ TEST_F(Download, RandomNamesAndAnUnknownMode) {
 
   // A mode other than 0 and 1 writes nothing, but the run still counts.
   TempDir other;
-  ui_.window.setEditText(kSaveFolderEdit, Utf8ToLocal(other.path()));
+  ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(other.path()));
   ui_.window.setComboIndex(2);
-  StartDownload();
-  EXPECT_EQ(CurrentRun().PhotosDone.load(), 30);
+  ui_.download();
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 30);
   EXPECT_TRUE(ListFiles(other.path()).empty());
 }
 
@@ -191,8 +186,8 @@ TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
   Run(options, {0});
   std::string folder = ui_.table.cell(0, 0);
   EXPECT_EQ(ListFiles(save_.path() + "/10001/" + folder).size(), 4u);
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 1);
-  EXPECT_EQ(CurrentRun().PhotosDone.load(), 5);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 5);
   ASSERT_EQ(ui_.window.messages().size(), 1u);
   std::string message = ui_.window.messages()[0];
   EXPECT_EQ(message.rfind("信息|下载完毕!\n有 1 张相片下载失败.", 0), 0u) << message;
@@ -208,7 +203,7 @@ TEST_F(Download, RefusedConnectionsStillEndTheRun) {
   options.corpus = GenerateCorpus(want);
   options.photoBase = "http://127.0.0.1:1/";
   Run(options, {0});
-  EXPECT_EQ(CurrentRun().PhotosFailed.load(), 3);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
   EXPECT_TRUE(ListFiles(save_.path() + "/10001/" + ui_.table.cell(0, 0)).empty());
   EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
   EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "3/3");
@@ -233,7 +228,7 @@ TEST_F(Download, NothingSelectedShowsTheMessageOnly) {
   options.corpus = GenerateCorpus(GenerateSpec{});
   Run(options, {});
   EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请先选择要下载的相册在开始!"});
-  EXPECT_FALSE(TaskPool().running());
+  EXPECT_FALSE(ui_.engine.downloader().tasks().pool().running());
 }
 
 }  // namespace
@@ -246,7 +241,7 @@ namespace {
 // photo ends up saved byte for byte or listed as failed, and nothing else
 // is left in the album folder.
 TEST_F(Download, FaultyAnswersLoseNothingSilently) {
-  ProcessWebSession().setRetryPolicy({4, 5, 20});
+  ui_.engine.web().setRetryPolicy({4, 5, 20});
   GenerateSpec want;
   want.photosPerAlbum = 150;
   want.photoBytes = 6000;
@@ -280,9 +275,9 @@ TEST_F(Download, FaultyAnswersLoseNothingSilently) {
     EXPECT_NE(listed.find("/" + album.id + "/" + std::to_string(i + 1) + ".jpg"), std::string::npos)
         << "photo " << i + 1 << " lost without a listing";
   }
-  EXPECT_EQ(lost, CurrentRun().PhotosFailed.load());
-  EXPECT_EQ(CurrentRun().PhotosDone.load(), 150);
-  EXPECT_GT(CurrentRun().PhotosRetried.load(), 0);
+  EXPECT_EQ(lost, ui_.engine.downloader().currentRun().PhotosFailed.load());
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 150);
+  EXPECT_GT(ui_.engine.downloader().currentRun().PhotosRetried.load(), 0);
   EXPECT_GT(sim_->stats().faults[static_cast<int>(SimFault::kResetMid)], 0u);
 }
 

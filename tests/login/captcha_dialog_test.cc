@@ -14,15 +14,17 @@
 #include "login/login_service.h"
 #include "login/qt/captcha_dialog.h"
 #include "login/qt/qt_captcha_dialog_ops.h"
-#include "login/window_login.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/web_session.h"
 
 namespace qz {
 namespace {
+
+using testing::kLoginNumberField;
+using testing::kPasswordField;
 
 std::string Png(int width, int height, QColor color) {
   QImage image(width, height, QImage::Format_RGB32);
@@ -82,7 +84,7 @@ class CaptchaDialogTest : public QObject {
   }
   std::uint64_t workersAtStart_ = 0;
 
-  testing::RecordingWindow window_;
+  testing::RecordingEvents window_;
   testing::StubService service_;
   QtCaptchaDialogOps ops_;
   WebSession web_;
@@ -91,8 +93,8 @@ class CaptchaDialogTest : public QObject {
  private slots:
   void initTestCase() {
     web_.setServiceOverride(service_.hostPort());
-    window_.setEditText(kLoginNumberEdit, "10001");
-    window_.setEditText(kPasswordEdit, "secret");
+    window_.setEditText(kLoginNumberField, "10001");
+    window_.setEditText(kPasswordField, "secret");
     service_.setLoginAnswer("登录成功");
   }
 

@@ -8,9 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "login/window_login.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/web_session.h"
@@ -18,7 +17,10 @@
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::kLoginNumberField;
+using testing::kPasswordField;
+
+using testing::RecordingEvents;
 using testing::StubService;
 
 // stdio streams over strings, closed at the end of the test.
@@ -77,7 +79,7 @@ TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
 TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
-  RecordingWindow window;
+  RecordingEvents window;
   WebSession web;
   LoginService login(web, &dialog, nullptr, LoginReportsTo(window));
   dialog.prepare();
@@ -90,11 +92,11 @@ class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
     web_.setServiceOverride(service_.hostPort());
-    window_.setEditText(kLoginNumberEdit, "10001");
-    window_.setEditText(kPasswordEdit, "secret");
+    window_.setEditText(kLoginNumberField, "10001");
+    window_.setEditText(kPasswordField, "secret");
     service_.setImage("GIF89a-image");
   }
-  RecordingWindow window_;
+  RecordingEvents window_;
   StubService service_;
   WebSession web_;
 };

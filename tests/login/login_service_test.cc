@@ -8,10 +8,9 @@
 #include <functional>
 #include <mutex>
 
-#include "login/window_login.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/service_dialect.h"
@@ -20,7 +19,10 @@
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::kLoginNumberField;
+using testing::kPasswordField;
+
+using testing::RecordingEvents;
 using testing::ScriptedDialog;
 using testing::StubService;
 
@@ -28,8 +30,8 @@ class LoginServiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
     web_.setServiceOverride(service_.hostPort());
-    window_.setEditText(kLoginNumberEdit, "10001");
-    window_.setEditText(kPasswordEdit, "secret");
+    window_.setEditText(kLoginNumberField, "10001");
+    window_.setEditText(kPasswordField, "secret");
     service_.setImage("image-bytes");
   }
   void TearDown() override { login_.waitForWorkers(); }
@@ -38,7 +40,7 @@ class LoginServiceTest : public ::testing::Test {
   /// The user clicks "登 录": the request is what the edits hold now.
   void click() { login_.loginCommand(LoginRequestFrom(window_)); }
 
-  RecordingWindow window_;
+  RecordingEvents window_;
   StubService service_;
   ScriptedDialog dialog_;
   WebSession web_;
@@ -59,10 +61,10 @@ TEST_F(LoginServiceTest, EmptyFieldsShowOneMessageAndSendNothing) {
   for (const Case& c : cases) {
     window_.clearRecords();
     dialog_.runs = 0;
-    window_.setEditText(kLoginNumberEdit, c.number);
-    window_.setEditText(kPasswordEdit, c.password);
+    window_.setEditText(kLoginNumberField, c.number);
+    window_.setEditText(kPasswordField, c.password);
     click();
-    auto messages = window_.messages();
+    auto messages = window_.messageBoxes();
     if (*c.message == '\0') {
       EXPECT_TRUE(messages.empty()) << c.number << "/" << c.password;
       EXPECT_EQ(dialog_.runs, 1);
@@ -78,7 +80,7 @@ TEST_F(LoginServiceTest, EmptyFieldsShowOneMessageAndSendNothing) {
 
 TEST_F(LoginServiceTest, ImageRequestCarriesTheNumberAndFeedsThePicture) {
   std::uint64_t before = login_.workersStarted();
-  window_.setEditText(kLoginNumberEdit, "007");
+  window_.setEditText(kLoginNumberField, "007");
   click();
   auto seen = service_.seen();
   ASSERT_EQ(seen.size(), 1u);
@@ -172,7 +174,7 @@ TEST_F(LoginServiceTest, SecondStartWhileTheDialogWaitsIsRefused) {
   EXPECT_EQ(dialog_.runs, 1);
   EXPECT_EQ(service_.seen().size(), 2u);  // one image, one login
   EXPECT_EQ(login_.workersStarted(), before + 1);
-  EXPECT_TRUE(window_.messages().empty());
+  EXPECT_TRUE(window_.messageBoxes().empty());
   // After the wait has ended, a new start works again.
   click();
   login_.waitForWorkers();
@@ -184,8 +186,8 @@ TEST_F(LoginServiceTest, AttemptUsesTheNumberAndPasswordOfTheClick) {
   // attempt already started.
   service_.setLoginAnswer("登录成功");
   dialog_.onRun = [&] {
-    window_.setEditText(kLoginNumberEdit, "20002");
-    window_.setEditText(kPasswordEdit, "other");
+    window_.setEditText(kLoginNumberField, "20002");
+    window_.setEditText(kPasswordField, "other");
     dialog_.confirm("abcd");
   };
   click();
@@ -199,7 +201,7 @@ TEST_F(LoginServiceTest, AttemptUsesTheNumberAndPasswordOfTheClick) {
 
 TEST_F(LoginServiceTest, EndingTheServiceWaitsForItsLoginThread) {
   service_.setLoginAnswer("登录成功");
-  RecordingWindow window;
+  RecordingEvents window;
   ScriptedDialog dialog;
   dialog.onRun = [&] { dialog.confirm("abcd"); };
   {
@@ -215,7 +217,7 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   // A second service with its own dialog and its own window. Its attempt
   // runs while the first one's dialog waits: the "dialog waits" refusal
   // belongs to one service only.
-  RecordingWindow otherWindow;
+  RecordingEvents otherWindow;
   ScriptedDialog otherDialog;
   WebSession otherWeb;
   otherWeb.setServiceOverride(service_.hostPort());
@@ -243,9 +245,9 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   EXPECT_EQ(otherWindow.statusTexts(kStatusLogin), std::vector<std::string>{local("失败")});
   // A message of one service's check reaches its own window only.
   other.loginCommand({"", ""});
-  EXPECT_TRUE(window_.messages().empty());
-  ASSERT_EQ(otherWindow.messages().size(), 1u);
-  EXPECT_EQ(otherWindow.messages()[0].first, local("请先输入QQ号码以后在登录!"));
+  EXPECT_TRUE(window_.messageBoxes().empty());
+  ASSERT_EQ(otherWindow.messageBoxes().size(), 1u);
+  EXPECT_EQ(otherWindow.messageBoxes()[0].first, local("请先输入QQ号码以后在登录!"));
 }
 
 /// A QR-code dialog whose run() plays the user (onRun) and then waits until
@@ -288,7 +290,7 @@ TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
     web->setServiceOverride(service.hostPort());
     web->setDialect(ServiceDialect::kCurrent);
   }
-  RecordingWindow firstWindow, secondWindow;
+  RecordingEvents firstWindow, secondWindow;
   WaitingQrDialog firstDialog, secondDialog;
   LoginService first(firstWeb, nullptr, &firstDialog, LoginReportsTo(firstWindow));
   LoginService second(secondWeb, nullptr, &secondDialog, LoginReportsTo(secondWindow));
@@ -300,7 +302,7 @@ TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
   first.waitForWorkers();
   EXPECT_EQ(firstDialog.opens, 1);
   EXPECT_EQ(secondDialog.opens, 1);
-  for (RecordingWindow* window : {&firstWindow, &secondWindow}) {
+  for (RecordingEvents* window : {&firstWindow, &secondWindow}) {
     EXPECT_EQ(window->statusTexts(kStatusLogin), std::vector<std::string>{LocalText("失败")});
     EXPECT_EQ(
         window->statusTexts(kStatusActivity),

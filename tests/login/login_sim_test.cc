@@ -5,10 +5,9 @@
 #include <thread>
 
 #include "login/login_service.h"
-#include "login/window_login.h"
 #include "sim/sim_server.h"
-#include "tests/login/recording_window.h"
 #include "tests/login/scripted_dialog.h"
+#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"
 #include "web/web_client.h"
@@ -17,7 +16,10 @@
 namespace qz {
 namespace {
 
-using testing::RecordingWindow;
+using testing::kLoginNumberField;
+using testing::kPasswordField;
+
+using testing::RecordingEvents;
 using testing::ScriptedDialog;
 
 constexpr char kFriendsOnlyAlbum[] = "s03";  // privacy 4 in the sample corpus
@@ -49,14 +51,14 @@ class LoginSimTest : public ::testing::Test {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
     web_.setServiceOverride(sim_->hostPort());
-    window_.setEditText(kLoginNumberEdit, "10001");
+    window_.setEditText(kLoginNumberField, "10001");
     dialog_.onRun = [this] { dialog_.confirm("abcd"); };  // typed in lower case
   }
   void TearDown() override { login_.waitForWorkers(); }
 
   /// One attempt with password; returns status part 0's outcome.
   std::string loginWith(const std::string& password) {
-    window_.setEditText(kPasswordEdit, password);
+    window_.setEditText(kPasswordField, password);
     window_.clearRecords();
     login_.loginCommand(LoginRequestFrom(window_));
     login_.waitForWorkers();
@@ -67,7 +69,7 @@ class LoginSimTest : public ::testing::Test {
     return outcome.size() == 1 ? outcome[0] : std::string();
   }
 
-  RecordingWindow window_;
+  RecordingEvents window_;
   ScriptedDialog dialog_;
   WebSession web_;
   LoginService login_{web_, &dialog_, nullptr, LoginReportsTo(window_)};

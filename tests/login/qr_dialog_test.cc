@@ -13,13 +13,12 @@
 #include "login/qr_login.h"
 #include "login/qt/qr_login_dialog.h"
 #include "login/service_session.h"
-#include "login/window_login.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
-#include "web/web_session.h"
 #include "web/service_dialect.h"
+#include "web/web_session.h"
 
 namespace qz {
 

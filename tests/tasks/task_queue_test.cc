@@ -1,4 +1,4 @@
-// Task records, QueueTask and DispatchTask over the process-wide pool.
+// Task records, and a TaskQueue with its own pool: add, addPhoto, dispatch.
 #include "download/task_queue.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +23,7 @@ namespace {
 /// Records every call; like the real handlers it lowers PendingTasks.
 class RecordingHandlers final : public TaskHandlers {
  public:
+  explicit RecordingHandlers(DownloadRun& run) : run_(run) {}
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
     note("album|" + albumId + "|" + albumFolder);
   }
@@ -38,16 +39,17 @@ class RecordingHandlers final : public TaskHandlers {
   bool waitDone() {
     std::unique_lock<std::mutex> lock(mutex_);
     return done_.wait_for(lock, std::chrono::seconds(30),
-                          [] { return CurrentRun().PendingTasks.load() == 0; });
+                          [this] { return run_.PendingTasks.load() == 0; });
   }
 
  private:
   void note(std::string call) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(std::move(call));
-    --CurrentRun().PendingTasks;
+    --run_.PendingTasks;
     done_.notify_all();
   }
+  DownloadRun& run_;
   std::mutex mutex_;
   std::condition_variable done_;
   std::vector<std::string> calls_;
@@ -55,16 +57,15 @@ class RecordingHandlers final : public TaskHandlers {
 
 class TaskQueueTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CurrentRun().reset(0);
-    SetTaskHandlers(&handlers);
-  }
+  void SetUp() override { queue.setHandlers(&handlers); }
   void TearDown() override {
-    TaskPool().stop();
-    while (QueuedTaskCount() > 0) DispatchTask();
-    SetTaskHandlers(nullptr);
+    queue.pool().stop();
+    while (queue.size() > 0) queue.dispatch();
+    queue.setHandlers(nullptr);
   }
-  RecordingHandlers handlers;
+  DownloadRun run;
+  RecordingHandlers handlers{run};
+  TaskQueue queue{run.PendingTasks};
 };
 
 /// Members of a record as (key, value) pairs in their stored order.
@@ -105,41 +106,41 @@ TEST_F(TaskQueueTest, RecordsHoldTheirMembersInOrder) {
 }
 
 TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 1));
-  QueueTask(NewAlbumTask("A", "fa"));
-  QueueTask(NewPhotoTask("B", "http://b", "fb"));
-  QueueTask(NewAlbumTask("C", "fc"));
+  ASSERT_TRUE(queue.startWorkers(1));
+  queue.add(NewAlbumTask("A", "fa"));
+  queue.add(NewPhotoTask("B", "http://b", "fb"));
+  queue.add(NewAlbumTask("C", "fc"));
   // Compact photo records keep their place among the json-c ones.
   auto folder = std::make_shared<const std::string>("fd");
-  QueuePhotoTask("D", "http://d", std::string(), folder);
-  QueuePhotoTask("E", "http://e", "key-e", folder);
-  QueueTask(NewAlbumTask("F", "ff"));
+  queue.addPhoto("D", "http://d", std::string(), folder);
+  queue.addPhoto("E", "http://e", "key-e", folder);
+  queue.add(NewAlbumTask("F", "ff"));
   ASSERT_TRUE(handlers.waitDone());
   EXPECT_EQ(
       handlers.calls(),
       (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc",
                                 "photo|D|http://d|fd", "photo|E|http://e|key-e|fd", "album|F|ff"}));
-  EXPECT_EQ(QueuedTaskCount(), 0);
+  EXPECT_EQ(queue.size(), 0);
 }
 
 TEST_F(TaskQueueTest, QueueTaskCountsBeforeItIsTaken) {
   // The pool is not running: the record waits in the queue, already counted.
-  QueueTask(NewAlbumTask("1", "f"));
-  EXPECT_EQ(CurrentRun().PendingTasks.load(), 1);
-  EXPECT_EQ(QueuedTaskCount(), 1);
-  DispatchTask();
-  EXPECT_EQ(QueuedTaskCount(), 0);
+  queue.add(NewAlbumTask("1", "f"));
+  EXPECT_EQ(run.PendingTasks.load(), 1);
+  EXPECT_EQ(queue.size(), 1);
+  queue.dispatch();
+  EXPECT_EQ(queue.size(), 0);
   EXPECT_EQ(handlers.calls(), std::vector<std::string>{"album|1|f"});
-  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
+  EXPECT_EQ(run.PendingTasks.load(), 0);
 }
 
 TEST_F(TaskQueueTest, WakeUpOnEmptyQueueDoesNothing) {
-  CurrentRun().PendingTasks = 3;
-  EXPECT_EQ(TaskJob(1, nullptr, 0), 0);
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 2));
-  ASSERT_TRUE(TaskPool().post(0));
-  TaskPool().stop();  // the wake-up has run or been dropped; either way nothing
-  EXPECT_EQ(CurrentRun().PendingTasks.load(), 3);
+  run.PendingTasks = 3;
+  queue.dispatch();
+  ASSERT_TRUE(queue.startWorkers(2));
+  ASSERT_TRUE(queue.pool().post(0));
+  queue.pool().stop();  // the wake-up has run or been dropped; either way nothing
+  EXPECT_EQ(run.PendingTasks.load(), 3);
   EXPECT_TRUE(handlers.calls().empty());
 }
 
@@ -161,15 +162,15 @@ TEST_F(TaskQueueTest, RecordsMatchingNoCommandAreDiscarded) {
       noCommand,
       numberCommand,
   };
-  for (json_object* record : records) QueueTask(record);
-  for (size_t i = 0; i < std::size(records); ++i) DispatchTask();
-  EXPECT_EQ(QueuedTaskCount(), 0);
+  for (json_object* record : records) queue.add(record);
+  for (size_t i = 0; i < std::size(records); ++i) queue.dispatch();
+  EXPECT_EQ(queue.size(), 0);
   EXPECT_TRUE(handlers.calls().empty());
   // Without handlers installed a valid record is taken and discarded too.
-  SetTaskHandlers(nullptr);
-  QueueTask(NewAlbumTask("1", "f"));
-  DispatchTask();
-  EXPECT_EQ(QueuedTaskCount(), 0);
+  queue.setHandlers(nullptr);
+  queue.add(NewAlbumTask("1", "f"));
+  queue.dispatch();
+  EXPECT_EQ(queue.size(), 0);
   EXPECT_TRUE(handlers.calls().empty());
 }
 
@@ -179,10 +180,10 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
   // Album handlers queue photo tasks from the workers, as the expansion does.
   class Expanding final : public TaskHandlers {
    public:
-    explicit Expanding(RecordingHandlers* sink) : sink_(sink) {}
+    Expanding(RecordingHandlers* sink, TaskQueue* queue) : sink_(sink), queue_(queue) {}
     void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
       for (int i = 0; i < kPhotosEach; ++i) {
-        QueueTask(NewPhotoTask(albumId + "-" + std::to_string(i), "http://x", albumFolder));
+        queue_->add(NewPhotoTask(albumId + "-" + std::to_string(i), "http://x", albumFolder));
       }
       sink_->ExpandAlbum(albumId, albumFolder);
     }
@@ -193,19 +194,20 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
 
    private:
     RecordingHandlers* sink_;
-  } expanding(&handlers);
-  SetTaskHandlers(&expanding);
-  ASSERT_TRUE(TaskPool().start(&TaskJob, 20));
-  for (int a = 0; a < kAlbums; ++a) QueueTask(NewAlbumTask(std::to_string(a), "f"));
+    TaskQueue* queue_;
+  } expanding(&handlers, &queue);
+  queue.setHandlers(&expanding);
+  ASSERT_TRUE(queue.startWorkers(20));
+  for (int a = 0; a < kAlbums; ++a) queue.add(NewAlbumTask(std::to_string(a), "f"));
   ASSERT_TRUE(handlers.waitDone());
-  TaskPool().stop();  // every worker out of the handlers before they go
-  SetTaskHandlers(nullptr);
+  queue.pool().stop();  // every worker out of the handlers before they go
+  queue.setHandlers(nullptr);
   std::vector<std::string> calls = handlers.calls();
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls.size(), static_cast<size_t>(kAlbums * (kPhotosEach + 1)));
   EXPECT_EQ(std::adjacent_find(calls.begin(), calls.end()), calls.end());  // none twice
-  EXPECT_EQ(CurrentRun().PendingTasks.load(), 0);
-  EXPECT_EQ(QueuedTaskCount(), 0);
+  EXPECT_EQ(run.PendingTasks.load(), 0);
+  EXPECT_EQ(queue.size(), 0);
 }
 
 }  // namespace

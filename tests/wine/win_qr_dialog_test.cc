@@ -19,11 +19,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/engine.h"
 #include "login/login_service.h"
 #include "login/qr_login.h"
 #include "login/qr_modules.h"
-#include "login/window_login.h"
-#include "ui/front_end.h"
+#include "ui/engine_events.h"
 #include "web/cookie_jar.h"
 #include "web/service_dialect.h"
 #include "web/web_session.h"
@@ -71,6 +71,8 @@ class RecordingQrDialog final : public QrDialogOps {
     return false;
   }
 
+  explicit RecordingQrDialog(WinWindow& window) : inner(window) {}
+
   WinQrDialog inner;
   std::mutex mutex;
   std::vector<std::string> pngs, texts;
@@ -82,9 +84,14 @@ std::wstring ItemText(HWND dialog, int id) {
   return text;
 }
 
+// The engine and the window of the whole suite (one main window a process).
+Engine* suiteEngine = nullptr;
+WinWindow* suiteWindow = nullptr;
+
 std::wstring StatusPart(int part) {
   wchar_t text[256] = {};
-  SendDlgItemMessageW(MainWin().handle(), 1020, SB_GETTEXTW, part, reinterpret_cast<LPARAM>(text));
+  SendDlgItemMessageW(suiteWindow->handle(), 1020, SB_GETTEXTW, part,
+                      reinterpret_cast<LPARAM>(text));
   return text;
 }
 
@@ -131,15 +138,22 @@ class WinQrDialogTest : public ::testing::Test {
   static void SetUpTestSuite() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    ASSERT_TRUE(MainWin().create(GetModuleHandleW(nullptr)));
-    InstallFrontEnd(&MainWin(), &MainWin());
+    suiteEngine = new Engine;
+    suiteWindow = new WinWindow(*suiteEngine);
+    ASSERT_TRUE(suiteWindow->create(GetModuleHandleW(nullptr)));
+  }
+  static void TearDownTestSuite() {
+    suiteEngine->setLoginDialogs(nullptr, nullptr);
+    delete suiteWindow;
+    delete suiteEngine;
   }
 
   void SetUp() override {
     ASSERT_NE(std::getenv("QZ_SIM_CONFIRM"), nullptr) << "run by win_qr_dialog.py";
     ASSERT_NE(std::getenv("QZ_SIM_SILENT"), nullptr) << "run by win_qr_dialog.py";
+    suiteEngine->setLoginDialogs(nullptr, &ops_);
     web_.setDialect(ServiceDialect::kCurrent);
-    login_.setQrTiming({20, 10000, 3});
+    suiteEngine->loginService().setQrTiming({20, 10000, 3});
     ClearCookies(web_);
     web_.setServiceSession({});
   }
@@ -148,8 +162,8 @@ class WinQrDialogTest : public ::testing::Test {
   /// with the texts posted meanwhile shown.
   void Login(const char* sim) {
     web_.setServiceOverride(std::getenv(sim));
-    login_.loginCommand({});
-    MainWin().pumpMessages();
+    suiteEngine->login({});
+    suiteWindow->pumpMessages();
   }
 
   void ExpectLoggedIn() {
@@ -162,9 +176,10 @@ class WinQrDialogTest : public ::testing::Test {
     EXPECT_EQ(web_.serviceSession().uin, "10002");
   }
 
-  RecordingQrDialog ops_;
-  WebSession web_;
-  LoginService login_{web_, nullptr, &ops_, LoginReportsTo(MainWin())};
+  void TearDown() override { suiteEngine->setLoginDialogs(nullptr, nullptr); }
+
+  RecordingQrDialog ops_{*suiteWindow};
+  WebSession& web_ = suiteEngine->web();
 };
 
 TEST_F(WinQrDialogTest, ConfirmedLoginDrawsTheCodeAndReportsEachState) {

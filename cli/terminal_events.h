@@ -1,41 +1,42 @@
-// The main window's operations over arguments and the terminal.
+// The engine's events on the terminal.
 //
-// Edits hold what the command line gave; status texts are kept, messages
-// and progress go to stderr (a bar when stderr is a terminal), as much as
-// the verbosity asks.
+// Status texts are kept, the album rows too (for the listing); messages and
+// progress go to stderr (a bar when stderr is a terminal), as much as the
+// verbosity asks.
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <string>
+#include <vector>
 
-#include "ui/front_end.h"
-#include "ui/memory_album_table.h"
+#include "ui/engine_events.h"
 
 namespace qz {
 
 /// How much the command line prints on stderr.
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
-class HeadlessWindow final : public MainWindowOps {
+class TerminalEvents final : public EngineEvents {
  public:
-  HeadlessWindow();
-  std::string editText(int id) override;
-  void setEditText(int id, const std::string& text) override;
+  TerminalEvents();
   void setStatus(int part, const std::string& text) override;
   void setProgress(int done, int found) override;
   void setProgressDetail(const std::string& text) override;
-  int comboIndex() override;
+  void clearAlbums() override;
+  void addAlbum(const AlbumRow& row) override;
   /// Printed after the final progress line; in quiet mode not when it is
   /// the completion of a run without failures.
   void showMessage(const std::string& text, const std::string& title) override;
   /// In verbose mode one line per photo, with its reason when it failed.
+  /// "Runtime Error!" and the message on stderr.
+  void runtimeError(const std::string& message) override;
   void photoHandled(const std::string& albumFolder, const std::string& title,
                     const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
 
-  void setComboIndex(int index) { combo_ = index; }
+  /// The album rows of the last retrieval, in table order.
+  std::vector<AlbumRow> albums();
   /// Set before a command runs.
   void setVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
   Verbosity verbosity() const { return verbosity_; }
@@ -50,9 +51,8 @@ class HeadlessWindow final : public MainWindowOps {
   void closeBar();
 
   std::mutex mutex_;
-  std::map<int, std::string> edits_;
+  std::vector<AlbumRow> albums_;  // guarded by mutex_
   std::string status_[3];
-  std::atomic<int> combo_{0};
   bool terminal_;
   std::atomic<long long> lastPrintMs_{0};
   std::atomic<int> done_{0};
@@ -63,8 +63,5 @@ class HeadlessWindow final : public MainWindowOps {
   Verbosity verbosity_ = Verbosity::kNormal;
   std::string detail_;  // guarded by mutex_; UTF-8
 };
-
-/// The command line keeps its album table in memory.
-using HeadlessTable = MemoryAlbumTable;
 
 }  // namespace qz

@@ -1,4 +1,4 @@
-#include "cli/headless_front_end.h"
+#include "cli/terminal_events.h"
 
 #include <chrono>
 #include <cstdio>
@@ -6,6 +6,7 @@
 
 #include "cli/console.h"
 #include "text/code_page.h"
+#include "web/runtime_error.h"
 
 namespace qz {
 namespace {
@@ -17,33 +18,35 @@ long long NowMs() {
 
 }  // namespace
 
-HeadlessWindow::HeadlessWindow() : terminal_(StderrIsTerminal()) {}
+TerminalEvents::TerminalEvents() : terminal_(StderrIsTerminal()) {}
 
-std::string HeadlessWindow::editText(int id) {
+void TerminalEvents::clearAlbums() {
   std::lock_guard<std::mutex> lock(mutex_);
-  auto it = edits_.find(id);
-  return it == edits_.end() ? std::string() : it->second;
+  albums_.clear();
 }
 
-void HeadlessWindow::setEditText(int id, const std::string& text) {
+void TerminalEvents::addAlbum(const AlbumRow& row) {
   std::lock_guard<std::mutex> lock(mutex_);
-  edits_[id] = text;
+  albums_.push_back(row);
 }
 
-void HeadlessWindow::setStatus(int part, const std::string& text) {
+std::vector<AlbumRow> TerminalEvents::albums() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return albums_;
+}
+
+void TerminalEvents::setStatus(int part, const std::string& text) {
   if (part < 0 || part > 2) return;
   std::lock_guard<std::mutex> lock(mutex_);
   status_[part] = text;
 }
 
-std::string HeadlessWindow::status(int part) {
+std::string TerminalEvents::status(int part) {
   std::lock_guard<std::mutex> lock(mutex_);
   return part >= 0 && part <= 2 ? status_[part] : std::string();
 }
 
-int HeadlessWindow::comboIndex() { return combo_.load(); }
-
-void HeadlessWindow::showMessage(const std::string& text, const std::string& /*title*/) {
+void TerminalEvents::showMessage(const std::string& text, const std::string& /*title*/) {
   // The completion message follows the final count of the run.
   finishProgress();
   // Quiet: only a completion that reports no failure is left out.
@@ -54,7 +57,7 @@ void HeadlessWindow::showMessage(const std::string& text, const std::string& /*t
   std::fprintf(stderr, "%s\n", LocalToUtf8(text).c_str());
 }
 
-void HeadlessWindow::photoHandled(const std::string& albumFolder, const std::string& title,
+void TerminalEvents::photoHandled(const std::string& albumFolder, const std::string& title,
                                   const std::string& reason) {
   if (verbosity_ != Verbosity::kVerbose) return;
   const std::string name = LocalToUtf8(albumFolder) + "/" + LocalToUtf8(title);
@@ -67,19 +70,25 @@ void HeadlessWindow::photoHandled(const std::string& albumFolder, const std::str
   }
 }
 
-void HeadlessWindow::closeBar() {
+void TerminalEvents::runtimeError(const std::string& message) {
+  std::lock_guard<std::mutex> lock(printMutex_);
+  closeBar();
+  PrintRuntimeError(message);
+}
+
+void TerminalEvents::closeBar() {
   if (barOpen_) std::fputc('\n', stderr);
   barOpen_ = false;
 }
 
-void HeadlessWindow::setProgressDetail(const std::string& text) {
+void TerminalEvents::setProgressDetail(const std::string& text) {
   if (!terminal_) return;
   std::string utf8 = LocalToUtf8(text);
   std::lock_guard<std::mutex> lock(mutex_);
   detail_.swap(utf8);
 }
 
-void HeadlessWindow::setProgress(int done, int found) {
+void TerminalEvents::setProgress(int done, int found) {
   done_ = done;
   found_ = found;
   if (found == 0) {  // a new run: nothing to show yet
@@ -97,12 +106,12 @@ void HeadlessWindow::setProgress(int done, int found) {
   printProgress(done, found, false);
 }
 
-void HeadlessWindow::finishProgress() {
+void TerminalEvents::finishProgress() {
   if (verbosity_ == Verbosity::kQuiet || found_.load() == 0) return;
   printProgress(done_.load(), found_.load(), true);
 }
 
-void HeadlessWindow::printProgress(int done, int found, bool final) {
+void TerminalEvents::printProgress(int done, int found, bool final) {
   std::unique_lock<std::mutex> lock(printMutex_, std::try_to_lock);
   if (!final && !lock.owns_lock()) return;
   if (final && !lock.owns_lock()) lock.lock();
@@ -129,7 +138,7 @@ void HeadlessWindow::printProgress(int done, int found, bool final) {
   std::fflush(stderr);
 }
 
-void HeadlessWindow::runEventsWhile(const std::function<bool()>& busy) {
+void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {
   while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 

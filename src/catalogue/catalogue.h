@@ -1,0 +1,64 @@
+// Catalogue: what one engine knows of the albums it listed, and the pace of
+// its list requests. Every method may be called from any thread.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "catalogue/current_album_list.h"
+#include "catalogue/list_pacing.h"
+
+namespace qz {
+
+class EngineEvents;
+class WebSession;
+
+class Catalogue {
+ public:
+  /// events and web (the session every list request goes through) must
+  /// outlive the catalogue.
+  Catalogue(EngineEvents& events, WebSession& web) : events_(events), web_(web) {}
+
+  EngineEvents& events() { return events_; }
+  WebSession& web() { return web_; }
+  ListPacer& pacer() { return pacer_; }
+
+  /// True while a retrieval started by the engine runs; the first caller to
+  /// claim it gets true.
+  bool claimRetrieval();
+  void endRetrieval();
+  bool retrieving() const { return retrieving_.load(); }
+
+  /// The photo-list base address ("http://" + host + "/"), replaced as a
+  /// whole by each retrieval.
+  std::string photoListBase();
+  void setPhotoListBase(const std::string& base);
+
+  /// Why the last retrieval gave no usable album list (plain English);
+  /// empty when the list came whole.
+  std::string problem();
+  void setProblem(const std::string& problem);
+
+  /// Today's dialect: the albums of the last retrieval by id, and why it
+  /// failed (UTF-8; empty when it succeeded).
+  void clearListed();
+  void addListed(CurrentAlbum album);
+  bool listedAlbum(const std::string& id, CurrentAlbum* album);
+  std::string lastError();
+  void setLastError(const std::string& error);
+
+ private:
+  EngineEvents& events_;
+  WebSession& web_;
+  ListPacer pacer_;
+  std::atomic<bool> retrieving_{false};
+  std::mutex mutex_;
+  std::string photoListBase_;                   // guarded by mutex_
+  std::string problem_;                         // guarded by mutex_
+  std::map<std::string, CurrentAlbum> listed_;  // guarded by mutex_
+  std::string lastError_;                       // guarded by mutex_
+};
+
+}  // namespace qz

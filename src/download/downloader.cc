@@ -1,0 +1,193 @@
+// Downloader: the selected albums become album tasks on the worker pool;
+// the front end stays responsive until every task of the run has finished.
+#include "download/downloader.h"
+
+#include <vector>
+
+#include "catalogue/catalogue.h"
+#include "download/album_expansion.h"
+#include "download/current_photo_list.h"
+#include "download/failure_list.h"
+#include "download/file_system.h"
+#include "download/folder_lock.h"
+#include "download/folders.h"
+#include "download/photo_fetch.h"
+#include "download/photo_file.h"
+#include "download/safe_name.h"
+#include "download/thread_count.h"
+#include "text/code_page.h"
+#include "ui/engine_events.h"
+#include "web/web_session.h"
+
+namespace qz {
+namespace {
+
+/// Clears the running flag however run() returns.
+struct RunningGuard {
+  std::atomic<bool>& flag;
+  ~RunningGuard() { flag = false; }
+};
+
+/// Makes the saved photos durable with one sync of their file system.
+/// False, with the reason, when the sync failed: photos may not be on disk.
+bool SyncFolder(const std::string& folder, std::string* error) {
+  return FlushFilesBelow(ToFileSystemPath(folder), error);
+}
+
+std::string CountLine(int count, const char* what) {
+  return "\n" + LocalText("有 ") + std::to_string(count) + LocalText(what);
+}
+
+}  // namespace
+
+Downloader::Downloader(EngineEvents& events, Catalogue& catalogue)
+    : events_(events), catalogue_(catalogue), folderSync_(SyncFolder), tasks_(run_.PendingTasks) {
+  tasks_.setHandlers(this);
+}
+
+Downloader::~Downloader() { tasks_.pool().stop(0); }
+
+/// Writes the run's failure list, or removes the one an earlier run left;
+/// returns the line of the completion message about it.
+std::string Downloader::listLine(const std::string& accountFolder) {
+  DownloadRun& run = run_;
+  std::vector<FailedPhoto> entries = run.failures();
+  std::vector<FailedPhoto> notes = run.notes();
+  entries.insert(entries.end(), notes.begin(), notes.end());
+  std::string path = FailureListPath(accountFolder);
+  if (entries.empty()) {
+    RemoveFailureList(path);
+    return std::string();
+  }
+  std::string error;
+  if (!WriteFailureList(path, entries, &error)) {
+    run.FailureListError = error;
+    return "\n" + LocalText("失败清单无法写入: ") + error;
+  }
+  run.FailureListPath = path;
+  return "\n" + LocalText("清单: ") + path;
+}
+
+/// "下载完毕!" and, when something was lost, what and where it is listed.
+std::string Downloader::completionText(const std::string& accountFolder, bool poolStarted,
+                                       const std::string& archiveNote) {
+  DownloadRun& run = run_;
+  std::string text = LocalText("下载完毕!");
+  if (!poolStarted) return text + "\n" + LocalText("下载线程无法启动,没有相片被下载.");
+  int already = run.PhotosAlreadySaved.load();
+  if (already > 0) {
+    text += "\n" + LocalText("已有 ") + std::to_string(already) + LocalText(" 张相片,未重复下载.");
+  }
+  if (!archiveNote.empty()) text += "\n" + archiveNote;
+  int photos = run.PhotosFailed.load();
+  int albums = run.AlbumsFailed.load();
+  int untitled = static_cast<int>(run.notes().size());
+  if (photos > 0) text += CountLine(photos, " 张相片下载失败.");
+  if (albums > 0) text += CountLine(albums, " 个相册的相片列表无法获取.");
+  if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
+  if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
+  if (!run.SyncError.empty())
+    text += "\n" + LocalText("写入磁盘失败,相片可能没有完整保存: ") + run.SyncError;
+  return text + listLine(accountFolder);
+}
+
+void Downloader::queueAlbumTasks(const DownloadRequest& request) {
+  // Every album counts as opening before the first one can finish.
+  run_.AlbumsOpening = static_cast<int>(request.albums.size());
+  for (auto album = request.albums.rbegin(); album != request.albums.rend(); ++album) {
+    // A name too long for one folder name is shortened, not left to fail
+    // every photo of the album.
+    std::string albumFolder = request.saveFolder + "/" + request.account + "/" +
+                              FitFileName(SafeNamePart(album->name), "");
+    if (!run_.DryRun.load()) MakeDirectoryPath(albumFolder);
+    tasks_.add(NewAlbumTask(album->id, albumFolder));
+  }
+}
+
+WebSession& Downloader::web() { return catalogue_.web(); }
+
+void Downloader::ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
+  if (web().speaksCurrentDialect()) return ExpandCurrentAlbum(*this, albumId, albumFolder);
+  ExpandClassicAlbum(*this, albumId, albumFolder);
+}
+
+void Downloader::FetchPhoto(const std::string& title, const std::string& address,
+                            const std::string& key, const std::string& albumFolder) {
+  qz::FetchPhoto(*this, title, address, key, albumFolder);
+}
+
+void Downloader::setSettings(const DownloadSettings& settings) {
+  skipSaved_ = settings.skipSaved;
+  dryRun_ = settings.dryRun;
+}
+
+void Downloader::setFolderSync(FolderSync sync) {
+  folderSync_ = sync != nullptr ? sync : SyncFolder;
+}
+
+void Downloader::run(const DownloadRequest& request) {
+  if (request.albums.empty()) {
+    events_.showMessage(LocalText("请先选择要下载的相册在开始!"), LocalText("信息"));
+    return;
+  }
+  // A second start would restart the pool under the running tasks.
+  bool idle = false;
+  if (!downloading_.compare_exchange_strong(idle, true)) return;
+  RunningGuard guard{downloading_};
+
+  tasks_.pool().stop(0);
+  const int typed = ParseThreadCount(request.threadCount);
+  const int threadCount = BoundedThreadCount(typed);
+  bool started = tasks_.startWorkers(threadCount);
+  // A count past the bound is not what the user typed: say what was used.
+  const std::string threadNote =
+      typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
+
+  DownloadRun& run = run_;
+  run.reset(0);
+  run.PoolStarted = started;
+  progress_.reset();
+  run.SkipSaved = skipSaved_.load();
+  run.DryRun = dryRun_.load();
+  // The account of the run is the one asked for: a number typed while the
+  // run goes does not change the lists its albums fetch.
+  run.account = request.account;
+  std::string accountFolder = request.saveFolder + "/" + request.account;
+  if (!run.DryRun) MakeDirectoryPath(accountFolder);
+  run.SaveMode = request.namingMode;
+
+  // Another program downloading into this folder goes first: this run then
+  // finds what it saved.
+  // A run that writes no photo (a dry run, a save mode that saves nothing)
+  // leaves the folder as it is.
+  bool writes = !run.DryRun && (run.SaveMode == kSaveByTitle || run.SaveMode == kSaveByRandomName);
+  FolderLock folderLock;
+  if (writes && !folderLock.tryLock(accountFolder)) {
+    events_.setStatus(kStatusActivity,
+                      LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
+    events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
+  }
+  archive_.begin(accountFolder, run.SkipSaved, !writes);
+  events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
+
+  // Without workers nothing would ever take the tasks: do not wait for them.
+  if (started) queueAlbumTasks(request);
+  events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
+
+  // The archive's last rows and its close go on beside the folder's sync.
+  archive_.endMeanwhile();
+  // A dry run's list is the caller's to show.
+  if (run.DryRun) {
+    archive_.end();
+    return;
+  }
+  // Nothing written, nothing to make durable: a re-run of a complete folder
+  // does not wait for what other programs wrote to the file system.
+  int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
+  if (saved > 0) folderSync_.load()(accountFolder, &run.SyncError);
+  std::string archiveNote = archive_.end();
+  events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
+  events_.showMessage(completionText(accountFolder, started, archiveNote), LocalText("信息"));
+}
+
+}  // namespace qz

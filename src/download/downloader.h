@@ -1,0 +1,83 @@
+// Downloader: one engine's download runs. It owns what the tasks of a run
+// share (the counters and failure list, the saved-photos archive, the task
+// queue and its workers, the progress shown) and the settings of the runs.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+#include "download/download_request.h"
+#include "download/download_run.h"
+#include "download/progress.h"
+#include "download/saved_photos.h"
+#include "download/task_queue.h"
+
+namespace qz {
+
+class Catalogue;
+class EngineEvents;
+class WebSession;
+
+/// How downloads go; the window keeps the defaults, the command line sets
+/// them from its options.
+struct DownloadSettings {
+  bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
+  bool dryRun = false;    ///< list the photos that would be fetched, save nothing
+};
+
+/// The end-of-run step that makes the saved photos durable (one sync of
+/// their file system): false, with the reason, when it failed.
+using FolderSync = bool (*)(const std::string& folder, std::string* error);
+
+class Downloader final : private TaskHandlers {
+ public:
+  /// events and catalogue (the albums listed, the list pacing) must outlive
+  /// the downloader.
+  Downloader(EngineEvents& events, Catalogue& catalogue);
+  ~Downloader() override;
+
+  /// Runs one download on the calling thread (the window's, in the window)
+  /// and returns when it has ended, the front end kept responsive meanwhile.
+  /// A start while a run is in progress is refused.
+  void run(const DownloadRequest& request);
+
+  void setSettings(const DownloadSettings& settings);
+  /// Tests put in one that fails; null puts back the real one.
+  void setFolderSync(FolderSync sync);
+
+  EngineEvents& events() { return events_; }
+  Catalogue& catalogue() { return catalogue_; }
+  /// The web session of every request of the runs (the catalogue's).
+  WebSession& web();
+  DownloadRun& currentRun() { return run_; }
+  SavedPhotos& archive() { return archive_; }
+  TaskQueue& tasks() { return tasks_; }
+  ProgressMeter& progress() { return progress_; }
+  /// The real album and photo handlers of the queue; a caller that put in
+  /// its own may use these to go on as a run would.
+  TaskHandlers& engineHandlers() { return *this; }
+
+  /// The album task: the album's photo list to one photo task per photo.
+  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override;
+  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
+                  const std::string& albumFolder) override;
+
+ private:
+  void queueAlbumTasks(const DownloadRequest& request);
+  std::string listLine(const std::string& accountFolder);
+  std::string completionText(const std::string& accountFolder, bool poolStarted,
+                             const std::string& archiveNote);
+
+  EngineEvents& events_;
+  Catalogue& catalogue_;
+  DownloadRun run_;
+  SavedPhotos archive_;
+  ProgressMeter progress_;
+  std::atomic<bool> downloading_{false};
+  std::atomic<bool> skipSaved_{true};
+  std::atomic<bool> dryRun_{false};
+  std::atomic<FolderSync> folderSync_;
+  TaskQueue tasks_;  // last: its workers stop before the rest goes
+};
+
+}  // namespace qz

@@ -1,0 +1,50 @@
+// Each event to the attached front end, when there is one.
+#include "engine/events_relay.h"
+
+#include <chrono>
+#include <thread>
+
+#include "web/runtime_error.h"
+
+namespace qz {
+
+void EventsRelay::setStatus(int part, const std::string& text) {
+  if (EngineEvents* t = target_.load()) t->setStatus(part, text);
+}
+
+void EventsRelay::setProgress(int done, int found) {
+  if (EngineEvents* t = target_.load()) t->setProgress(done, found);
+}
+
+void EventsRelay::setProgressDetail(const std::string& text) {
+  if (EngineEvents* t = target_.load()) t->setProgressDetail(text);
+}
+
+void EventsRelay::photoHandled(const std::string& albumFolder, const std::string& title,
+                               const std::string& reason) {
+  if (EngineEvents* t = target_.load()) t->photoHandled(albumFolder, title, reason);
+}
+
+void EventsRelay::clearAlbums() {
+  if (EngineEvents* t = target_.load()) t->clearAlbums();
+}
+
+void EventsRelay::addAlbum(const AlbumRow& row) {
+  if (EngineEvents* t = target_.load()) t->addAlbum(row);
+}
+
+void EventsRelay::showMessage(const std::string& text, const std::string& title) {
+  if (EngineEvents* t = target_.load()) t->showMessage(text, title);
+}
+
+void EventsRelay::runtimeError(const std::string& message) {
+  if (EngineEvents* t = target_.load()) return t->runtimeError(message);
+  PrintRuntimeError(message);
+}
+
+void EventsRelay::runEventsWhile(const std::function<bool()>& busy) {
+  if (EngineEvents* t = target_.load()) return t->runEventsWhile(busy);
+  while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace qz
