@@ -85,6 +85,20 @@ int CountThreads() {
   return count;
 }
 
+/// The thread count once it has held still for 10 ms (bounded at 2 s): a
+/// thread just joined may still be listed for a moment, and counting it
+/// would make the count taken before a start one too high.
+int SettledThreadCount() {
+  int count = CountThreads();
+  for (int still = 0, i = 0; still < 10 && i < 2000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    int now = CountThreads();
+    still = now == count ? still + 1 : 0;
+    count = now;
+  }
+  return count;
+}
+
 /// Polls (bounded) until the process has `expected` threads; a thread that
 /// was joined may still be listed for a moment.
 /// True once no more than `expected` threads remain: none was left behind.
@@ -145,7 +159,7 @@ TEST_F(WorkerPoolTest, ThreadCountDefaultsAndRaises) {
   } cases[] = {{std::nullopt, 5}, {0, 1}, {-3, 1}, {1, 1}, {7, 7}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.threads ? *c.threads : 999);
-    int before = CountThreads();
+    int before = SettledThreadCount();
     ASSERT_TRUE(pool.start(&RecordingJob, c.threads));
     EXPECT_TRUE(pool.running());
     EXPECT_EQ(pool.idleCount(), c.slots);
@@ -235,7 +249,7 @@ TEST_F(WorkerPoolTest, PostWhenNotRunningIsRefusedAndNeverRuns) {
 }
 
 TEST_F(WorkerPoolTest, StopZeroOnIdlePoolEndsWorkersAndEmptiesLists) {
-  int before = CountThreads();
+  int before = SettledThreadCount();
   ASSERT_TRUE(pool.start(&RecordingJob, 6));
   EXPECT_EQ(CountThreads(), before + 7);
   pool.stop(0);
@@ -280,7 +294,7 @@ TEST_F(WorkerPoolTest, RestartNumbersSlotsFromOne) {
 }
 
 TEST_F(WorkerPoolTest, AbandonedWorkerLeavesTheNextRunAlone) {
-  int before = CountThreads();
+  int before = SettledThreadCount();
   ASSERT_TRUE(pool.start(&BlockingJob, 1));
   ASSERT_TRUE(pool.post(100));
   ASSERT_TRUE(waitStarted(1));
