@@ -7,14 +7,34 @@
 namespace qz {
 namespace {
 
-// Enough first bytes to tell every known format apart.
-constexpr std::size_t kHeadBytes = 16;
+// Enough first bytes to tell every known format apart (a BMP's info header
+// size ends at byte 18).
+constexpr std::size_t kHeadBytes = 18;
 
 std::uint32_t Little32(const std::string& s, std::size_t at) {
   return std::uint32_t(static_cast<unsigned char>(s[at])) |
          std::uint32_t(static_cast<unsigned char>(s[at + 1])) << 8 |
          std::uint32_t(static_cast<unsigned char>(s[at + 2])) << 16 |
          std::uint32_t(static_cast<unsigned char>(s[at + 3])) << 24;
+}
+
+// "BM" alone starts one body in 65 536 of any kind; a BMP also has an info
+// header of one of the sizes its versions define right after the file header.
+bool IsBmpHead(const std::string& h) {
+  if (h.size() < 18 || h.compare(0, 2, "BM") != 0) return false;
+  switch (Little32(h, 14)) {
+    case 12:
+    case 16:
+    case 40:
+    case 52:
+    case 56:
+    case 64:
+    case 108:
+    case 124:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool IsStandaloneJpegMarker(unsigned char code) {
@@ -58,7 +78,7 @@ void PictureEnd::sniff() {
   } else if (h.size() >= 12 && h.compare(0, 4, "RIFF") == 0 && h.compare(8, 4, "WEBP") == 0) {
     format_ = Format::kWebp;
     announced_ = std::uint64_t(Little32(h, 4)) + 8;
-  } else if (h.size() >= 14 && h.compare(0, 2, "BM") == 0) {
+  } else if (IsBmpHead(h)) {
     format_ = Format::kBmp;
     announced_ = Little32(h, 2);
   }

@@ -24,6 +24,13 @@ const std::string kPng = std::string("\x89PNG\r\n\x1A\n", 8) + std::string("\0\0
                          std::string(13, 'h') + "crc1" +
                          std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12);
 const std::string kGif = std::string("GIF89a") + std::string(20, 'g') + ";";
+// A 1 x 1 BMP of 24 bits: file header (58 bytes, pixels at 54), info header
+// of 40 bytes, one pixel row padded to 4 bytes.
+const std::string kBmp = std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0", 14) +
+                         std::string("\x28\0\0\0\x01\0\0\0\x01\0\0\0\x01\0\x18\0", 16) +
+                         std::string(24, '\0') + std::string("\xFF\0\0\0", 4);
+// Any body may start with "BM": without a BMP's info header it is no BMP.
+const std::string kBmLike = std::string("BM\xFF\xFF\xFF\x0F") + std::string(12, 'x');
 
 struct Case {
   const char* title;
@@ -53,6 +60,9 @@ TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
       {"jpeg-trailer", OkAnswer(trailer), trailer},
       {"png", OkAnswer(kPng), kPng},
       {"gif", OkAnswer(kGif), kGif},
+      {"bmp-cut", OkAnswer(kBmp.substr(0, kBmp.size() - 2)), ""},
+      {"bmp", OkAnswer(kBmp), kBmp},
+      {"bm-but-no-bmp", OkAnswer(kBmLike), kBmLike},
       {"unknown-format", OkAnswer("plain bytes"), "plain bytes"},
   };
   CannedServer photos;
