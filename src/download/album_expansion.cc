@@ -54,13 +54,21 @@ void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
   }
 }
 
+const std::string& AnalysingLinksText() {
+  static const std::string text = LocalText("正在分析相片链接......");
+  return text;
+}
+
+const std::string& AnalysedLinksText() {
+  static const std::string text = LocalText("分析相片链接完毕......");
+  return text;
+}
+
 void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
                         const std::string& albumFolder) {
-  static const std::string kAnalysing = LocalText("正在分析相片链接......");
-  static const std::string kAnalysed = LocalText("分析相片链接完毕......");
   DownloadRun& run = downloader.currentRun();
   EngineEvents& events = downloader.events();
-  events.setStatus(kStatusActivity, kAnalysing);
+  events.setStatus(kStatusActivity, AnalysingLinksText());
 
   std::string address =
       PhotoListAddress(downloader.catalogue().photoListBase(), run.account, albumId);
@@ -78,7 +86,7 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
   }
 
   QueueListedPhotos(downloader, albumId, albumFolder, std::move(list.photos));
-  events.setStatus(kStatusActivity, kAnalysed);
+  events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;
 }

@@ -23,6 +23,11 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
 void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
                        const std::string& albumFolder, std::vector<PhotoEntry> photos);
 
+/// Status part 1 while an album's photo list is read, and once it is read
+/// (local code page); both dialects show the same texts.
+const std::string& AnalysingLinksText();
+const std::string& AnalysedLinksText();
+
 /// The photo-list address of an album under the photo-list base.
 std::string PhotoListAddress(const std::string& base, const std::string& friendNumber,
                              const std::string& albumId);

@@ -186,11 +186,9 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
 
 void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
                         const std::string& albumFolder) {
-  static const std::string kAnalysing = LocalText("正在分析相片链接......");
-  static const std::string kAnalysed = LocalText("分析相片链接完毕......");
   DownloadRun& run = downloader.currentRun();
   EngineEvents& events = downloader.events();
-  events.setStatus(kStatusActivity, kAnalysing);
+  events.setStatus(kStatusActivity, AnalysingLinksText());
 
   const std::string id = LocalToUtf8(albumId);
   const std::string owner = LocalToUtf8(run.account);
@@ -204,7 +202,7 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
     FillRawAddresses(downloader, owner, id, &album.photos);
     if (!album.complete) ListFailure(run, albumFolder, album.reason);
     QueueListedPhotos(downloader, albumId, albumFolder, Loadable(run, album.photos, albumFolder));
-    events.setStatus(kStatusActivity, kAnalysed);
+    events.setStatus(kStatusActivity, AnalysedLinksText());
   }
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;
