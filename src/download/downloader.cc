@@ -41,7 +41,11 @@ std::string CountLine(int count, const char* what) {
 }  // namespace
 
 Downloader::Downloader(EngineEvents& events, Catalogue& catalogue)
-    : events_(events), catalogue_(catalogue), folderSync_(SyncFolder), tasks_(run_.PendingTasks) {
+    : events_(events),
+      catalogue_(catalogue),
+      writeback_(WriteOutFilesBelow),
+      folderSync_(SyncFolder),
+      tasks_(run_.PendingTasks) {
   tasks_.setHandlers(this);
 }
 
@@ -168,11 +172,13 @@ void Downloader::run(const DownloadRequest& request) {
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
   archive_.begin(accountFolder, run.SkipSaved, !writes);
+  if (writes) writeback_.start(ToFileSystemPath(accountFolder));
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.
   if (started) queueAlbumTasks(request);
   events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
+  writeback_.stop();
 
   // The archive's last rows and its close go on beside the folder's sync.
   archive_.endMeanwhile();

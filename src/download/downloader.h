@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
 #include "download/progress.h"
@@ -51,6 +52,9 @@ class Downloader final : private TaskHandlers {
   WebSession& web();
   DownloadRun& currentRun() { return run_; }
   SavedPhotos& archive() { return archive_; }
+  /// Takes each saved photo's size; hands the run's photos to the disk in
+  /// batches.
+  BatchedWriteback& writeback() { return writeback_; }
   TaskQueue& tasks() { return tasks_; }
   ProgressMeter& progress() { return progress_; }
   /// The real album and photo handlers of the queue; a caller that put in
@@ -73,6 +77,7 @@ class Downloader final : private TaskHandlers {
   DownloadRun run_;
   SavedPhotos archive_;
   ProgressMeter progress_;
+  BatchedWriteback writeback_;
   std::atomic<bool> downloading_{false};
   std::atomic<bool> skipSaved_{true};
   std::atomic<bool> dryRun_{false};

@@ -18,6 +18,11 @@ bool IsFolder(const std::string& path);
 /// when that is done (or there is no folder); false with the reason.
 bool FlushFilesBelow(const std::string& folder, std::string* error);
 
+/// Asks the system to write what was saved below folder to disk, and waits
+/// for it; no report (FlushFilesBelow makes it durable). Where each photo
+/// is flushed as it is saved, nothing.
+void WriteOutFilesBelow(const std::string& folder);
+
 /// Puts text in the file path whole or not at all: written beside it under
 /// a temporary name, synced, then renamed over it. False with the reason
 /// ("cannot create / write / put the list in place: ..."), nothing left.

@@ -1,7 +1,6 @@
 // The file-system calls over POSIX: mkdir, stat, fopen, a list file written
-// beside its place, synced and renamed, and one syncfs of the save folder's
-// file system at the end of a run (each photo started its writeback when
-// written, so little is left).
+// beside its place, synced and renamed, and syncfs of the save folder's
+// file system: in batches while a run saves photos, once more at its end.
 #include "download/file_system.h"
 
 #include <fcntl.h>
@@ -46,6 +45,13 @@ bool FlushFilesBelow(const std::string& folder, std::string* error) {
   if (!ok) *error = std::strerror(errno);
   ::close(fd);
   return ok;
+}
+
+void WriteOutFilesBelow(const std::string& folder) {
+  int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::syncfs(fd);
+  ::close(fd);
 }
 
 bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error) {

@@ -145,14 +145,9 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
     *error = writeError_;
     return false;
   }
-  // Start writing the rest of the photo to disk now, without waiting: the
-  // disk works while the other workers fetch, and the one sync at the end of
-  // the run finds little left to do. Left to that sync instead, small photos
-  // cost less CPU on one thread but the whole run's data waits for the end:
-  // at 20 threads that made the run about a fifth slower.
-  StartWriteback(fd_, kicked_, 0);
-  kicked_ = size_;
-
+  // The rest of the photo goes to disk with the run's next batch
+  // (BatchedWriteback): a writeback request per photo cost a fifth of the
+  // CPU of a small photo on one thread.
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     std::string name = CandidateName(stem, saveMode, draw);

@@ -20,6 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// libcurl reads the socket into a buffer of this size, once per wake-up: a
+// photo of 100 KiB then arrives in one or two reads and body callbacks
+// rather than seven of libcurl's default 16 KiB.
+constexpr long kReceiveBufferBytes = 256 << 10;
+
 // Bodies announce their length; reserve up to this much at once, grow beyond.
 constexpr std::size_t kMaxReserveBytes = 32u << 20;
 
@@ -220,6 +225,7 @@ void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers) 
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
