@@ -1,12 +1,13 @@
 // BatchedWriteback: the saved photos of a run handed to the disk in batches.
 //
-// Workers report each photo they saved; once enough has piled up since the
-// last batch, a background thread asks the system to write out the save
-// folder's file system. The end-of-run sync then finds little left, and no
-// worker spends a system call per photo on it: one request for hundreds of
-// small files costs less than one per file, and it never holds up a
-// worker. At most one request runs at a time; what arrives meanwhile waits
-// for the next.
+// Workers report each small photo they saved (a large one starts its own
+// writeback: PhotoFile); once enough has piled up since the last batch, a
+// background thread asks the system to write out the save folder's file
+// system. The end-of-run sync then finds little left, and no worker spends
+// a system call per small photo on it: one request for hundreds of small
+// files costs less than one per file, and it never holds up a worker. At
+// most one request runs at a time; what arrives meanwhile waits for the
+// next.
 #pragma once
 
 #include <condition_variable>

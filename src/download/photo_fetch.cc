@@ -49,7 +49,7 @@ bool FetchAndSave(Downloader& downloader, const std::string& title, const std::s
     KillPoint("photo-fetched");
     ok = PublishOnce(downloader.archive(), file, title, identity, albumFolder, saveMode, saved,
                      reason);
-    if (ok) downloader.writeback().saved(saved->size);
+    if (ok && !file.writebackStarted()) downloader.writeback().saved(saved->size);
   }
   if (file.diskFull()) run.DiskFull = true;
   return ok;

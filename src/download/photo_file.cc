@@ -29,6 +29,8 @@ constexpr std::size_t kChunkBytes = 64u << 10;
 // Written bytes are handed to writeback in steps of this size, so that a
 // large photo does not pile up dirty pages until the end-of-run sync.
 constexpr std::uint64_t kKickBytes = 8u << 20;
+// Photos of this size or more start their writeback when complete.
+constexpr std::uint64_t kKickAtNameBytes = 64u << 10;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -145,9 +147,14 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
     *error = writeError_;
     return false;
   }
-  // The rest of the photo goes to disk with the run's next batch
-  // (BatchedWriteback): a writeback request per photo cost a fifth of the
-  // CPU of a small photo on one thread.
+  // A large photo starts its writeback now, without waiting: the disk works
+  // while the workers fetch, and the end-of-run sync finds little left. A
+  // small one goes with the run's next batch (BatchedWriteback): a request
+  // per photo cost a fifth of the CPU of a 1 KiB photo on one thread.
+  if (size_ >= kKickAtNameBytes) {
+    StartWriteback(fd_, kicked_, 0);
+    kicked_ = size_;
+  }
   std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
     std::string name = CandidateName(stem, saveMode, draw);

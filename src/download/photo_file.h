@@ -42,6 +42,10 @@ class PhotoFile final : public BodyTarget {
   /// is whole; also writes what is buffered.
   std::string judge() override;
 
+  /// True when the photo's writeback was started (a large photo); a small
+  /// one is left to the run's batches.
+  bool writebackStarted() const { return kicked_ > 0; }
+
   /// True when writing stopped because the disk (or the quota) is full.
   bool diskFull() const { return diskFull_; }
 
