@@ -135,10 +135,16 @@ void Downloader::run(const DownloadRequest& request) {
   if (!downloading_.compare_exchange_strong(idle, true)) return;
   RunningGuard guard{downloading_};
 
-  tasks_.pool().stop(0);
   const int typed = ParseThreadCount(request.threadCount);
   const int threadCount = BoundedThreadCount(typed);
-  bool started = tasks_.startWorkers(threadCount);
+  // The workers of the last run serve this one when it asks for as many:
+  // every task of that run has finished, so all of them are idle.
+  bool started = tasks_.pool().running() && workerCount_ == threadCount;
+  if (!started) {
+    tasks_.pool().stop(0);
+    started = tasks_.startWorkers(threadCount);
+    workerCount_ = threadCount;
+  }
   // A count past the bound is not what the user typed: say what was used.
   const std::string threadNote =
       typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
