@@ -41,8 +41,10 @@ class QuietEvents final : public EngineEvents {
   void runtimeError(const std::string& text) override {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
+  // Naps short beside a run's length, as the window's event loop sees the
+  // run's end at once.
   void runEventsWhile(const std::function<bool()>& busy) override {
-    while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (busy()) std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
 
   std::vector<AlbumRow> albums;

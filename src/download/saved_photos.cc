@@ -71,6 +71,11 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   loaded_ = false;
   problem_.clear();
   stopping_ = false;
+  // The last run's rows go on the loader thread once this run's are in and
+  // looked at: a re-run does not wait for thousands of frees before its
+  // first task is queued.
+  auto lastRows = std::move(rows_);
+  auto lastFolders = std::move(folders_);
   rows_.clear();
   folders_.clear();
   byLocalPath_.clear();
@@ -81,7 +86,12 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
     return;
   }
   // The rows load while the albums' photo lists are fetched.
-  loader_ = std::thread([this, readOnly] { load(readOnly); });
+  loader_ = std::thread([this, readOnly, lastRows = std::move(lastRows),
+                         lastFolders = std::move(lastFolders)]() mutable {
+    load(readOnly);
+    lastRows.clear();
+    lastFolders.clear();
+  });
 }
 
 void SavedPhotos::load(bool readOnly) {
