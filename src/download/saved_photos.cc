@@ -96,12 +96,19 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
 
 void SavedPhotos::load(bool readOnly) {
   std::string err;
-  std::vector<ArchiveRow> rows;
-  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readAll(&rows, &err);
+  // Straight into the index as they are read; the rows of one folder mostly
+  // come one after another.
   std::unordered_map<std::string, FolderRows> byFolder;
-  for (ArchiveRow& row : rows) {
-    byFolder[row.folder].byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
-  }
+  FolderRows* folder = nullptr;
+  std::string folderName;
+  auto index = [&](ArchiveRow&& row) {
+    if (folder == nullptr || row.folder != folderName) {
+      folderName = row.folder;
+      folder = &byFolder[row.folder];
+    }
+    folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
+  };
+  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readEach(index, &err);
   if (!ok) db_.close();
   {
     std::lock_guard<std::mutex> lock(mutex_);
