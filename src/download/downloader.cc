@@ -180,8 +180,6 @@ void Downloader::run(const DownloadRequest& request) {
   if (started) queueAlbumTasks(request);
   events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  // The archive's last rows and its close go on beside the folder's sync.
-  archive_.endMeanwhile();
   // A dry run's list is the caller's to show.
   if (run.DryRun) {
     archive_.end();
@@ -190,7 +188,11 @@ void Downloader::run(const DownloadRequest& request) {
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
   int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
-  if (saved > 0) folderSync_.load()(accountFolder, &run.SyncError);
+  if (saved > 0) {
+    // The archive's last rows and its close go on beside the folder's sync.
+    archive_.endMeanwhile();
+    folderSync_.load()(accountFolder, &run.SyncError);
+  }
   std::string archiveNote = archive_.end();
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   events_.showMessage(completionText(accountFolder, started, archiveNote), LocalText("信息"));

@@ -115,7 +115,6 @@ void SavedPhotos::load(bool readOnly) {
     if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
     rows_.swap(byFolder);
     recording_ = ok && !readOnly;
-    if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
     loaded_ = true;
     loadedChanged_.notify_all();
   }
@@ -242,6 +241,9 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
   Folder& folder = folderOf(albumFolder);
   folder.named.insert(name);
   if (!recording_) return;
+  // The writer's thread starts with the first row: a run that saves nothing
+  // makes none.
+  if (writer_ == nullptr) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
   writer_->add({folder.albumId, key, folder.rel, std::move(name), size,
                 static_cast<int64_t>(std::time(nullptr))});
 }
