@@ -1,4 +1,5 @@
-// WorkerPool: a fixed number of worker threads fed through a dispatcher.
+// WorkerPool: a fixed number of worker threads (made at start, or as work
+// comes) fed through a dispatcher.
 //
 // Callers post 32-bit parameters; the dispatcher pairs each with an idle
 // slot (oldest parameter first) and hands it to whichever worker thread is
