@@ -174,6 +174,18 @@ std::string LocalToUtf8(std::string_view local) {
   return out;
 }
 
+size_t LocalCutPoint(std::string_view local) {
+  // GB18030 trail bytes are 0x30-0x39 (four-byte forms) and 0x40-0xFE; a
+  // byte outside them can only be a character of its own or follow a lead
+  // byte it does not belong with, and the decoding of what precedes it
+  // does not depend on what follows.
+  for (size_t i = local.size(); i > 0; --i) {
+    const Byte b = At(local, i - 1);
+    if (b < 0x30 || (b >= 0x3A && b <= 0x3F)) return i;
+  }
+  return 0;
+}
+
 std::string Utf8ToLocal(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
