@@ -98,16 +98,20 @@ void PhotoListReader::collect(StreamPattern& pattern, bool ended, std::deque<Cap
 }
 
 // Pairs each address with the title of the same rank once both are known
-// (or no more titles can come). When that title lies within the address's
-// own element, it is also the first title of the element, so both ways of
-// pairing agree and the photo is handed on now, unless one before it waits.
+// (or no more titles can come), and with the first title of its own
+// element. When the two agree, both ways of pairing give this photo, and it
+// is handed on now, unless one before it waits.
 void PhotoListReader::pairReady(bool titlesEnded) {
   while (!addressQueue_.empty()) {
     if (titleQueue_.empty() && !titlesEnded) return;
     Capture& address = addressQueue_.front();
     const Capture* title = titleQueue_.empty() ? nullptr : &titleQueue_.front();
+    // While every photo before is in step, a title of this rank inside this
+    // element is also the element's first title.
+    const bool inStep = waiting_.empty() && title != nullptr && title->start >= elementStart_ &&
+                        title->end <= address.end;
     std::optional<std::string> own;
-    if (title != nullptr && title->start >= elementStart_ && title->end <= address.end) {
+    if (inStep) {
       own = title->text;
     } else {
       own = firstTitle(elementStart_, address.end);

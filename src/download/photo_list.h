@@ -80,7 +80,7 @@ class PhotoListReader {
   std::deque<Capture> titleQueue_;
   size_t addressesFound_ = 0;
   size_t titlesFound_ = 0;
-  size_t elementStart_ = 0;  // where the element of the next photo starts
+  size_t elementStart_ = 0;       // where the element of the next photo starts
   std::vector<Waiting> waiting_;  // from the first photo that is not self-contained
 };
 

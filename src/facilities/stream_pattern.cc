@@ -52,9 +52,9 @@ StreamPattern::Found StreamPattern::next(std::string_view text, size_t base, boo
   uint32_t options = PCRE2_NO_UTF_CHECK;
   if (!ended) options |= PCRE2_PARTIAL_HARD;
   if (base > 0) options |= PCRE2_NOTBOL;
-  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()),
-                             text.size(), position_ - base, options, compiled_->data,
-                             compiled_->context);
+  const int rc =
+      pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(),
+                  position_ - base, options, compiled_->data, compiled_->context);
   const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(compiled_->data);
   if (rc == PCRE2_ERROR_PARTIAL) {
     position_ = base + ov[0];
@@ -82,9 +82,9 @@ StreamPattern::Found StreamPattern::next(std::string_view text, size_t base, boo
 
 bool StreamPattern::first(std::string_view text, Match* match) const {
   if (compiled_ == nullptr) return false;
-  const int rc = pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()),
-                             text.size(), 0, PCRE2_NO_UTF_CHECK, compiled_->data,
-                             compiled_->context);
+  const int rc =
+      pcre2_match(compiled_->code, reinterpret_cast<PCRE2_SPTR>(text.data()), text.size(), 0,
+                  PCRE2_NO_UTF_CHECK, compiled_->data, compiled_->context);
   if (rc <= 0) return false;
   Fill(pcre2_get_ovector_pointer(compiled_->data), rc, 0, match);
   return true;

@@ -52,8 +52,8 @@ class StreamPattern {
   std::shared_ptr<CompiledPattern> compiled_;
   size_t position_ = 0;
   size_t keepBefore_ = 4;
-  size_t waitUntil_ = 0;      // a search waiting for more text is tried again from this end
-  bool stepOver_ = false;     // the last match was empty: search from the next character
+  size_t waitUntil_ = 0;   // a search waiting for more text is tried again from this end
+  bool stepOver_ = false;  // the last match was empty: search from the next character
   bool done_ = false;
 };
 
