@@ -45,6 +45,7 @@ stat_of() { awk -v k="$1" '$1 == k { print $2 }' "$T/stats"; }
 # One run: $1 label, $2 threads; appends a line to $T/runs.
 run_one() {
   rm -rf "$T/out" "$T/stats" "$T/port"
+  sync  # the last run's files and their removal written out before this run
   "$SIM" --port 0 --generate "1,$PHOTOS,$((KIB * 1024))" --stats > "$T/port" 2> "$T/stats" &
   SIM_PID=$!
   local port=
