@@ -66,14 +66,16 @@ void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer&
   downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
-/// Every page of the album's list, deduplicated. The photos whose largest
-/// picture a page names go to ready page by page, as the page arrives; the
-/// ones the floatview list may have a larger picture of stay in the result,
-/// in list order.
+/// Every page of the album's list, deduplicated. Photos whose largest
+/// picture a page names go to ready page by page, as the page arrives, up
+/// to the first one the floatview list may have a larger picture of; from
+/// that one on they stay in the result, so that photos are queued in list
+/// order.
 AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const std::string& albumId,
                       const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
   AlbumPhotos album;
   std::set<std::string> seen;
+  bool holding = false;
   for (int start = 0;;) {
     ServiceAnswer answer = FetchServiceList(
         downloader.catalogue(),
@@ -88,7 +90,8 @@ AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const st
     for (int i = 0; i < entries; ++i) {
       CurrentPhoto photo = PhotoOfEntry(JsonArrayEntry(data, "photoList", i));
       if (!photo.key.empty() && !seen.insert(photo.key).second) continue;
-      (photo.needsRaw ? album.photos : named).push_back(std::move(photo));
+      holding = holding || photo.needsRaw;
+      (holding ? album.photos : named).push_back(std::move(photo));
     }
     if (!named.empty()) ready(named);
     const long long inAlbum = JsonNumber(data, "totalInAlbum", -1);
