@@ -139,7 +139,13 @@ void TerminalEvents::printProgress(int done, int found, bool final) {
 }
 
 void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {
-  while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  // Short naps for the first 10 ms: a run that ends at once (a re-run of a
+  // complete folder) is not kept up to a millisecond longer; a long one is
+  // looked at each millisecond.
+  for (int naps = 0; busy(); ++naps) {
+    std::this_thread::sleep_for(naps < 100 ? std::chrono::microseconds(100)
+                                           : std::chrono::microseconds(1000));
+  }
 }
 
 }  // namespace qz

@@ -89,6 +89,10 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
 }
 
 bool ArchiveDb::readAll(std::vector<ArchiveRow>* rows, std::string* err) {
+  return readEach([rows](ArchiveRow&& row) { rows->push_back(std::move(row)); }, err);
+}
+
+bool ArchiveDb::readEach(const std::function<void(ArchiveRow&& row)>& each, std::string* err) {
   Statement select;
   if (sqlite3_prepare_v2(db_, kSelect, -1, &select.stmt, nullptr) != SQLITE_OK) {
     *err = lastError();
@@ -103,7 +107,7 @@ bool ArchiveDb::readAll(std::vector<ArchiveRow>* rows, std::string* err) {
     row.fileName = Column(select.stmt, 3);
     row.size = sqlite3_column_int64(select.stmt, 4);
     row.savedAt = sqlite3_column_int64(select.stmt, 5);
-    rows->push_back(std::move(row));
+    each(std::move(row));
   }
   if (rc == SQLITE_DONE) return true;
   *err = lastError();

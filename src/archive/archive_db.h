@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class ArchiveDb {
   bool isOpen() const { return db_ != nullptr; }
   /// Every row. False, with the reason, when the table cannot be read.
   bool readAll(std::vector<ArchiveRow>* rows, std::string* err);
+  /// Every row, handed to each as it is read (rows read before a failure
+  /// included). False, with the reason, when the table cannot be read.
+  bool readEach(const std::function<void(ArchiveRow&& row)>& each, std::string* err);
   /// Inserts rows in one transaction, replacing rows of the same photo.
   /// False, with the reason, when nothing was written (the transaction is
   /// rolled back as a whole).

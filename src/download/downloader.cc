@@ -135,10 +135,16 @@ void Downloader::run(const DownloadRequest& request) {
   if (!downloading_.compare_exchange_strong(idle, true)) return;
   RunningGuard guard{downloading_};
 
-  tasks_.pool().stop(0);
   const int typed = ParseThreadCount(request.threadCount);
   const int threadCount = BoundedThreadCount(typed);
-  bool started = tasks_.startWorkers(threadCount);
+  // The workers of the last run serve this one when it asks for as many:
+  // every task of that run has finished, so all of them are idle.
+  bool started = tasks_.pool().running() && workerCount_ == threadCount;
+  if (!started) {
+    tasks_.pool().stop(0);
+    started = tasks_.startWorkers(threadCount);
+    workerCount_ = threadCount;
+  }
   // A count past the bound is not what the user typed: say what was used.
   const std::string threadNote =
       typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
@@ -174,8 +180,6 @@ void Downloader::run(const DownloadRequest& request) {
   if (started) queueAlbumTasks(request);
   events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
 
-  // The archive's last rows and its close go on beside the folder's sync.
-  archive_.endMeanwhile();
   // A dry run's list is the caller's to show.
   if (run.DryRun) {
     archive_.end();
@@ -184,7 +188,11 @@ void Downloader::run(const DownloadRequest& request) {
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
   int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
-  if (saved > 0) folderSync_.load()(accountFolder, &run.SyncError);
+  if (saved > 0) {
+    // The archive's last rows and its close go on beside the folder's sync.
+    archive_.endMeanwhile();
+    folderSync_.load()(accountFolder, &run.SyncError);
+  }
   std::string archiveNote = archive_.end();
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   events_.showMessage(completionText(accountFolder, started, archiveNote), LocalText("信息"));

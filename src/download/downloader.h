@@ -77,6 +77,7 @@ class Downloader final : private TaskHandlers {
   std::atomic<bool> skipSaved_{true};
   std::atomic<bool> dryRun_{false};
   std::atomic<FolderSync> folderSync_;
+  int workerCount_ = 0;  // the thread count the running pool was started with
   TaskQueue tasks_;  // last: its workers stop before the rest goes
 };
 

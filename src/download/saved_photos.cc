@@ -71,6 +71,11 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
   loaded_ = false;
   problem_.clear();
   stopping_ = false;
+  // The last run's rows go on the loader thread once this run's are in and
+  // looked at: a re-run does not wait for thousands of frees before its
+  // first task is queued.
+  auto lastRows = std::move(rows_);
+  auto lastFolders = std::move(folders_);
   rows_.clear();
   folders_.clear();
   byLocalPath_.clear();
@@ -81,24 +86,35 @@ void SavedPhotos::begin(const std::string& accountFolder, bool skip, bool readOn
     return;
   }
   // The rows load while the albums' photo lists are fetched.
-  loader_ = std::thread([this, readOnly] { load(readOnly); });
+  loader_ = std::thread([this, readOnly, lastRows = std::move(lastRows),
+                         lastFolders = std::move(lastFolders)]() mutable {
+    load(readOnly);
+    lastRows.clear();
+    lastFolders.clear();
+  });
 }
 
 void SavedPhotos::load(bool readOnly) {
   std::string err;
-  std::vector<ArchiveRow> rows;
-  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readAll(&rows, &err);
+  // Straight into the index as they are read; the rows of one folder mostly
+  // come one after another.
   std::unordered_map<std::string, FolderRows> byFolder;
-  for (ArchiveRow& row : rows) {
-    byFolder[row.folder].byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
-  }
+  FolderRows* folder = nullptr;
+  std::string folderName;
+  auto index = [&](ArchiveRow&& row) {
+    if (folder == nullptr || row.folder != folderName) {
+      folderName = row.folder;
+      folder = &byFolder[row.folder];
+    }
+    folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
+  };
+  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readEach(index, &err);
   if (!ok) db_.close();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);
     rows_.swap(byFolder);
     recording_ = ok && !readOnly;
-    if (recording_) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
     loaded_ = true;
     loadedChanged_.notify_all();
   }
@@ -225,6 +241,9 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
   Folder& folder = folderOf(albumFolder);
   folder.named.insert(name);
   if (!recording_) return;
+  // The writer's thread starts with the first row: a run that saves nothing
+  // makes none.
+  if (writer_ == nullptr) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
   writer_->add({folder.albumId, key, folder.rel, std::move(name), size,
                 static_cast<int64_t>(std::time(nullptr))});
 }

@@ -111,7 +111,7 @@ bool TaskQueue::startWorkers(int threadCount) {
         dispatch();
         return 0;
       },
-      threadCount);
+      threadCount, StackSize{}, WorkerStart::kOnDemand);
 }
 
 bool TaskQueue::takeOldest(Entry* entry) {

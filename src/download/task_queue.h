@@ -64,7 +64,9 @@ class TaskQueue {
   /// The lock that guards every access to the queue.
   SectionLock& lock() { return lock_; }
 
-  /// Starts threadCount workers, each taking tasks through dispatch().
+  /// Starts up to threadCount workers, each taking tasks through dispatch():
+  /// one at once, the others as tasks are queued (a run of one album task
+  /// makes one).
   bool startWorkers(int threadCount);
   /// Raises the pending count, appends record (taking the caller's
   /// reference) under lock(), posts one wake-up to pool().

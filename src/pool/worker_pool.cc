@@ -6,6 +6,11 @@
 // slots. Either way the oldest parameter goes first and at most threadCount
 // jobs run at once.
 //
+// Workers started on demand: each post counts one parameter outstanding
+// until its job has finished, and makes a worker while fewer workers than
+// outstanding parameters exist, up to threadCount. Every outstanding
+// parameter then has a thread to run on, as when all were made at start.
+//
 // Every start builds a fresh Run, owned jointly by the pool and by the run's
 // threads. stop detaches the pool from its Run first, so a worker abandoned
 // in a long job finishes against its own, finished run and never reaches the
@@ -64,7 +69,7 @@ int RaisedOrDefault(std::optional<int> value, int fallback, int minimum) {
 
 }  // namespace
 
-struct WorkerPool::Run {
+struct WorkerPool::Run : std::enable_shared_from_this<WorkerPool::Run> {
   JobRoutine job = nullptr;
   int threadCount = 0;
   int stackSize = 0;
@@ -77,6 +82,10 @@ struct WorkerPool::Run {
   LockedList pendingParams;
   std::atomic<bool> running{false};
   std::atomic<bool> signalled{false};
+  bool onDemand = false;
+  std::atomic<int> outstanding{0};  // on demand: parameters posted, jobs not finished
+  std::atomic<int> made{0};         // worker threads made; written under threadsMutex
+  bool growthFailed = false;        // guarded by threadsMutex: a thread could not be made
   pthread_t dispatcher{};
   bool hasDispatcher = false;
 
@@ -86,6 +95,8 @@ struct WorkerPool::Run {
   bool sealed = false;  // guarded by threadsMutex: no job may start any more
 
   void signal();
+  bool startWorker(int slot);
+  void growFor(int wanted);
   void dispatcherLoop();
   void handOutAll();
   void workerLoop(WorkerThread* self);
@@ -103,6 +114,33 @@ struct WorkerPool::Run {
 // does not see always sends a new wake-up.
 void WorkerPool::Run::signal() {
   if (!signalled.exchange(true)) signalQueue.post({kSignalBytes, 0, nullptr});
+}
+
+// Makes the worker of threads[slot - 1], which holds the run as long as it
+// lives. Call with threadsMutex held.
+bool WorkerPool::Run::startWorker(int slot) {
+  WorkerThread* thread = &threads[slot - 1];
+  ++liveWorkers;
+  thread->started =
+      StartNativeThread([run = shared_from_this(), thread] { run->workerLoop(thread); },
+                        static_cast<size_t>(stackSize), &thread->handle);
+  if (!thread->started) {
+    --liveWorkers;
+    return false;
+  }
+  made.fetch_add(1);
+  return true;
+}
+
+// On demand: makes workers until there are as many as wanted (at most
+// threadCount); none once the run is stopping.
+void WorkerPool::Run::growFor(int wanted) {
+  wanted = std::min(wanted, threadCount);
+  if (made.load() >= wanted) return;
+  std::lock_guard<std::mutex> lock(threadsMutex);
+  while (!sealed && !growthFailed && running.load() && made.load() < wanted) {
+    growthFailed = !startWorker(made.load() + 1);
+  }
 }
 
 void WorkerPool::Run::dispatcherLoop() {
@@ -157,6 +195,7 @@ void WorkerPool::Run::workerLoop(WorkerThread* self) {
 bool WorkerPool::Run::serveSlot(WorkerThread* self, WorkerRecord& record) {
   for (;;) {
     record.job(record.slot, record.thread, record.param);
+    if (onDemand) outstanding.fetch_sub(1);
     leaveJob(self);
     if (!running.load()) return false;
     int32_t next = 0;
@@ -233,7 +272,8 @@ WorkerPool::WorkerPool() = default;
 
 WorkerPool::~WorkerPool() { stop(0); }
 
-bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount, StackSize stack) {
+bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount, StackSize stack,
+                       WorkerStart when) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (run_) return true;
   auto run = std::make_shared<Run>();
@@ -248,26 +288,19 @@ bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount, StackSize
     return false;
   }
   run->hasDispatcher = true;
-  int made = 0;
+  run->onDemand = when == WorkerStart::kOnDemand;
   for (int i = 1; i <= run->threadCount; ++i) {
-    WorkerThread* thread = &run->threads[i - 1];
     WorkerRecord& record = run->workers[i - 1];
-    {
-      std::lock_guard<std::mutex> count(run->threadsMutex);
-      ++run->liveWorkers;
-    }
-    thread->started = StartNativeThread([run, thread] { run->workerLoop(thread); },
-                                        static_cast<size_t>(run->stackSize), &thread->handle);
-    if (thread->started) {
-      ++made;
-    } else {
-      std::lock_guard<std::mutex> count(run->threadsMutex);
-      --run->liveWorkers;
-    }
     record.slot = i;
-    record.thread = thread;
+    record.thread = &run->threads[i - 1];
     record.job = job;
     run->idleWorkers.pushBack(i);
+  }
+  int made = 0;
+  {
+    std::lock_guard<std::mutex> lock(run->threadsMutex);
+    const int first = run->onDemand ? 1 : run->threadCount;
+    for (int i = 1; i <= first; ++i) made += run->startWorker(i) ? 1 : 0;
   }
   // Without a single worker no parameter could ever run: a caller waiting for
   // its tasks would wait forever, so the start fails instead.
@@ -296,6 +329,7 @@ bool WorkerPool::post(int param) {
     run = run_;
   }
   if (!run || !run->running.load()) return false;
+  if (run->onDemand) run->growFor(run->outstanding.fetch_add(1) + 1);
   run->pendingParams.pushBack(param);
   run->signal();
   return true;

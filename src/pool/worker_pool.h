@@ -1,4 +1,5 @@
-// WorkerPool: a fixed number of worker threads fed through a dispatcher.
+// WorkerPool: a fixed number of worker threads (made at start, or as work
+// comes) fed through a dispatcher.
 //
 // Callers post 32-bit parameters; the dispatcher pairs each with an idle
 // slot (oldest parameter first) and hands it to whichever worker thread is
@@ -21,6 +22,10 @@ using JobRoutine = std::function<int(int slot, ThreadHandle thread, int param)>;
 struct StackSize {
   int bytes = 0;
 };
+/// When the worker threads are made: all at start, or one at start and the
+/// others as parameters are posted, never more than the parameters posted
+/// and not yet finished (a run of one task then makes one worker).
+enum class WorkerStart { kAtOnce, kOnDemand };
 
 class WorkerPool {
  public:
@@ -31,8 +36,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   /// Starts the dispatcher and threadCount workers (5 when omitted, raised
-  /// to 1 when below). True at once when running.
-  bool start(JobRoutine job, std::optional<int> threadCount = {}, StackSize stack = {});
+  /// to 1 when below), all at once or on demand; either way threadCount
+  /// slots are idle. True at once when running.
+  bool start(JobRoutine job, std::optional<int> threadCount = {}, StackSize stack = {},
+             WorkerStart when = WorkerStart::kAtOnce);
   /// Stops the pool, waiting at most waitSeconds for busy workers (omitted or
   /// -1: without limit). A worker still in its job then is abandoned: it
   /// finishes and ends without touching the pool again.

@@ -139,6 +139,25 @@ TEST_F(Download, EveryPhotoArrivesByteForByte) {
   EXPECT_EQ(ui_.engine.downloader().currentRun().PendingTasks.load(), 0);
 }
 
+// The workers of one run serve the next one that asks for as many; a run
+// that asks for another count gets it.
+TEST_F(Download, EachRunHasTheThreadCountItAsksFor) {
+  GenerateSpec want;
+  want.photosPerAlbum = 12;
+  SimOptions options;
+  options.corpus = GenerateCorpus(want);
+  for (const char* threads : {"2", "5", "5", "1", "3"}) {
+    SCOPED_TRACE(threads);
+    // A service on a new port: new photo addresses, so every photo is fetched.
+    Run(options, {0}, 0, threads);
+    const DownloadRun& run = ui_.engine.downloader().currentRun();
+    EXPECT_EQ(run.PhotosDone.load(), 12);
+    EXPECT_EQ(run.PhotosAlreadySaved.load(), 0);
+    EXPECT_EQ(run.PhotosFailed.load(), 0);
+    EXPECT_EQ(ui_.engine.downloader().tasks().pool().idleCount(), std::stoi(threads));
+  }
+}
+
 TEST_F(Download, RandomNamesAndAnUnknownMode) {
   GenerateSpec want;
   want.photosPerAlbum = 30;

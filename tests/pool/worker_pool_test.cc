@@ -1,5 +1,6 @@
 // WorkerPool: defaults and raises, concurrency limit and hand-out order,
-// posting from a job, stop and restart, abandoned workers, stack size.
+// posting from a job, workers made on demand, stop and restart, abandoned
+// workers, stack size.
 #include "pool/worker_pool.h"
 
 #include <dirent.h>
@@ -11,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -225,14 +227,58 @@ int PostingJob(int slot, ThreadHandle thread, int param) {
 
 TEST_F(WorkerPoolTest, JobThatPostsSeesItsParametersRunElsewhere) {
   postingPool = &pool;
-  ASSERT_TRUE(pool.start(&PostingJob, 3));
-  ASSERT_TRUE(pool.post(0));
-  idleWanted = 3;
-  ASSERT_TRUE(waitIdle());
-  ASSERT_EQ(state.params.size(), 3u);
-  EXPECT_TRUE(postedRanMeanwhile);  // 1 and 2 ran and ended while 0 still ran
-  EXPECT_NE(state.slots[1], state.slots[0]);
-  EXPECT_NE(state.slots[2], state.slots[0]);
+  for (WorkerStart when : {WorkerStart::kAtOnce, WorkerStart::kOnDemand}) {
+    SCOPED_TRACE(when == WorkerStart::kAtOnce ? "at once" : "on demand");
+    state.params.clear();
+    state.slots.clear();
+    postedRanMeanwhile = false;
+    ASSERT_TRUE(pool.start(&PostingJob, 3, StackSize{}, when));
+    ASSERT_TRUE(pool.post(0));
+    idleWanted = 3;
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(state.params.size(), 3u);
+    EXPECT_TRUE(postedRanMeanwhile);  // 1 and 2 ran and ended while 0 still ran
+    EXPECT_NE(state.slots[1], state.slots[0]);
+    EXPECT_NE(state.slots[2], state.slots[0]);
+    pool.stop(0);
+  }
+}
+
+// On demand, a pool makes a worker for each parameter waiting or running,
+// up to its thread count: all of them run at once, as with every worker
+// made at start, and jobs one after another keep to one worker.
+TEST_F(WorkerPoolTest, OnDemandMakesAWorkerPerJobUpToTheCount) {
+  struct Case {
+    int threads;
+    int jobs;  // posted at once, each blocking until released
+    int workers;
+  } cases[] = {{4, 0, 1}, {4, 1, 1}, {4, 3, 3}, {4, 4, 4}, {4, 9, 4}, {1, 3, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.threads) + " threads, " + std::to_string(c.jobs) + " jobs");
+    state.params.clear();
+    state.maxRunning = 0;
+    int before = SettledThreadCount();
+    ASSERT_TRUE(pool.start(&BlockingJob, c.threads, StackSize{}, WorkerStart::kOnDemand));
+    EXPECT_EQ(pool.idleCount(), c.threads);
+    for (int i = 0; i < c.jobs; ++i) ASSERT_TRUE(pool.post(i));
+    const size_t atOnce = static_cast<size_t>(std::min(c.jobs, c.threads));
+    ASSERT_TRUE(waitStarted(atOnce));
+    EXPECT_EQ(CountThreads(), before + c.workers + 1);  // and the dispatcher
+    release(c.jobs);
+    ASSERT_TRUE(waitStarted(static_cast<size_t>(c.jobs)));
+    idleWanted = c.threads;
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(state.maxRunning, static_cast<int>(atOnce));
+    // Finished jobs free their workers for the next ones: no more are made.
+    for (int i = 0; i < 5; ++i) {
+      release(1);
+      ASSERT_TRUE(pool.post(100 + i));
+      ASSERT_TRUE(waitIdle());
+    }
+    EXPECT_EQ(CountThreads(), before + c.workers + 1);
+    pool.stop(0);
+    EXPECT_TRUE(ThreadCountBecomes(before));
+  }
 }
 
 TEST_F(WorkerPoolTest, PostWhenNotRunningIsRefusedAndNeverRuns) {

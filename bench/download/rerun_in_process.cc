@@ -1,0 +1,130 @@
+// First runs and re-runs of one download inside one engine, as the window's
+// second click of the download button makes them: no process start, the
+// web session's connections kept. Lists the albums of 10001, then downloads
+// them all REPS times into fresh folders (first runs) and REPS times more
+// into the first of those folders (re-runs of a complete folder). Prints the
+// median of each in seconds.
+//
+// usage: download_rerun_bench --service HOST:PORT --out DIR [--threads N] [--reps N]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/engine.h"
+#include "text/code_page.h"
+#include "ui/engine_events.h"
+#include "web/service_dialect.h"
+
+namespace qz {
+namespace {
+
+/// Keeps the album rows and the last message; shows nothing.
+class QuietEvents final : public EngineEvents {
+ public:
+  void setStatus(int, const std::string&) override {}
+  void clearAlbums() override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    albums.clear();
+  }
+  void addAlbum(const AlbumRow& row) override {
+    std::lock_guard<std::mutex> hold(mutex_);
+    albums.push_back(row);
+  }
+  void showMessage(const std::string& text, const std::string&) override { message = text; }
+  void runtimeError(const std::string& text) override {
+    std::fprintf(stderr, "%s\n", text.c_str());
+  }
+  // Naps short beside a run's length, as the window's event loop sees the
+  // run's end at once.
+  void runEventsWhile(const std::function<bool()>& busy) override {
+    while (busy()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+
+  std::vector<AlbumRow> albums;
+  std::string message;
+
+ private:
+  std::mutex mutex_;
+};
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[(values.size() - 1) / 2];
+}
+
+/// Seconds one download of request takes.
+double TimedDownload(Engine& engine, const DownloadRequest& request) {
+  auto start = std::chrono::steady_clock::now();
+  engine.download(request);
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Run(const char* service, const std::string& out, const char* threads, int reps) {
+  QuietEvents events;
+  Engine engine;
+  engine.setFrontEnd(&events);
+  std::string err;
+  if (!ChooseServiceDialect(engine.web(), "classic", &err)) {
+    std::fprintf(stderr, "%s\n", err.c_str());
+    return 1;
+  }
+  engine.web().setServiceOverride(service);
+  engine.listAlbums({"10001"});
+  DownloadRequest request;
+  request.account = "10001";
+  request.threadCount = threads;
+  for (const AlbumRow& row : events.albums) request.albums.push_back({row.id, row.name});
+  if (request.albums.empty()) {
+    std::fprintf(stderr, "no albums listed\n");
+    return 1;
+  }
+  std::vector<double> first, rerun;
+  // r == 0: a warm-up into a folder of its own.
+  for (int r = 0; r <= reps; ++r) {
+    request.saveFolder = out + "/first." + std::to_string(r);
+    double seconds = TimedDownload(engine, request);
+    if (r > 0) first.push_back(seconds);
+  }
+  request.saveFolder = out + "/first.1";
+  for (int r = 0; r < reps; ++r) rerun.push_back(TimedDownload(engine, request));
+  const DownloadRun& run = engine.lastRun();
+  if (run.PhotosAlreadySaved.load() != run.PhotosFound.load() || run.PhotosFound.load() == 0) {
+    std::fprintf(stderr, "re-run: %d of %d photos already there\n%s\n",
+                 run.PhotosAlreadySaved.load(), run.PhotosFound.load(),
+                 LocalToUtf8(events.message).c_str());
+    return 1;
+  }
+  engine.setFrontEnd(nullptr);
+  std::printf("%.4f %.4f\n", Median(first), Median(rerun));
+  return 0;
+}
+
+}  // namespace
+}  // namespace qz
+
+int main(int argc, char** argv) {
+  const char* service = nullptr;
+  const char* out = nullptr;
+  const char* threads = "20";
+  int reps = 5;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "--service") == 0) service = argv[i + 1];
+    if (std::strcmp(argv[i], "--out") == 0) out = argv[i + 1];
+    if (std::strcmp(argv[i], "--threads") == 0) threads = argv[i + 1];
+    if (std::strcmp(argv[i], "--reps") == 0) reps = std::max(1, std::atoi(argv[i + 1]));
+  }
+  if (service == nullptr || out == nullptr) {
+    std::fprintf(stderr,
+                 "usage: download_rerun_bench --service HOST:PORT --out DIR [--threads N] "
+                 "[--reps N]\n");
+    return 2;
+  }
+  return qz::Run(service, out, threads, reps);
+}
