@@ -41,15 +41,17 @@ PhotoListReader::PhotoListReader(std::function<void(PhotoEntry)> onPhoto)
 }
 
 void PhotoListReader::add(std::string_view piece) {
+  // What is left undecoded holds no place to cut: only the piece is looked at.
+  const size_t cut = LocalCutPoint(piece);
   undecoded_.append(piece);
-  decode(false);
+  if (cut > 0) decode(undecoded_.size() - piece.size() + cut);
   match(false);
   pairReady(false);
   drop();
 }
 
 void PhotoListReader::finish() {
-  decode(true);
+  decode(undecoded_.size());
   match(true);
   pairReady(true);
   // As many titles as addresses: the k-th title goes with the k-th address.
@@ -76,9 +78,7 @@ void PhotoListReader::finish() {
   }
 }
 
-void PhotoListReader::decode(bool ended) {
-  const size_t cut = ended ? undecoded_.size() : LocalCutPoint(undecoded_);
-  if (cut == 0) return;
+void PhotoListReader::decode(size_t cut) {
   text_ += LocalToUtf8(std::string_view(undecoded_).substr(0, cut));
   undecoded_.erase(0, cut);
 }

@@ -62,7 +62,8 @@ class PhotoListReader {
     std::optional<std::string> inElement;
   };
 
-  void decode(bool ended);
+  /// Decodes the first cut bytes of undecoded_ onto text_.
+  void decode(size_t cut);
   void match(bool ended);
   void collect(StreamPattern& pattern, bool ended, std::deque<Capture>* into, size_t* found);
   void pairReady(bool titlesEnded);
