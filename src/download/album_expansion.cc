@@ -5,12 +5,15 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "download/downloader.h"
 #include "download/photo_list.h"
 #include "download/progress.h"
 #include "download/random_name.h"
+#include "download/saved_photos.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
@@ -20,8 +23,12 @@ namespace {
 
 /// Takes the photo list as it arrives and queues its photos batch by batch
 /// as they are read, so that a long list's first photos are fetched while
-/// the rest of it still comes in. Photos queued from a try that broke off
-/// are not queued again from the next try, which lists them first again.
+/// the rest of it still comes in. A try that broke off may be followed by a
+/// list that changed meanwhile: a later try queues the n-th occurrence of
+/// a photo only when fewer than n of it were queued before, so a photo new
+/// to the list is not taken for one queued already, nor one queued twice
+/// (photos are told apart by a 64-bit hash of their identity, 8 bytes a
+/// photo).
 class ListReading final : public BodyTarget {
  public:
   ListReading(Downloader& downloader, const std::string& albumId, const std::string& albumFolder)
@@ -36,9 +43,11 @@ class ListReading final : public BodyTarget {
     return true;
   }
   bool restart(std::string*) override {
-    skip_ = std::max(skip_, read_);
+    named_ = std::max(named_, read_);
     read_ = 0;
     batch_.clear();
+    earlier_.clear();
+    for (size_t hash : queued_) ++earlier_[hash];
     reader_ = std::make_unique<PhotoListReader>(Take());
     return true;
   }
@@ -50,13 +59,23 @@ class ListReading final : public BodyTarget {
   size_t finish() {
     reader_->finish();
     queue();
-    return std::max(skip_, read_);
+    return std::max(named_, read_);
   }
 
  private:
   std::function<void(PhotoEntry)> Take() {
     return [this](PhotoEntry photo) {
-      if (read_++ >= skip_) batch_.push_back(std::move(photo));
+      ++read_;
+      const size_t hash = std::hash<std::string>()(PhotoIdentity(photo.key, photo.address));
+      if (!earlier_.empty()) {
+        auto it = earlier_.find(hash);
+        if (it != earlier_.end() && it->second > 0) {
+          --it->second;  // queued by an earlier try
+          return;
+        }
+      }
+      queued_.push_back(hash);
+      batch_.push_back(std::move(photo));
     };
   }
   void queue() {
@@ -70,8 +89,12 @@ class ListReading final : public BodyTarget {
   const std::shared_ptr<const std::string> folder_;
   std::unique_ptr<PhotoListReader> reader_;
   std::vector<PhotoEntry> batch_;
-  size_t read_ = 0;  // photos read from this try's answer
-  size_t skip_ = 0;  // photos queued from earlier tries
+  size_t read_ = 0;             // photos read from this try's answer
+  size_t named_ = 0;            // the most photos an earlier try read
+  std::vector<size_t> queued_;  // identity hashes of every photo queued, in order
+  // From the second try on: how many of each identity earlier tries queued
+  // and this try has not listed again yet.
+  std::unordered_map<size_t, int> earlier_;
 };
 
 }  // namespace
