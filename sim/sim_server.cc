@@ -29,6 +29,12 @@
 namespace qz {
 namespace {
 
+uint64_t WallMicros() {
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::system_clock::now().time_since_epoch())
+                                   .count());
+}
+
 using Body = std::shared_ptr<const std::string>;
 constexpr char kXmlType[] = "text/xml; charset=GBK";
 constexpr char kSessionName[] = "qz_session";
@@ -242,7 +248,10 @@ struct SimServer::Impl {
   }
 
   void photoList(const httplib::Request& req, httplib::Response& res, bool faultsOff) {
-    count([](SimStats& s) { ++s.photoList; });
+    count([](SimStats& s) {
+      ++s.photoList;
+      if (s.firstPhotoListUs == 0) s.firstPhotoListUs = WallMicros();
+    });
     Body body = emptyPhotoList;
     auto found = albums.find(req.get_param_value("albumid"));
     if (found != albums.end() && found->second.account->number == req.get_param_value("uin")) {
@@ -256,7 +265,10 @@ struct SimServer::Impl {
 
   void photo(const httplib::Request& req, httplib::Response& res, const std::string& path,
              bool faultsOff) {
-    count([](SimStats& s) { ++s.photo; });
+    count([](SimStats& s) {
+      ++s.photo;
+      if (s.firstPhotoUs == 0) s.firstPhotoUs = WallMicros();
+    });
     std::string albumId;
     size_t n = 0;
     if (!ParsePhotoPath(path.substr(sizeof kPhotoPrefix - 1), &albumId, &n)) return notFound(res);
@@ -306,9 +318,9 @@ struct SimServer::Impl {
         return res.set_content("", type);
       case SimFault::kCutPicture:
         return provide(res, std::make_shared<const std::string>(body->substr(0, body->size() / 2)),
-                       type, fault, req.remote_port);
+                       type, fault, req.remote_port, kind);
       default:
-        return provide(res, std::move(body), type, fault, req.remote_port);
+        return provide(res, std::move(body), type, fault, req.remote_port, kind);
     }
   }
 
@@ -319,11 +331,11 @@ struct SimServer::Impl {
 
   // Streams body from the shared bytes; a fault cuts or delays it.
   void provide(httplib::Response& res, Body body, const char* type, std::optional<SimFault> fault,
-               int remotePort) {
+               int remotePort, SimKind kind) {
     const size_t size = body->size();
     const int localPort = port;
     res.set_content_provider(size, type,
-                             [this, body, fault, localPort, remotePort](
+                             [this, body, fault, localPort, remotePort, kind](
                                  size_t offset, size_t length, httplib::DataSink& sink) {
                                if (offset == 0 && fault == SimFault::kSlow) pause();
                                if (fault == SimFault::kTrickle) {
@@ -339,7 +351,13 @@ struct SimServer::Impl {
                                  return false;  // the library then closes the connection
                                }
                                if (cut) length = std::min(length, half - offset);
-                               return sink.write(body->data() + offset, length);
+                               if (!sink.write(body->data() + offset, length)) return false;
+                               if (kind == SimKind::kPhotoList && offset + length == body->size()) {
+                                 count([](SimStats& s) {
+                                   if (s.photoListSentUs == 0) s.photoListSentUs = WallMicros();
+                                 });
+                               }
+                               return true;
                              });
   }
 };

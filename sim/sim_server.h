@@ -185,6 +185,10 @@ struct SimStats {
   // Today's dialect.
   uint64_t qrShow = 0, qrPoll = 0, checkSig = 0, albumPages = 0, photoPages = 0, floatview = 0,
            listsRefused = 0;
+  // When the first photo list was asked for, when its last byte was handed
+  // to the connection and when the first photo was asked for: wall-clock
+  // microseconds since the epoch, 0 while none (for the list-phase bench).
+  uint64_t firstPhotoListUs = 0, photoListSentUs = 0, firstPhotoUs = 0;
 
   /// Multi-line text for people ("photo 2000\n...").
   std::string toText() const;

@@ -25,6 +25,9 @@ std::string SimStats::toText() const {
   line("photo-pages", photoPages);
   line("floatview", floatview);
   line("lists-refused", listsRefused);
+  line("first-photo-list-us", firstPhotoListUs);
+  line("photo-list-sent-us", photoListSentUs);
+  line("first-photo-us", firstPhotoUs);
   for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
     line("fault " + FaultName(static_cast<SimFault>(f)), faults[f]);
   }

@@ -15,15 +15,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string utf8 = qz::LocalToUtf8(answer);
   const size_t addressMatches =
       qz::fuzz::CountLazyPairs(utf8, "<origin_url><![CDATA[", " ]]></origin_url>");
-  qz::fuzz::Require(list.addresses.size() == addressMatches, "one address per origin_url match");
-  qz::fuzz::Require(list.titles.size() <= qz::fuzz::CountCaseless(utf8, "<modifytime>"),
+  qz::fuzz::Require(list.addressCount == addressMatches, "one address per origin_url match");
+  qz::fuzz::Require(list.titleCount <= qz::fuzz::CountCaseless(utf8, "<modifytime>"),
                     "each title has its own modification time");
-  for (const std::string& address : list.addresses) {
-    qz::fuzz::Require(qz::LocalToUtf8(address).find('\n') == std::string::npos,
+  for (const qz::PhotoEntry& photo : list.photos) {
+    qz::fuzz::Require(qz::LocalToUtf8(photo.address).find('\n') == std::string::npos,
                       "an address is on one line");
-  }
-  for (const std::string& title : list.titles) {
-    qz::fuzz::Require(qz::LocalToUtf8(title).find('\n') == std::string::npos,
+    qz::fuzz::Require(qz::LocalToUtf8(photo.title).find('\n') == std::string::npos,
                       "a title is on one line");
   }
   return 0;

@@ -2,18 +2,102 @@
 #include "download/album_expansion.h"
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "catalogue/catalogue.h"
 #include "download/downloader.h"
 #include "download/photo_list.h"
 #include "download/progress.h"
 #include "download/random_name.h"
+#include "download/saved_photos.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {
+namespace {
+
+/// Takes the photo list as it arrives and queues its photos batch by batch
+/// as they are read, so that a long list's first photos are fetched while
+/// the rest of it still comes in. A try that broke off may be followed by a
+/// list that changed meanwhile: a later try queues the n-th occurrence of
+/// a photo only when fewer than n of it were queued before, so a photo new
+/// to the list is not taken for one queued already, nor one queued twice
+/// (photos are told apart by a 64-bit hash of their identity, 8 bytes a
+/// photo).
+class ListReading final : public BodyTarget {
+ public:
+  ListReading(Downloader& downloader, const std::string& albumId, const std::string& albumFolder)
+      : downloader_(downloader),
+        albumId_(albumId),
+        folder_(std::make_shared<const std::string>(albumFolder)),
+        reader_(std::make_unique<PhotoListReader>(Take())) {}
+
+  bool write(const char* data, size_t size) override {
+    reader_->add(std::string_view(data, size));
+    queue();
+    return true;
+  }
+  bool restart(std::string*) override {
+    named_ = std::max(named_, read_);
+    read_ = 0;
+    batch_.clear();
+    earlier_.clear();
+    for (size_t hash : queued_) ++earlier_[hash];
+    reader_ = std::make_unique<PhotoListReader>(Take());
+    return true;
+  }
+  std::string writeError() const override { return std::string(); }
+  std::string judge() override { return std::string(); }
+
+  /// The answer of the last try has ended: queues the photos left. Returns
+  /// how many photos the list named.
+  size_t finish() {
+    reader_->finish();
+    queue();
+    return std::max(named_, read_);
+  }
+
+ private:
+  std::function<void(PhotoEntry)> Take() {
+    return [this](PhotoEntry photo) {
+      ++read_;
+      const size_t hash = std::hash<std::string>()(PhotoIdentity(photo.key, photo.address));
+      if (!earlier_.empty()) {
+        auto it = earlier_.find(hash);
+        if (it != earlier_.end() && it->second > 0) {
+          --it->second;  // queued by an earlier try
+          return;
+        }
+      }
+      queued_.push_back(hash);
+      batch_.push_back(std::move(photo));
+    };
+  }
+  void queue() {
+    if (batch_.empty()) return;
+    QueuePhotoBatch(downloader_, albumId_, folder_, std::move(batch_));
+    batch_.clear();
+  }
+
+  Downloader& downloader_;
+  const std::string albumId_;
+  const std::shared_ptr<const std::string> folder_;
+  std::unique_ptr<PhotoListReader> reader_;
+  std::vector<PhotoEntry> batch_;
+  size_t read_ = 0;             // photos read from this try's answer
+  size_t named_ = 0;            // the most photos an earlier try read
+  std::vector<size_t> queued_;  // identity hashes of every photo queued, in order
+  // From the second try on: how many of each identity earlier tries queued
+  // and this try has not listed again yet.
+  std::unordered_map<size_t, int> earlier_;
+};
+
+}  // namespace
 
 std::string PhotoListAddress(const std::string& base, const std::string& friendNumber,
                              const std::string& albumId) {
@@ -21,37 +105,51 @@ std::string PhotoListAddress(const std::string& base, const std::string& friendN
          "&refer=portal&albumid=" + albumId;
 }
 
-void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
-                       const std::string& albumFolder, std::vector<PhotoEntry> photos) {
+void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
+                     const std::shared_ptr<const std::string>& albumFolder,
+                     std::vector<PhotoEntry> photos) {
   DownloadRun& run = downloader.currentRun();
+  const std::string& folder = *albumFolder;
   const int listed = static_cast<int>(photos.size());
   std::vector<std::string> keys;
   keys.reserve(photos.size());
   for (const PhotoEntry& photo : photos) keys.push_back(PhotoIdentity(photo.key, photo.address));
-  std::vector<bool> saved = downloader.archive().savedOf(albumId, albumFolder, keys);
+  std::vector<bool> saved = downloader.archive().savedOf(albumId, folder, keys);
   int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
   run.PhotosAlreadySaved += already;
   int done = run.PhotosDone.fetch_add(already) + already;
   int found = run.PhotosFound.fetch_add(listed) + listed;
-  --run.AlbumsOpening;
   downloader.progress().show(downloader.events(), run, done, found);
-  auto folder = std::make_shared<const std::string>(albumFolder);
   for (size_t k = 0; k < photos.size(); ++k) {
     if (saved[k]) continue;
     PhotoEntry& photo = photos[k];
     if (run.DryRun.load()) {
-      run.addPlanned({albumFolder, photo.title, photo.address});
+      run.addPlanned({folder, photo.title, photo.address});
       continue;
     }
     if (!photo.titled) {
       // Named as the random mode would name it, and said so in the list.
       photo.title = MakeRandomName();
-      run.addNote({albumFolder, photo.title, photo.address,
+      run.addNote({folder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
     downloader.tasks().addPhoto(std::move(photo.title), std::move(photo.address),
-                                std::move(photo.key), folder);
+                                std::move(photo.key), albumFolder);
   }
+}
+
+void EndAlbumOpening(Downloader& downloader) {
+  DownloadRun& run = downloader.currentRun();
+  --run.AlbumsOpening;
+  downloader.progress().show(downloader.events(), run, run.PhotosDone.load(),
+                             run.PhotosFound.load());
+}
+
+void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
+                       const std::string& albumFolder, std::vector<PhotoEntry> photos) {
+  QueuePhotoBatch(downloader, albumId, std::make_shared<const std::string>(albumFolder),
+                  std::move(photos));
+  EndAlbumOpening(downloader);
 }
 
 const std::string& AnalysingLinksText() {
@@ -72,20 +170,19 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
 
   std::string address =
       PhotoListAddress(downloader.catalogue().photoListBase(), run.account, albumId);
-  FetchOutcome answer = FetchWithRetry(downloader.web(), address);
+  ListReading reading(downloader, albumId, albumFolder);
+  FetchOutcome answer = FetchWithRetry(downloader.web(), address, &reading);
   if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
-  PhotoList list = ParsePhotoList(answer.body);
+  const size_t named = reading.finish();
   if (!answer.ok) {
     // Not silent: a list that came short or not at all is never taken for
     // the whole album. The photos it does name are still fetched.
     ++run.AlbumsFailed;
     std::string reason = "photo list: " + answer.reason;
-    if (!list.photos.empty())
-      reason += "; only the " + std::to_string(list.photos.size()) + " photos it names are fetched";
+    if (named > 0) reason += "; only the " + std::to_string(named) + " photos it names are fetched";
     run.addFailure({albumFolder, std::string(), address, reason});
   }
-
-  QueueListedPhotos(downloader, albumId, albumFolder, std::move(list.photos));
+  EndAlbumOpening(downloader);
   events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
   --run.PendingTasks;

@@ -1,6 +1,7 @@
 // Album expansion: one album task to one photo task per photo.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,23 @@ namespace qz {
 class Downloader;
 
 /// Fetches the album's photo list (the catalogue's photo-list base, the
-/// run's account), adds its photos to PhotosFound and queues one photo task
-/// per title.
+/// run's account) and queues its photos in batches while it arrives.
 void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
                         const std::string& albumFolder);
 
-/// The shared end of every album expansion, for the photos its list named:
-/// counts them, leaves out those the archive holds, and queues one photo task
-/// each (a dry run plans them instead; an untitled one is named at random).
-/// Ends the album's opening; the caller still ends its task.
+/// One batch of an album's photos, as its list is read: counts them, leaves
+/// out those the archive holds, and queues one photo task each (a dry run
+/// plans them instead; an untitled one is named at random).
+void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
+                     const std::shared_ptr<const std::string>& albumFolder,
+                     std::vector<PhotoEntry> photos);
+
+/// The album's list has been read: ends the album's opening.
+void EndAlbumOpening(Downloader& downloader);
+
+/// The shared end of an album expansion that reads its list whole:
+/// QueuePhotoBatch of every photo the list named, then EndAlbumOpening. The
+/// caller still ends its task.
 void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
                        const std::string& albumFolder, std::vector<PhotoEntry> photos);
 

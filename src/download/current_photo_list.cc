@@ -1,7 +1,9 @@
 // cgi_list_photo and cgi_floatview_photo_list_v2 into photo tasks.
 #include "download/current_photo_list.h"
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "catalogue/catalogue.h"
@@ -53,7 +55,7 @@ std::string FloatviewUrl(const ServiceSession& session, const std::string& owner
 }
 
 struct AlbumPhotos {
-  std::vector<CurrentPhoto> photos;
+  std::vector<CurrentPhoto> photos;  // those left for the floatview list
   bool complete = true;
   std::string reason;  // why not complete
 };
@@ -64,10 +66,16 @@ void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer&
   downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
-AlbumPhotos ListPages(Downloader& downloader, const std::string& owner,
-                      const std::string& albumId) {
+/// Every page of the album's list, deduplicated. Photos whose largest
+/// picture a page names go to ready page by page, as the page arrives, up
+/// to the first one the floatview list may have a larger picture of; from
+/// that one on they stay in the result, so that photos are queued in list
+/// order.
+AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const std::string& albumId,
+                      const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
   AlbumPhotos album;
   std::set<std::string> seen;
+  bool holding = false;
   for (int start = 0;;) {
     ServiceAnswer answer = FetchServiceList(
         downloader.catalogue(),
@@ -78,11 +86,14 @@ AlbumPhotos ListPages(Downloader& downloader, const std::string& owner,
     }
     json_object* data = JsonMember(answer.root.get(), "data");
     const int entries = JsonArrayLength(data, "photoList");
+    std::vector<CurrentPhoto> named;
     for (int i = 0; i < entries; ++i) {
       CurrentPhoto photo = PhotoOfEntry(JsonArrayEntry(data, "photoList", i));
       if (!photo.key.empty() && !seen.insert(photo.key).second) continue;
-      album.photos.push_back(std::move(photo));
+      holding = holding || photo.needsRaw;
+      (holding ? album.photos : named).push_back(std::move(photo));
     }
+    if (!named.empty()) ready(named);
     const long long inAlbum = JsonNumber(data, "totalInAlbum", -1);
     const long long inPage = JsonNumber(data, "totalInPage", entries + answer.dropped);
     if (entries + answer.dropped == 0 || inPage <= 0) break;
@@ -198,10 +209,15 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
     QueueListedPhotos(downloader, albumId, albumFolder, {});
     events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
   } else {
-    AlbumPhotos album = ListPages(downloader, owner, id);
+    const auto folder = std::make_shared<const std::string>(albumFolder);
+    auto queue = [&](const std::vector<CurrentPhoto>& photos) {
+      QueuePhotoBatch(downloader, albumId, folder, Loadable(run, photos, albumFolder));
+    };
+    AlbumPhotos album = ListPages(downloader, owner, id, queue);
     FillRawAddresses(downloader, owner, id, &album.photos);
     if (!album.complete) ListFailure(run, albumFolder, album.reason);
-    QueueListedPhotos(downloader, albumId, albumFolder, Loadable(run, album.photos, albumFolder));
+    queue(album.photos);
+    EndAlbumOpening(downloader);
     events.setStatus(kStatusActivity, AnalysedLinksText());
   }
   // Last: the run must not be seen as finished before this task's texts.

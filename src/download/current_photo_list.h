@@ -27,8 +27,10 @@ CurrentPhoto PhotoOfEntry(json_object* entry);
 
 /// The album task of this dialect: refuses an album the viewer may not
 /// open, fetches every page (and the floatview list where raw addresses are
-/// missing), queues one photo task per photo. Failures are counted and
-/// listed like the classic ones.
+/// missing) and queues one photo task per photo, in list order: as each
+/// page arrives, as long as every photo so far has its largest picture
+/// named; the rest once the floatview list is read. Failures are counted
+/// and listed like the classic ones.
 void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
                         const std::string& albumFolder);
 

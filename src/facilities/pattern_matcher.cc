@@ -3,80 +3,14 @@
 // matches are kept as offsets into that UTF-8 subject until asked for.
 #include "facilities/pattern_matcher.h"
 
-#define PCRE2_CODE_UNIT_WIDTH 8
-#include <pcre2.h>
-
 #include <vector>
 
-#include "facilities/pattern_dialect.h"
+#include "facilities/compiled_pattern.h"
 #include "facilities/pattern_replacement.h"
-#include "pool/thread_owned.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
-
-static_assert(PCRE2_UNSET == kUnsetOffset, "unset groups share one marker");
-
-// One JIT stack per thread, handed to every match of that thread. Lazy runs
-// over single characters need none; nested groups over long texts do.
-pcre2_jit_stack* ThreadJitStack(void*) {
-  struct Holder {
-    pcre2_jit_stack* stack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
-    ~Holder() { pcre2_jit_stack_free(stack); }
-  };
-  return ThreadOwned<Holder>().stack;
-}
-
-// Options that give PCRE2 the script language's matching rules: "$" without
-// Multiline only at the very end, "^" with Multiline also after a final line
-// feed, unset groups match empty in back references, [] and [^] as classes,
-// \uHHHH escapes. The dot refuses only a line feed (the newline is LF).
-uint32_t CompileOptions(bool ignoreCase, bool multiline) {
-  uint32_t options = PCRE2_UTF | PCRE2_NO_UTF_CHECK | PCRE2_ALT_BSUX | PCRE2_ALLOW_EMPTY_CLASS |
-                     PCRE2_MATCH_UNSET_BACKREF | PCRE2_DOLLAR_ENDONLY | PCRE2_ALT_CIRCUMFLEX;
-  if (ignoreCase) options |= PCRE2_CASELESS;
-  if (multiline) options |= PCRE2_MULTILINE;
-  return options;
-}
-
-// The compiled pattern with its match context and reusable match data.
-struct Compiled final {
-  pcre2_code* code = nullptr;
-  pcre2_match_context* context = nullptr;
-  pcre2_match_data* data = nullptr;
-  int groupCount = 0;
-  bool global = true;
-
-  ~Compiled() {
-    pcre2_match_data_free(data);
-    pcre2_match_context_free(context);
-    pcre2_code_free(code);
-  }
-};
-
-std::shared_ptr<Compiled> Compile(const std::string& utf8, bool ignoreCase, bool multiline,
-                                  bool global) {
-  pcre2_compile_context* cc = pcre2_compile_context_create(nullptr);
-  pcre2_set_newline(cc, PCRE2_NEWLINE_LF);
-  int error = 0;
-  PCRE2_SIZE errorOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(utf8.data()), utf8.size(),
-                                   CompileOptions(ignoreCase, multiline), &error, &errorOffset, cc);
-  pcre2_compile_context_free(cc);
-  if (code == nullptr) return nullptr;
-  auto compiled = std::make_shared<Compiled>();
-  compiled->code = code;
-  pcre2_jit_compile(code, PCRE2_JIT_COMPLETE);  // the interpreter runs when JIT is missing
-  compiled->context = pcre2_match_context_create(nullptr);
-  pcre2_jit_stack_assign(compiled->context, ThreadJitStack, nullptr);
-  compiled->data = pcre2_match_data_create_from_pattern(code, nullptr);
-  uint32_t groups = 0;
-  pcre2_pattern_info(code, PCRE2_INFO_CAPTURECOUNT, &groups);
-  compiled->groupCount = static_cast<int>(groups);
-  compiled->global = global;
-  return compiled;
-}
 
 // Where the search resumes after a match [start, end): at its end, or one
 // character further when it was empty.
@@ -93,7 +27,7 @@ size_t NextStart(std::string_view subject, size_t start, size_t end) {
 // offsets holding 2 * (groupCount + 1) entries. Returns false when matching
 // failed for another reason than running out of matches.
 template <typename OnMatch>
-bool ForEachMatch(const Compiled& p, std::string_view subject, OnMatch onMatch) {
+bool ForEachMatch(const CompiledPattern& p, std::string_view subject, OnMatch onMatch) {
   const size_t pairs = static_cast<size_t>(p.groupCount) + 1;
   std::vector<size_t> offsets(2 * pairs);
   size_t start = 0;
@@ -134,7 +68,7 @@ struct MatchSet final {
 
 struct PatternMatcher::State {
   std::string pattern;
-  std::shared_ptr<Compiled> compiled;  // empty when the pattern was rejected
+  std::shared_ptr<CompiledPattern> compiled;  // empty when the pattern was rejected
   std::shared_ptr<const MatchSet> matches;
   int count = 0;
 };
@@ -155,14 +89,14 @@ bool PatternMatcher::create(const std::string& pattern, bool ignoreCase, bool mu
   s.matches.reset();
   s.count = 0;
   s.pattern = pattern;
-  s.compiled = Compile(ToPcrePattern(LocalToUtf8(pattern)), ignoreCase, multiline, global);
+  s.compiled = CompilePattern(pattern, ignoreCase, multiline, global);
   return true;
 }
 
 std::string PatternMatcher::pattern() const { return state_->pattern; }
 
 std::string PatternMatcher::replace(const std::string& subject, const std::string& replacement) {
-  const Compiled* p = state_->compiled.get();
+  const CompiledPattern* p = state_->compiled.get();
   if (p == nullptr) return std::string();
   const std::string text = LocalToUtf8(subject);
   const std::string with = LocalToUtf8(replacement);

@@ -25,12 +25,17 @@ size_t AsciiRun(std::string_view s, size_t i) {
   return j - i;
 }
 
-// Bytes one GB18030 character takes at p (n bytes left): four when the
-// second byte is a digit, two after any other lead byte, else one.
+// Bytes one GB18030 character takes at p (n bytes left): four for a lead
+// byte, a digit, a lead byte and a digit; two for a lead byte and a trail
+// byte; else one. A byte no form allows in that place is never taken into
+// the character before it, so an undecodable byte costs only itself and
+// the characters after it are read where they start.
 size_t Gb18030CharLength(const Byte* p, size_t n) {
-  if (p[0] < 0x81 || p[0] == 0xFF || n < 2) return 1;
-  if (p[1] >= 0x30 && p[1] <= 0x39) return n < 4 ? n : 4;
-  return 2;
+  auto lead = [](Byte b) { return b >= 0x81 && b <= 0xFE; };
+  auto digit = [](Byte b) { return b >= 0x30 && b <= 0x39; };
+  if (n < 2 || !lead(p[0])) return 1;
+  if (digit(p[1])) return n >= 4 && lead(p[2]) && digit(p[3]) ? 4 : 1;
+  return (p[1] >= 0x40 && p[1] <= 0x7E) || lead(p[1]) || p[1] == 0x80 ? 2 : 1;
 }
 
 // Length of the run of non-ASCII GB18030 characters of s starting at i.
@@ -172,6 +177,18 @@ std::string LocalToUtf8(std::string_view local) {
     i += run;
   }
   return out;
+}
+
+size_t LocalCutPoint(std::string_view local) {
+  // GB18030 trail bytes are 0x30-0x39 (four-byte forms) and 0x40-0xFE; a
+  // byte outside them can only be a character of its own or follow a lead
+  // byte it does not belong with, and the decoding of what precedes it
+  // does not depend on what follows.
+  for (size_t i = local.size(); i > 0; --i) {
+    const Byte b = At(local, i - 1);
+    if (b < 0x30 || (b >= 0x3A && b <= 0x3F)) return i;
+  }
+  return 0;
 }
 
 std::string Utf8ToLocal(std::string_view utf8) {

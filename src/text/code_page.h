@@ -30,6 +30,13 @@ std::string Utf8ToGbkText(std::string_view utf8);
 std::string LocalToUtf8(std::string_view local);
 std::string Utf8ToLocal(std::string_view utf8);
 
+/// For a local-code-page text that arrives in pieces: the length of the
+/// longest prefix of local after which the text can be cut, whatever
+/// follows, with LocalToUtf8 of the two parts giving LocalToUtf8 of the
+/// whole. It ends after a byte that no multi-byte character holds (below
+/// "0", or one of ":;<=>?"); 0 when local has none.
+size_t LocalCutPoint(std::string_view local);
+
 /// Local code page to UTF-16 code units and back (for the script engine).
 std::u16string LocalToUtf16(std::string_view local);
 std::string Utf16ToLocal(std::u16string_view utf16);

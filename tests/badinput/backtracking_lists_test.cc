@@ -67,7 +67,7 @@ TEST(BacktrackingLists, ParsersFinishOnHostileLists) {
     PhotoList photos = ParsePhotoList(c.tail);
     EXPECT_LT(Seconds(start), kHangGuardSeconds) << c.name;
     EXPECT_TRUE(albums.empty()) << c.name;
-    EXPECT_TRUE(photos.titles.empty()) << c.name;
+    EXPECT_EQ(photos.titleCount, 0u) << c.name;
   }
 }
 
@@ -83,10 +83,11 @@ TEST(BacktrackingLists, GoodEntriesBeforeAHostileTailAreKept) {
     ASSERT_GE(albums.size(), 3u) << c.name;
     EXPECT_EQ(albums[2].name, "n") << c.name;
     EXPECT_EQ(albums[2].id, "i") << c.name;
-    ASSERT_EQ(photos.titles.size(), 3u) << c.name;
-    EXPECT_EQ(photos.titles[2], "t") << c.name;
-    ASSERT_GE(photos.addresses.size(), 3u) << c.name;
-    EXPECT_EQ(photos.addresses[2], "http://h/p.jpg") << c.name;
+    EXPECT_EQ(photos.titleCount, 3u) << c.name;
+    ASSERT_GE(photos.addressCount, 3u) << c.name;
+    ASSERT_GE(photos.photos.size(), 3u) << c.name;
+    EXPECT_EQ(photos.photos[2].title, "t") << c.name;
+    EXPECT_EQ(photos.photos[2].address, "http://h/p.jpg") << c.name;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 
 #include "catalogue/album_list.h"
 #include "download/download_run.h"
@@ -107,6 +109,65 @@ TEST_F(IncompleteLists, RouteAndAlbumListAreTriedAgain) {
   EXPECT_EQ(routeTries.load(), 2);
   EXPECT_EQ(listTries.load(), 2);
   EXPECT_TRUE(ui_.window.messages().empty());
+}
+
+// The photo list breaks off after four photos, which are queued at once;
+// the next try lists a new photo first. Every photo is fetched and saved
+// once: the new one is not taken for one of the four, and no photo of the
+// four is fetched again.
+TEST_F(IncompleteLists, APhotoListThatChangedBetweenTriesLosesAndRepeatsNothing) {
+  RawService service;
+  std::mutex mutex;
+  std::map<std::string, int> photoRequests;
+  service.onGet(R"(/(p\d+)\.jpg)", [&](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      ++photoRequests[req.matches[1].str()];
+    }
+    res.set_content("bytes of " + req.matches[1].str(), "image/jpeg");
+  });
+  auto listOf = [&](int from) {
+    std::vector<std::pair<std::string, std::string>> photos;
+    for (int k = from; k <= 6; ++k) {
+      const std::string name = "p" + std::to_string(k);
+      photos.emplace_back(name, "http://" + service.hostPort() + "/" + name + ".jpg");
+    }
+    return testing::RawPhotoList(photos);
+  };
+  service.serveSelfRoute();
+  service.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
+  std::atomic<int> listTries{0};
+  std::string first, second;
+  service.onGet(
+      "/cgi-bin/common/cgi_view_album", [&](const httplib::Request&, httplib::Response& res) {
+        if (listTries++ == 0) {
+          // p1..p6 announced whole, sent up to the end of p4's element.
+          const size_t cut = first.find("</pic>", first.find("p4.jpg")) + 7;
+          res.set_content_provider(first.size(), "text/xml",
+                                   [&first, cut](size_t offset, size_t, httplib::DataSink& sink) {
+                                     if (offset > 0) return false;
+                                     return sink.write(first.data(), cut);
+                                   });
+          return;
+        }
+        res.set_content(second, "text/xml");
+      });
+  first = listOf(1);
+  second = listOf(0);
+  ASSERT_TRUE(service.start());
+  ListAlbums(service.hostPort());
+  Download();
+
+  ExpectCalmEnd();
+  EXPECT_EQ(listTries.load(), 2);
+  const std::string album = SaveFolder() + "/10001/a/";
+  for (int k = 0; k <= 6; ++k) {
+    const std::string name = "p" + std::to_string(k);
+    EXPECT_EQ(testing::ReadFile(album + name + ".JPG"), "bytes of " + name) << name;
+    EXPECT_EQ(photoRequests[name], 1) << name;
+  }
+  EXPECT_EQ(SavedPhotos().size(), 7u);
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
 }
 
 }  // namespace

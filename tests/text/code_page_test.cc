@@ -83,6 +83,12 @@ TEST(CodePageTest, UndecodableLocalBytesBecomeReplacementCharacters) {
             "a\xEF\xBF\xBD"
             "b");
   EXPECT_EQ(LocalToUtf8("z\xb5"), "z\xEF\xBF\xBD");
+  // An undecodable sequence costs only its own bytes, as in Python's
+  // b"\x84\x31<\xd5\xd5" b"99\x94\x39\xfc\x36".decode("gb18030", "replace").
+  EXPECT_EQ(LocalToUtf8("\x84\x31<\xd5\xd5"
+                        "99\x94\x39\xfc\x36"),
+            "\xEF\xBF\xBD"
+            "1<照99😀");
   EXPECT_EQ(Utf8ToLocal("a\xC0\xAF"
                         "b"),
             "a??b");
@@ -103,6 +109,49 @@ TEST(CodePageTest, Utf16BoundaryRoundTrips) {
 
 TEST(CodePageTest, LocalTextKeepsGbkBytesOfGbkCharacters) {
   EXPECT_EQ(LocalText("相册"), Utf8ToGbkText("相册"));
+}
+
+// A text that arrives in pieces is decoded up to LocalCutPoint of what has
+// come: the parts decoded apart must give the decoding of the whole, for
+// any continuation. Texts of GB18030 forms (two- and four-byte, the euro),
+// bytes no form holds and the cut bytes among them, every prefix tried.
+TEST(CodePageTest, DecodingCutAtLocalCutPointGivesTheWhole) {
+  const std::string forms[] = {Utf8ToLocal("照"),
+                               Utf8ToLocal("😀"),
+                               Utf8ToLocal("€"),
+                               "\x81\x30",
+                               "\x81",
+                               "\xff",
+                               "\x80",
+                               "<",
+                               ">",
+                               " ",
+                               "\n",
+                               ":",
+                               "0",
+                               "9",
+                               "@",
+                               "a",
+                               "]",
+                               "\x81<",
+                               "\x84\x31<"};
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int text = 0; text < 300; ++text) {
+    std::string s;
+    const int parts = 1 + static_cast<int>(next() % 12);
+    for (int k = 0; k < parts; ++k) s += forms[next() % std::size(forms)];
+    const std::string whole = LocalToUtf8(s);
+    for (size_t arrived = 0; arrived <= s.size(); ++arrived) {
+      const size_t cut = LocalCutPoint(std::string_view(s).substr(0, arrived));
+      ASSERT_LE(cut, arrived);
+      EXPECT_EQ(LocalToUtf8(s.substr(0, cut)) + LocalToUtf8(s.substr(cut)), whole)
+          << Hex(s) << " cut at " << cut;
+    }
+  }
+  EXPECT_EQ(LocalCutPoint("ab<cd"), 3u);
+  EXPECT_EQ(LocalCutPoint(Utf8ToLocal("照片") + ">"), 5u);
+  EXPECT_EQ(LocalCutPoint(Utf8ToLocal("照片")), 0u);
 }
 
 TEST(CodePageTest, ConcurrentConversionsAgree) {
