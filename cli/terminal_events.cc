@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <thread>
 
 #include "cli/console.h"
 #include "text/code_page.h"
@@ -139,13 +138,20 @@ void TerminalEvents::printProgress(int done, int found, bool final) {
 }
 
 void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {
-  // Short naps for the first 10 ms: a run that ends at once (a re-run of a
-  // complete folder) is not kept up to a millisecond longer; a long one is
-  // looked at each millisecond.
-  for (int naps = 0; busy(); ++naps) {
-    std::this_thread::sleep_for(naps < 100 ? std::chrono::microseconds(100)
-                                           : std::chrono::microseconds(1000));
-  }
+  // Sleeps until the engine says the run may have ended (wake), rather than
+  // waking every millisecond to look: a thousand timer wake-ups a second
+  // cost a twentieth of the CPU of a one-thread run of small photos. The
+  // timeout looks again at what nobody wakes for (another program's lock on
+  // the folder).
+  std::unique_lock<std::mutex> lock(wakeMutex_);
+  while (busy()) woken_.wait_for(lock, std::chrono::milliseconds(10));
+}
+
+void TerminalEvents::wake() {
+  // Taken and let go: a waiter between its look at busy() and its sleep
+  // holds the mutex, so this call's notify cannot come before that sleep.
+  { std::lock_guard<std::mutex> hold(wakeMutex_); }
+  woken_.notify_all();
 }
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class TerminalEvents final : public EngineEvents {
   void photoHandled(const std::string& albumFolder, const std::string& title,
                     const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
+  void wake() override;
 
   /// The album rows of the last retrieval, in table order.
   std::vector<AlbumRow> albums();
@@ -62,6 +64,8 @@ class TerminalEvents final : public EngineEvents {
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
   std::string detail_;  // guarded by mutex_; UTF-8
+  std::mutex wakeMutex_;
+  std::condition_variable woken_;
 };
 
 }  // namespace qz

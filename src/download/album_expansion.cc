@@ -185,7 +185,7 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
   EndAlbumOpening(downloader);
   events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
-  --run.PendingTasks;
+  downloader.endTask();
 }
 
 }  // namespace qz

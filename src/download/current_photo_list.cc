@@ -221,7 +221,7 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
     events.setStatus(kStatusActivity, AnalysedLinksText());
   }
   // Last: the run must not be seen as finished before this task's texts.
-  --run.PendingTasks;
+  downloader.endTask();
 }
 
 }  // namespace qz

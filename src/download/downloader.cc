@@ -38,6 +38,9 @@ std::string CountLine(int count, const char* what) {
   return "\n" + LocalText("有 ") + std::to_string(count) + LocalText(what);
 }
 
+// With one worker, the smallest photo whose writeback starts when saved.
+constexpr std::uint64_t kOneWorkerWritebackFromBytes = 256u << 10;
+
 }  // namespace
 
 Downloader::Downloader(EngineEvents& events, Catalogue& catalogue)
@@ -106,6 +109,10 @@ void Downloader::queueAlbumTasks(const DownloadRequest& request) {
     if (!run_.DryRun.load()) MakeDirectoryPath(albumFolder);
     tasks_.add(NewAlbumTask(album->id, albumFolder));
   }
+}
+
+void Downloader::endTask() {
+  if (--run_.PendingTasks == 0) events_.wake();
 }
 
 WebSession& Downloader::web() { return catalogue_.web(); }
@@ -178,7 +185,13 @@ void Downloader::run(const DownloadRequest& request) {
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
   archive_.begin(accountFolder, run.SkipSaved, !writes);
-  if (writes) writeback_.start(ToFileSystemPath(accountFolder));
+  // Several workers: the disk writes the saved photos while they fetch. One
+  // worker's fetches and saves take turns, and requests for writeback made
+  // beside them slowed it down (2000 photos of 100 KiB: a tenth), except
+  // for large photos (400 KiB and up); the rest waits for the final sync.
+  const bool oneWorker = threadCount == 1;
+  writebackFromBytes_ = oneWorker ? kOneWorkerWritebackFromBytes : PhotoFile::kWritebackFromBytes;
+  if (writes && !oneWorker) writeback_.start(ToFileSystemPath(accountFolder));
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.

@@ -9,6 +9,7 @@
 #include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
+#include "download/photo_file.h"
 #include "download/progress.h"
 #include "download/saved_photos.h"
 #include "download/task_queue.h"
@@ -56,6 +57,12 @@ class Downloader final : private TaskHandlers {
   /// batches.
   BatchedWriteback& writeback() { return writeback_; }
   TaskQueue& tasks() { return tasks_; }
+  /// The smallest photo of the run whose writeback starts when it is saved
+  /// (PhotoFile).
+  std::uint64_t writebackFromBytes() const { return writebackFromBytes_; }
+  /// A task of the run has finished, last thing it does: the front end's
+  /// wait is woken when it was the run's last.
+  void endTask();
   ProgressMeter& progress() { return progress_; }
   /// The real album and photo handlers of the queue; a caller that put in
   /// its own may use these to go on as a run would.
@@ -82,8 +89,9 @@ class Downloader final : private TaskHandlers {
   std::atomic<bool> skipSaved_{true};
   std::atomic<bool> dryRun_{false};
   std::atomic<FolderSync> folderSync_;
+  std::atomic<std::uint64_t> writebackFromBytes_{PhotoFile::kWritebackFromBytes};
   int workerCount_ = 0;  // the thread count the running pool was started with
-  TaskQueue tasks_;  // last: its workers stop before the rest goes
+  TaskQueue tasks_;      // last: its workers stop before the rest goes
 };
 
 }  // namespace qz

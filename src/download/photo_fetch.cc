@@ -36,7 +36,7 @@ bool FetchAndSave(Downloader& downloader, const std::string& title, const std::s
                   const std::string& identity, const std::string& albumFolder, int saveMode,
                   SavedPhoto* saved, std::string* reason) {
   DownloadRun& run = downloader.currentRun();
-  PhotoFile file;
+  PhotoFile file(downloader.writebackFromBytes());
   bool ok = file.open(albumFolder, reason);
   if (ok) {
     FetchOutcome answer = FetchWithRetry(downloader.web(), address, &file);
@@ -81,7 +81,7 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
   events.setStatus(kStatusActivity, kDone + title + kDoneEnd);
   // Last, so that the completion message follows this photo's texts and its
   // place in the failure list.
-  --run.PendingTasks;
+  downloader.endTask();
 }
 
 }  // namespace qz

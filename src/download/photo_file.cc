@@ -29,8 +29,6 @@ constexpr std::size_t kChunkBytes = 64u << 10;
 // Written bytes are handed to writeback in steps of this size, so that a
 // large photo does not pile up dirty pages until the end-of-run sync.
 constexpr std::uint64_t kKickBytes = 8u << 20;
-// Photos of this size or more start their writeback when complete.
-constexpr std::uint64_t kKickAtNameBytes = 64u << 10;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
@@ -149,9 +147,10 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
   }
   // A large photo starts its writeback now, without waiting: the disk works
   // while the workers fetch, and the end-of-run sync finds little left. A
-  // small one goes with the run's next batch (BatchedWriteback): a request
-  // per photo cost a fifth of the CPU of a 1 KiB photo on one thread.
-  if (size_ >= kKickAtNameBytes) {
+  // small one goes with the run's next batch (BatchedWriteback), or is left
+  // to that sync: a request per photo cost a fifth of the CPU of a 1 KiB
+  // photo on one thread.
+  if (size_ >= writebackFromBytes_) {
     StartWriteback(fd_, kicked_, 0);
     kicked_ = size_;
   }

@@ -27,7 +27,11 @@ struct SavedPhoto {
 /// published. Owned by one thread.
 class PhotoFile final : public BodyTarget {
  public:
-  PhotoFile() = default;
+  /// Photos of this size or more start their writeback when complete.
+  static constexpr std::uint64_t kWritebackFromBytes = 64u << 10;
+
+  explicit PhotoFile(std::uint64_t writebackFromBytes = kWritebackFromBytes)
+      : writebackFromBytes_(writebackFromBytes) {}
   ~PhotoFile() override;  ///< an unpublished file leaves nothing behind
   PhotoFile(const PhotoFile&) = delete;
   PhotoFile& operator=(const PhotoFile&) = delete;
@@ -43,7 +47,7 @@ class PhotoFile final : public BodyTarget {
   std::string judge() override;
 
   /// True when the photo's writeback was started (a large photo); a small
-  /// one is left to the run's batches.
+  /// one is left to the run's batches or its final sync.
   bool writebackStarted() const { return kicked_ > 0; }
 
   /// True when writing stopped because the disk (or the quota) is full.
@@ -73,6 +77,7 @@ class PhotoFile final : public BodyTarget {
   std::string buffer_;    // bytes not yet written
   std::uint64_t size_ = 0;
   std::uint64_t kicked_ = 0;  // bytes handed to writeback so far
+  const std::uint64_t writebackFromBytes_;
   std::string writeError_;
   bool diskFull_ = false;
   PictureEnd picture_;

@@ -20,7 +20,7 @@ class CollectingHandlers final : public TaskHandlers {
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                   const std::string& /*albumFolder*/) override {
     photos_->push_back({title, address, key});
-    --downloader_.currentRun().PendingTasks;
+    downloader_.endTask();
   }
 
  private:

@@ -42,6 +42,10 @@ void EventsRelay::runtimeError(const std::string& message) {
   PrintRuntimeError(message);
 }
 
+void EventsRelay::wake() {
+  if (EngineEvents* t = target_.load()) t->wake();
+}
+
 void EventsRelay::runEventsWhile(const std::function<bool()>& busy) {
   if (EngineEvents* t = target_.load()) return t->runEventsWhile(busy);
   while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

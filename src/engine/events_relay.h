@@ -25,6 +25,7 @@ class EventsRelay final : public EngineEvents {
   void runtimeError(const std::string& message) override;
   /// Without a front end: waits in short sleeps.
   void runEventsWhile(const std::function<bool()>& busy) override;
+  void wake() override;
 
  private:
   std::atomic<EngineEvents*> target_{nullptr};

@@ -59,6 +59,9 @@ class EngineEvents {
   /// Keeps the front end responsive (serving calls from other threads) while
   /// busy() is true; returns once it is false. Tests busy() before waiting.
   virtual void runEventsWhile(const std::function<bool()>& busy) = 0;
+  /// What a runEventsWhile waits for may have changed (any thread, must not
+  /// wait): a front end that sleeps there looks again at once.
+  virtual void wake() {}
 };
 
 }  // namespace qz
