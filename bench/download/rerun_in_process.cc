@@ -8,6 +8,7 @@
 // usage: download_rerun_bench --service HOST:PORT --out DIR [--threads N] [--reps N]
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,10 +42,15 @@ class QuietEvents final : public EngineEvents {
   void runtimeError(const std::string& text) override {
     std::fprintf(stderr, "%s\n", text.c_str());
   }
-  // Naps short beside a run's length, as the window's event loop sees the
-  // run's end at once.
+  // Sleeps until the engine says the run may have ended, as the command
+  // line does.
   void runEventsWhile(const std::function<bool()>& busy) override {
-    while (busy()) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    while (busy()) woken_.wait_for(lock, std::chrono::milliseconds(10));
+  }
+  void wake() override {
+    { std::lock_guard<std::mutex> hold(wakeMutex_); }
+    woken_.notify_all();
   }
 
   std::vector<AlbumRow> albums;
@@ -52,6 +58,8 @@ class QuietEvents final : public EngineEvents {
 
  private:
   std::mutex mutex_;
+  std::mutex wakeMutex_;
+  std::condition_variable woken_;
 };
 
 double Median(std::vector<double> values) {
