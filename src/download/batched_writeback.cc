@@ -17,7 +17,6 @@ void BatchedWriteback::start(const std::string& folder) {
   stopping_ = false;
   batches_ = 0;
   running_ = true;
-  thread_ = std::thread([this] { loop(); });
 }
 
 void BatchedWriteback::saved(std::uint64_t bytes) {
@@ -28,6 +27,8 @@ void BatchedWriteback::saved(std::uint64_t bytes) {
   // Counted on while a batch is under way: the next one follows it.
   if (due_ || (bytes_ < kBatchBytes && photos_ < kBatchPhotos)) return;
   due_ = true;
+  // Made for the first batch: a run that saves few photos makes none.
+  if (!thread_.joinable()) thread_ = std::thread([this] { loop(); });
   wake_.notify_one();
 }
 
@@ -39,7 +40,7 @@ void BatchedWriteback::stop() {
     stopping_ = true;
   }
   wake_.notify_one();
-  thread_.join();
+  if (thread_.joinable()) thread_.join();
 }
 
 int BatchedWriteback::batches() const {

@@ -33,7 +33,8 @@ class BatchedWriteback {
   BatchedWriteback(const BatchedWriteback&) = delete;
   BatchedWriteback& operator=(const BatchedWriteback&) = delete;
 
-  /// Starts the thread for the photos saved below folder (file-system path).
+  /// Takes the photos saved below folder (file-system path); the thread is
+  /// made when the first batch is due.
   void start(const std::string& folder);
   /// One photo of `bytes` bytes was saved. Any thread; cheap until a batch
   /// is due.
