@@ -10,18 +10,13 @@
 #include <thread>
 #include <vector>
 
+#include "tests/facilities/case_member.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
 
 #include "tests/facilities/pattern_cases.inc"
-
-std::string Member(json_object* o, const char* key) {
-  json_object* v = nullptr;
-  if (!json_object_object_get_ex(o, key, &v) || json_object_is_type(v, json_type_null)) return "";
-  return json_object_get_string(v);
-}
 
 bool Has(std::string_view flags, char f) { return flags.find(f) != std::string_view::npos; }
 

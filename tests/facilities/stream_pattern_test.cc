@@ -12,18 +12,13 @@
 #include <vector>
 
 #include "facilities/pattern_replacement.h"
+#include "tests/facilities/case_member.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
 
 #include "tests/facilities/pattern_cases.inc"
-
-std::string Member(json_object* o, const char* key) {
-  json_object* v = nullptr;
-  if (!json_object_object_get_ex(o, key, &v) || json_object_is_type(v, json_type_null)) return "";
-  return json_object_get_string(v);
-}
 
 struct Found {
   std::string value;
