@@ -117,7 +117,12 @@ void Downloader::endTask() {
 
 WebSession& Downloader::web() { return catalogue_.web(); }
 
+// The queue's tasks all go to this worker: a task queued now is the next it
+// takes, and with it comes the held photo's turn.
+bool Downloader::mayHoldPhoto() { return mayHold_.load() && tasks_.size() > 0; }
+
 void Downloader::ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
+  FinishHeldPhoto(*this);
   if (web().speaksCurrentDialect()) return ExpandCurrentAlbum(*this, albumId, albumFolder);
   ExpandClassicAlbum(*this, albumId, albumFolder);
 }
@@ -192,6 +197,7 @@ void Downloader::run(const DownloadRequest& request) {
   const bool oneWorker = threadCount == 1;
   writebackFromBytes_ = oneWorker ? kOneWorkerWritebackFromBytes : PhotoFile::kWritebackFromBytes;
   if (writes && !oneWorker) writeback_.start(ToFileSystemPath(accountFolder));
+  mayHold_ = oneWorker;
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.

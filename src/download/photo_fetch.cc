@@ -1,6 +1,8 @@
 // FetchPhoto on a worker thread.
 #include "download/photo_fetch.h"
 
+#include <utility>
+
 #include "archive/kill_point.h"
 #include "download/downloader.h"
 #include "download/photo_file.h"
@@ -11,77 +13,118 @@
 namespace qz {
 namespace {
 
+bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kSaveByRandomName; }
+
 /// Links the complete file under its final name and records it, unless an
 /// unrecorded copy of the same bytes is already there (linked by a run that
 /// ended before recording it): that copy is taken over instead.
-bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const std::string& title,
-                 const std::string& identity, const std::string& albumFolder, int saveMode,
+bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& photo,
                  SavedPhoto* saved, std::string* reason) {
   std::uint64_t size = file.writtenSize();
   auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
-  if (archive.claimCopy(albumFolder, size, same, &saved->name)) {
+  if (archive.claimCopy(photo.albumFolder, size, same, &saved->name)) {
     saved->size = size;
   } else {
-    if (!file.publish(title, saveMode, saved, reason)) return false;
+    if (!file.publish(photo.title, photo.saveMode, saved, reason)) return false;
     KillPoint("photo-linked");
   }
-  archive.record(albumFolder, identity, saved->name, static_cast<int64_t>(saved->size));
+  archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size));
   return true;
 }
 
-/// Fetches the photo into a temporary file of the album folder and, when it
-/// came whole, links it under its final name (none for a SaveMode other than
-/// 0 and 1). On failure returns false with the reason.
-bool FetchAndSave(Downloader& downloader, const std::string& title, const std::string& address,
-                  const std::string& identity, const std::string& albumFolder, int saveMode,
-                  SavedPhoto* saved, std::string* reason) {
+/// Fetches the photo into a temporary file of its album folder. On failure
+/// returns false with the reason.
+bool Fetch(Downloader& downloader, FetchedPhoto& photo, std::string* reason) {
   DownloadRun& run = downloader.currentRun();
-  PhotoFile file(downloader.writebackFromBytes());
-  bool ok = file.open(albumFolder, reason);
-  if (ok) {
-    FetchOutcome answer = FetchWithRetry(downloader.web(), address, &file);
-    if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
-    ok = answer.ok;
-    if (!ok) *reason = answer.reason;
+  if (!photo.file->open(photo.albumFolder, reason)) return false;
+  FetchOutcome answer = FetchWithRetry(downloader.web(), photo.address, photo.file.get());
+  if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
+  if (!answer.ok) {
+    *reason = answer.reason;
+    return false;
   }
-  if (ok) run.BytesReceived += static_cast<long long>(file.writtenSize());
-  if (ok && (saveMode == kSaveByTitle || saveMode == kSaveByRandomName)) {
+  run.BytesReceived += static_cast<long long>(photo.file->writtenSize());
+  return true;
+}
+
+/// The end of every photo task, saved or not: its count, its place in the
+/// failure list, its texts and the progress.
+void EndPhoto(Downloader& downloader, FetchedPhoto& photo, bool ok, const std::string& reason) {
+  static const std::string kDone = LocalText("下载 [ ");
+  static const std::string kDoneEnd = LocalText(" ] 完成......");
+  DownloadRun& run = downloader.currentRun();
+  EngineEvents& events = downloader.events();
+  if (photo.file->diskFull()) run.DiskFull = true;
+  photo.file.reset();
+  if (!ok) {
+    ++run.PhotosFailed;
+    run.addFailure({photo.albumFolder, photo.title, photo.address, reason});
+  }
+  events.photoHandled(photo.albumFolder, photo.title, reason);
+
+  int done = ++run.PhotosDone;
+  downloader.progress().show(events, run, done, run.PhotosFound.load());
+  events.setStatus(kStatusActivity, kDone + photo.title + kDoneEnd);
+  // Last, so that the completion message follows this photo's texts and its
+  // place in the failure list.
+  downloader.endTask();
+}
+
+/// Links a fetched photo under its final name (none for a SaveMode other
+/// than 0 and 1), then ends its task.
+void SaveAndEnd(Downloader& downloader, FetchedPhoto& photo) {
+  std::string reason;
+  bool ok = true;
+  if (Publishes(photo.saveMode)) {
     KillPoint("photo-fetched");
-    ok = PublishOnce(downloader.archive(), file, title, identity, albumFolder, saveMode, saved,
-                     reason);
-    if (ok && !file.writebackStarted()) downloader.writeback().saved(saved->size);
+    SavedPhoto saved;
+    ok = PublishOnce(downloader.archive(), *photo.file, photo, &saved, &reason);
+    if (ok && !photo.file->writebackStarted()) downloader.writeback().saved(saved.size);
   }
-  if (file.diskFull()) run.DiskFull = true;
-  return ok;
+  EndPhoto(downloader, photo, ok, reason);
 }
 
 }  // namespace
+
+void FinishHeldPhoto(Downloader& downloader) {
+  std::unique_ptr<FetchedPhoto> held = downloader.takeHeldPhoto();
+  if (held) SaveAndEnd(downloader, *held);
+}
 
 void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
                 const std::string& key, const std::string& albumFolder) {
   static const std::string kStart = LocalText("开始下载 [ ");
   static const std::string kStartEnd = LocalText(" ] ......");
-  static const std::string kDone = LocalText("下载 [ ");
-  static const std::string kDoneEnd = LocalText(" ] 完成......");
-  DownloadRun& run = downloader.currentRun();
   EngineEvents& events = downloader.events();
-  events.setStatus(kStatusActivity, kStart + title + kStartEnd);
+  auto photo = std::make_unique<FetchedPhoto>();
+  photo->title = title;
+  photo->address = address;
+  photo->identity = PhotoIdentity(key, address);
+  photo->albumFolder = albumFolder;
+  photo->saveMode = downloader.currentRun().SaveMode.load();
+  photo->file = std::make_unique<PhotoFile>(downloader.writebackFromBytes());
 
+  // A held photo ends before this one starts, in its texts too: it is saved
+  // once this photo's request is out, or after the fetch at the latest.
+  bool announced = false;
+  auto catchUp = [&] {
+    FinishHeldPhoto(downloader);
+    if (!announced) events.setStatus(kStatusActivity, kStart + title + kStartEnd);
+    announced = true;
+  };
+  if (!downloader.holdsPhoto()) catchUp();
+  photo->file->setWhileAwaiting(catchUp);
   std::string reason;
-  SavedPhoto saved;
-  if (!FetchAndSave(downloader, title, address, PhotoIdentity(key, address), albumFolder,
-                    run.SaveMode.load(), &saved, &reason)) {
-    ++run.PhotosFailed;
-    run.addFailure({albumFolder, title, address, reason});
-  }
-  events.photoHandled(albumFolder, title, reason);
+  bool ok = Fetch(downloader, *photo, &reason);
+  photo->file->setWhileAwaiting(nullptr);
+  catchUp();
 
-  int done = ++run.PhotosDone;
-  downloader.progress().show(events, run, done, run.PhotosFound.load());
-  events.setStatus(kStatusActivity, kDone + title + kDoneEnd);
-  // Last, so that the completion message follows this photo's texts and its
-  // place in the failure list.
-  downloader.endTask();
+  if (!ok) return EndPhoto(downloader, *photo, false, reason);
+  if (Publishes(photo->saveMode) && downloader.mayHoldPhoto()) {
+    downloader.holdPhoto(std::move(photo));
+    return;
+  }
+  SaveAndEnd(downloader, *photo);
 }
 
 }  // namespace qz

@@ -137,6 +137,12 @@ bool PhotoFile::restart(std::string* error) {
   return true;
 }
 
+void PhotoFile::awaiting() {
+  std::function<void()> work = std::move(whileAwaiting_);
+  whileAwaiting_ = nullptr;
+  if (work) work();
+}
+
 std::string PhotoFile::judge() { return flush() ? picture_.verdict() : writeError_; }
 
 bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "download/picture_end.h"
 #include "web/fetch_with_retry.h"
@@ -45,6 +47,11 @@ class PhotoFile final : public BodyTarget {
   /// Empty when the body is not empty and its picture (of a known format)
   /// is whole; also writes what is buffered.
   std::string judge() override;
+  /// Runs the work set by setWhileAwaiting, once.
+  void awaiting() override;
+  /// Work to do once this photo's request has gone out, while its answer is
+  /// awaited (null: none).
+  void setWhileAwaiting(std::function<void()> work) { whileAwaiting_ = std::move(work); }
 
   /// True when the photo's writeback was started (a large photo); a small
   /// one is left to the run's batches or its final sync.
@@ -81,6 +88,7 @@ class PhotoFile final : public BodyTarget {
   std::string writeError_;
   bool diskFull_ = false;
   PictureEnd picture_;
+  std::function<void()> whileAwaiting_;
 };
 
 /// Saves bytes in folder as PhotoFile::publish names them; the name chosen

@@ -50,6 +50,7 @@ struct Exchange {
   bool headersDone = false;
   bool overBound = false;
   bool sinkRefused = false;
+  bool awaited = false;  // the sink's awaiting() has been called
 };
 
 std::string_view Trim(std::string_view text) {
@@ -351,6 +352,10 @@ CURLcode Drive(CURLM* multi, CURL* easy, const TransferRequest& request, Exchang
     if (running == 0) {
       finished = true;
       break;
+    }
+    if (ex->sink != nullptr && !ex->awaited) {
+      ex->awaited = true;
+      ex->sink->awaiting();
     }
     int waitMs = 1000;
     *stop = CheckLimits(request, ex, began, &waitMs);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <regex>
 
 #include "catalogue/album_list.h"
@@ -215,6 +216,52 @@ TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
   EXPECT_NE(list.find("404"), std::string::npos) << list;
 }
 
+// One worker saves each photo while the next one's request is out: every
+// photo still ends saved or listed, and each photo's texts come after those
+// of the photo before it, a failed one in the middle and at the end too.
+TEST_F(Download, OneWorkerSavesEveryPhotoWithItsTextsInOrder) {
+  GenerateSpec want;
+  want.albums = 3;
+  want.photosPerAlbum = 4;
+  SimOptions options;
+  options.corpus = GenerateCorpus(want);
+  const std::vector<SimAlbum> albums = options.corpus.accounts[0].albums;
+  // The bottom row's album is fetched first, the top row's last.
+  options.faults.missingPhotos = {albums[2].id + "/2", albums[0].id + "/4"};
+  Run(options, {0, 1, 2}, 0, "1");
+
+  const DownloadRun& run = ui_.engine.downloader().currentRun();
+  EXPECT_EQ(run.PhotosDone.load(), 12);
+  EXPECT_EQ(run.PhotosFailed.load(), 2);
+  const std::map<int, int> missingAt = {{0, 3}, {2, 1}};  // row, photo index
+  for (int row = 0; row < 3; ++row) {
+    SimAlbum album = albums[row];
+    if (missingAt.count(row) > 0) album.photos.erase(album.photos.begin() + missingAt.at(row));
+    EXPECT_EQ(Contents(ui_.table.cell(row, 0)), Expected(album)) << album.id;
+  }
+  // "开始下载 [ T ] ......" and "下载 [ T ] 完成......", as "start T" and "done T".
+  auto between = [](const std::string& text, const std::string& head, const std::string& tail) {
+    bool framed = text.size() >= head.size() + tail.size() && text.rfind(head, 0) == 0 &&
+                  text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    return framed ? std::optional<std::string>(
+                        text.substr(head.size(), text.size() - head.size() - tail.size()))
+                  : std::nullopt;
+  };
+  std::vector<std::string> photoTexts;
+  for (const std::string& text : ui_.window.statusHistory(kStatusActivity)) {
+    if (auto title = between(text, "开始下载 [ ", " ] ......"))
+      photoTexts.push_back("start " + *title);
+    if (auto title = between(text, "下载 [ ", " ] 完成......"))
+      photoTexts.push_back("done " + *title);
+  }
+  ASSERT_EQ(photoTexts.size(), 24u);
+  for (size_t i = 0; i < photoTexts.size(); i += 2) {
+    ASSERT_EQ(photoTexts[i].rfind("start ", 0), 0u) << i;
+    EXPECT_EQ(photoTexts[i + 1], "done " + photoTexts[i].substr(6)) << i;
+  }
+  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "12/12");
+}
+
 TEST_F(Download, RefusedConnectionsStillEndTheRun) {
   GenerateSpec want;
   want.photosPerAlbum = 3;
@@ -259,7 +306,11 @@ namespace {
 // Every kind of fault on a share of the photo and photo-list answers: each
 // photo ends up saved byte for byte or listed as failed, and nothing else
 // is left in the album folder.
-TEST_F(Download, FaultyAnswersLoseNothingSilently) {
+// Run with many workers, and with one (which saves each photo while the
+// next one's request is out).
+class FaultyAnswers : public Download, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(FaultyAnswers, LoseNothingSilently) {
   ui_.engine.web().setRetryPolicy({4, 5, 20});
   GenerateSpec want;
   want.photosPerAlbum = 150;
@@ -275,7 +326,7 @@ TEST_F(Download, FaultyAnswersLoseNothingSilently) {
     options.faults.set(SimKind::kPhotoList, static_cast<SimFault>(f), 3);
   }
   SimCorpus corpus = options.corpus;
-  Run(options, {0});
+  Run(options, {0}, 0, GetParam());
 
   const SimAlbum& album = corpus.accounts[0].albums[0];
   std::string folder = save_.path() + "/10001/" + ui_.table.cell(0, 0);
@@ -299,6 +350,8 @@ TEST_F(Download, FaultyAnswersLoseNothingSilently) {
   EXPECT_GT(ui_.engine.downloader().currentRun().PhotosRetried.load(), 0);
   EXPECT_GT(sim_->stats().faults[static_cast<int>(SimFault::kResetMid)], 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Workers, FaultyAnswers, ::testing::Values("20", "1"));
 
 }  // namespace
 }  // namespace qz
