@@ -4,13 +4,11 @@
 #pragma once
 
 #include <atomic>
-#include <memory>
 #include <string>
 
 #include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
-#include "download/photo_fetch.h"
 #include "download/photo_file.h"
 #include "download/progress.h"
 #include "download/saved_photos.h"
@@ -67,13 +65,10 @@ class Downloader final : private TaskHandlers {
   void endTask();
   ProgressMeter& progress() { return progress_; }
 
-  /// With one worker, a fetched photo may wait to be saved until the next
-  /// task of that worker is under way (FetchPhoto): true when this run's
-  /// photos may do so and a next task is queued. Worker thread only.
+  /// A fetched photo may wait to be saved until its worker's next task is
+  /// under way (FetchPhoto): true while this run's photos may do so and a
+  /// next task is queued.
   bool mayHoldPhoto();
-  bool holdsPhoto() const { return held_ != nullptr; }
-  void holdPhoto(std::unique_ptr<FetchedPhoto> photo) { held_ = std::move(photo); }
-  std::unique_ptr<FetchedPhoto> takeHeldPhoto() { return std::move(held_); }
   /// The real album and photo handlers of the queue; a caller that put in
   /// its own may use these to go on as a run would.
   TaskHandlers& engineHandlers() { return *this; }
@@ -82,6 +77,8 @@ class Downloader final : private TaskHandlers {
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override;
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
                   const std::string& albumFolder) override;
+  /// Saves the photo this worker holds.
+  void WorkerIdle() override;
 
  private:
   void queueAlbumTasks(const DownloadRequest& request);
@@ -101,9 +98,8 @@ class Downloader final : private TaskHandlers {
   std::atomic<FolderSync> folderSync_;
   std::atomic<std::uint64_t> writebackFromBytes_{PhotoFile::kWritebackFromBytes};
   std::atomic<bool> mayHold_{false};
-  std::unique_ptr<FetchedPhoto> held_;  // the one worker's, while it holds one
-  int workerCount_ = 0;                 // the thread count the running pool was started with
-  TaskQueue tasks_;                     // last: its workers stop before the rest goes
+  int workerCount_ = 0;  // the thread count the running pool was started with
+  TaskQueue tasks_;      // last: its workers stop before the rest goes
 };
 
 }  // namespace qz

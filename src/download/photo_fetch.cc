@@ -1,6 +1,7 @@
 // FetchPhoto on a worker thread.
 #include "download/photo_fetch.h"
 
+#include <memory>
 #include <utility>
 
 #include "archive/kill_point.h"
@@ -12,6 +13,24 @@
 
 namespace qz {
 namespace {
+
+/// A photo whose body came whole and whose saving (publishing, recording,
+/// the texts and counts of its end) is still to do.
+struct FetchedPhoto {
+  std::string title;
+  std::string address;
+  std::string identity;
+  std::string albumFolder;
+  int saveMode = 0;
+  std::unique_ptr<PhotoFile> file;
+};
+
+/// The photo a worker thread holds, and the downloader whose run it is of.
+struct HeldPhoto {
+  Downloader* downloader = nullptr;
+  std::unique_ptr<FetchedPhoto> photo;
+};
+thread_local HeldPhoto tHeld;
 
 bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kSaveByRandomName; }
 
@@ -87,8 +106,9 @@ void SaveAndEnd(Downloader& downloader, FetchedPhoto& photo) {
 }  // namespace
 
 void FinishHeldPhoto(Downloader& downloader) {
-  std::unique_ptr<FetchedPhoto> held = downloader.takeHeldPhoto();
-  if (held) SaveAndEnd(downloader, *held);
+  if (tHeld.photo == nullptr || tHeld.downloader != &downloader) return;
+  std::unique_ptr<FetchedPhoto> photo = std::move(tHeld.photo);
+  SaveAndEnd(downloader, *photo);
 }
 
 void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
@@ -112,7 +132,7 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
     if (!announced) events.setStatus(kStatusActivity, kStart + title + kStartEnd);
     announced = true;
   };
-  if (!downloader.holdsPhoto()) catchUp();
+  if (tHeld.photo == nullptr) catchUp();
   photo->file->setWhileAwaiting(catchUp);
   std::string reason;
   bool ok = Fetch(downloader, *photo, &reason);
@@ -121,7 +141,8 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
 
   if (!ok) return EndPhoto(downloader, *photo, false, reason);
   if (Publishes(photo->saveMode) && downloader.mayHoldPhoto()) {
-    downloader.holdPhoto(std::move(photo));
+    tHeld.downloader = &downloader;
+    tHeld.photo = std::move(photo);
     return;
   }
   SaveAndEnd(downloader, *photo);

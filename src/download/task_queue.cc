@@ -111,7 +111,10 @@ bool TaskQueue::startWorkers(int threadCount) {
         dispatch();
         return 0;
       },
-      threadCount, StackSize{}, WorkerStart::kOnDemand);
+      threadCount, StackSize{}, WorkerStart::kOnDemand,
+      [this] {
+        if (TaskHandlers* handlers = handlers_.load()) handlers->WorkerIdle();
+      });
 }
 
 bool TaskQueue::takeOldest(Entry* entry) {

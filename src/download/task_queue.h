@@ -44,6 +44,8 @@ class TaskHandlers {
   /// the list names none.
   virtual void FetchPhoto(const std::string& title, const std::string& address,
                           const std::string& key, const std::string& albumFolder) = 0;
+  /// A worker found no task waiting and is about to wait for one.
+  virtual void WorkerIdle() {}
 };
 
 /// One engine's task queue, the lock that guards it and the worker pool its
@@ -66,7 +68,7 @@ class TaskQueue {
 
   /// Starts up to threadCount workers, each taking tasks through dispatch():
   /// one at once, the others as tasks are queued (a run of one album task
-  /// makes one).
+  /// makes one). A worker with no task left calls the handlers' WorkerIdle.
   bool startWorkers(int threadCount);
   /// Raises the pending count, appends record (taking the caller's
   /// reference) under lock(), posts one wake-up to pool().

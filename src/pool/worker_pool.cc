@@ -71,6 +71,7 @@ int RaisedOrDefault(std::optional<int> value, int fallback, int minimum) {
 
 struct WorkerPool::Run : std::enable_shared_from_this<WorkerPool::Run> {
   JobRoutine job = nullptr;
+  IdleRoutine beforeIdle = nullptr;
   int threadCount = 0;
   int stackSize = 0;
   std::vector<WorkerRecord> workers;  // workers[slot - 1]
@@ -190,8 +191,8 @@ void WorkerPool::Run::workerLoop(WorkerThread* self) {
 
 // Runs the slot's job, then keeps the slot for the oldest pending parameter
 // while there is one: the hand-out the dispatcher would make, without the
-// round trip through it. False when the run stopped (the slot is not
-// returned then).
+// round trip through it. With none, runs beforeIdle and looks once more.
+// False when the run stopped (the slot is not returned then).
 bool WorkerPool::Run::serveSlot(WorkerThread* self, WorkerRecord& record) {
   for (;;) {
     record.job(record.slot, record.thread, record.param);
@@ -199,7 +200,15 @@ bool WorkerPool::Run::serveSlot(WorkerThread* self, WorkerRecord& record) {
     leaveJob(self);
     if (!running.load()) return false;
     int32_t next = 0;
-    if (!pendingParams.popFront(&next)) return true;
+    if (!pendingParams.popFront(&next)) {
+      if (!beforeIdle) return true;
+      if (!enterJob(self)) return false;
+      beforeIdle();
+      leaveJob(self);
+      if (!running.load()) return false;
+      // What was posted meanwhile is this slot's to take, as above.
+      if (!pendingParams.popFront(&next)) return true;
+    }
     if (!enterJob(self)) return false;
     record.param = next;
   }
@@ -273,13 +282,14 @@ WorkerPool::WorkerPool() = default;
 WorkerPool::~WorkerPool() { stop(0); }
 
 bool WorkerPool::start(JobRoutine job, std::optional<int> threadCount, StackSize stack,
-                       WorkerStart when) {
+                       WorkerStart when, IdleRoutine beforeIdle) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (run_) return true;
   auto run = std::make_shared<Run>();
   run->threadCount = RaisedOrDefault(threadCount, kDefaultThreadCount, 1);
   run->stackSize = stack.bytes > 0 ? stack.bytes : kDefaultStackSize;
   run->job = job;
+  run->beforeIdle = std::move(beforeIdle);
   run->workers.resize(run->threadCount);
   run->threads.resize(run->threadCount);
   run->running.store(true);

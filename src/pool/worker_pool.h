@@ -22,6 +22,10 @@ using JobRoutine = std::function<int(int slot, ThreadHandle thread, int param)>;
 struct StackSize {
   int bytes = 0;
 };
+/// Runs on a worker that has finished its job and found no parameter
+/// pending, before it waits for the next one: work the thread put off ends
+/// here at the latest.
+using IdleRoutine = std::function<void()>;
 /// When the worker threads are made: all at start, or one at start and the
 /// others as parameters are posted, never more than the parameters posted
 /// and not yet finished (a run of one task then makes one worker).
@@ -37,9 +41,10 @@ class WorkerPool {
 
   /// Starts the dispatcher and threadCount workers (5 when omitted, raised
   /// to 1 when below), all at once or on demand; either way threadCount
-  /// slots are idle. True at once when running.
+  /// slots are idle. True at once when running. beforeIdle (may be null)
+  /// counts as part of the job for stop's wait.
   bool start(JobRoutine job, std::optional<int> threadCount = {}, StackSize stack = {},
-             WorkerStart when = WorkerStart::kAtOnce);
+             WorkerStart when = WorkerStart::kAtOnce, IdleRoutine beforeIdle = nullptr);
   /// Stops the pool, waiting at most waitSeconds for busy workers (omitted or
   /// -1: without limit). A worker still in its job then is abandoned: it
   /// finishes and ends without touching the pool again.

@@ -306,8 +306,8 @@ namespace {
 // Every kind of fault on a share of the photo and photo-list answers: each
 // photo ends up saved byte for byte or listed as failed, and nothing else
 // is left in the album folder.
-// Run with many workers, and with one (which saves each photo while the
-// next one's request is out).
+// Run with more workers than most machines have cores, and with few (each
+// then saves its photo while its next one's request is out).
 class FaultyAnswers : public Download, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(FaultyAnswers, LoseNothingSilently) {
@@ -351,7 +351,7 @@ TEST_P(FaultyAnswers, LoseNothingSilently) {
   EXPECT_GT(sim_->stats().faults[static_cast<int>(SimFault::kResetMid)], 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, FaultyAnswers, ::testing::Values("20", "1"));
+INSTANTIATE_TEST_SUITE_P(Workers, FaultyAnswers, ::testing::Values("20", "4", "1"));
 
 }  // namespace
 }  // namespace qz

@@ -281,6 +281,40 @@ TEST_F(WorkerPoolTest, OnDemandMakesAWorkerPerJobUpToTheCount) {
   }
 }
 
+// A worker runs the idle routine once no parameter waits, not between jobs
+// that follow each other, and on its own thread; what the routine posts is
+// still taken.
+TEST_F(WorkerPoolTest, IdleRoutineRunsWhenAWorkerRunsOutOfWork) {
+  std::vector<size_t> startedAtIdle;  // jobs begun when the routine ran
+  std::set<std::thread::id> jobThreads, idleThreads;
+  bool postFromIdle = true;
+  auto job = [&](int slot, ThreadHandle thread, int param) {
+    jobThreads.insert(std::this_thread::get_id());
+    return BlockingJob(slot, thread, param);
+  };
+  auto idle = [&] {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    idleThreads.insert(std::this_thread::get_id());
+    startedAtIdle.push_back(state.params.size());
+    if (postFromIdle && state.params.size() == 3) pool.post(3);
+    state.changed.notify_all();
+  };
+  ASSERT_TRUE(pool.start(job, 1, StackSize{}, WorkerStart::kOnDemand, idle));
+  ASSERT_TRUE(pool.post(0));
+  ASSERT_TRUE(waitStarted(1));
+  ASSERT_TRUE(pool.post(1));
+  ASSERT_TRUE(pool.post(2));
+  release(4);
+  ASSERT_TRUE(state.waitFor([&] { return startedAtIdle.size() == 2; }));
+  // Once after 0, 1 and 2; once more after 3, which the first call posted.
+  EXPECT_EQ(startedAtIdle, (std::vector<size_t>{3, 4}));
+  EXPECT_EQ(state.params, (std::vector<int>{0, 1, 2, 3}));
+  idleWanted = 1;
+  ASSERT_TRUE(waitIdle());
+  EXPECT_EQ(jobThreads.size(), 1u);
+  EXPECT_EQ(idleThreads, jobThreads);
+}
+
 TEST_F(WorkerPoolTest, PostWhenNotRunningIsRefusedAndNeverRuns) {
   EXPECT_FALSE(pool.post(1));
   ASSERT_TRUE(pool.start(&RecordingJob, 2));
