@@ -62,7 +62,7 @@ bool Fetch(Downloader& downloader, FetchedPhoto& photo, std::string* reason) {
     *reason = answer.reason;
     return false;
   }
-  run.BytesReceived += static_cast<long long>(photo.file->writtenSize());
+  run.BytesReceived += static_cast<long long>(photo.file->receivedSize());
   return true;
 }
 

@@ -32,6 +32,8 @@ constexpr std::uint64_t kKickBytes = 8u << 20;
 
 std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
 
+std::string CreateError() { return ErrnoText("cannot create a file in the album folder"); }
+
 /// The name of draw number `draw` (0 is the first choice).
 std::string CandidateName(const std::string& stem, int saveMode, int draw) {
   static const std::string kSuffix = ".JPG";
@@ -81,17 +83,27 @@ void PhotoFile::close() {
 bool PhotoFile::open(const std::string& folder, std::string* error) {
   close();
   dir_ = ToFileSystemPath(folder);
-  fd_ = OpenTemporary(dir_, &tempPath_);
-  if (fd_ < 0) {
-    *error = ErrnoText("cannot create a file in the album folder");
+  if (!FolderTakesFiles(dir_)) {
+    *error = CreateError();
     return false;
   }
   buffer_.reserve(kChunkBytes);
   return true;
 }
 
+// The file is made with the first bytes written, which for a small photo is
+// when it is published: held by its worker (FetchPhoto), that is while the
+// next photo's answer is awaited rather than before this photo's request.
 bool PhotoFile::flush() {
   if (!writeError_.empty()) return false;
+  if (fd_ < 0) {
+    fd_ = OpenTemporary(dir_, &tempPath_);
+    if (fd_ < 0) {
+      diskFull_ = IsDiskFull(errno);
+      writeError_ = CreateError();
+      return false;
+    }
+  }
   if (buffer_.empty()) return true;
   if (!WriteAll(fd_, buffer_.data(), buffer_.size())) {
     diskFull_ = IsDiskFull(errno);
@@ -108,7 +120,7 @@ bool PhotoFile::flush() {
 }
 
 bool PhotoFile::write(const char* data, std::size_t size) {
-  if (fd_ < 0 || !writeError_.empty()) return false;
+  if (!writeError_.empty()) return false;
   picture_.feed(data, size);
   while (size > 0) {
     std::size_t take = std::min(size, kChunkBytes - buffer_.size());
@@ -123,10 +135,6 @@ bool PhotoFile::write(const char* data, std::size_t size) {
 bool PhotoFile::restart(std::string* error) {
   buffer_.clear();
   picture_ = PictureEnd();
-  if (fd_ < 0) {
-    *error = "no temporary file";
-    return false;
-  }
   if (size_ == 0) return true;
   if (!EmptyTemporary(fd_)) {
     *error = ErrnoText("cannot empty the temporary file");
@@ -143,7 +151,7 @@ void PhotoFile::awaiting() {
   if (work) work();
 }
 
-std::string PhotoFile::judge() { return flush() ? picture_.verdict() : writeError_; }
+std::string PhotoFile::judge() { return writeError_.empty() ? picture_.verdict() : writeError_; }
 
 bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,
                         std::string* error) {
@@ -182,7 +190,7 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
 std::uint64_t PhotoFile::writtenSize() { return flush() ? size_ : 0; }
 
 bool PhotoFile::sameBytesAs(const std::string& path) {
-  if (fd_ < 0 || !flush()) return false;
+  if (!flush()) return false;
   // The temporary file is open for writing only: read it through a second
   // descriptor of the same file.
   int mine = ReopenTemporary(fd_, tempPath_);

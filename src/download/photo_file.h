@@ -38,14 +38,16 @@ class PhotoFile final : public BodyTarget {
   PhotoFile(const PhotoFile&) = delete;
   PhotoFile& operator=(const PhotoFile&) = delete;
 
-  /// Creates the temporary file in folder (local code page).
+  /// Takes the folder (local code page) that the temporary file is made in
+  /// once the first bytes are written; false, with the reason, when the
+  /// folder cannot take files.
   bool open(const std::string& folder, std::string* error);
 
   bool write(const char* data, std::size_t size) override;
   bool restart(std::string* error) override;
   std::string writeError() const override { return writeError_; }
   /// Empty when the body is not empty and its picture (of a known format)
-  /// is whole; also writes what is buffered.
+  /// is whole, and nothing failed to be written.
   std::string judge() override;
   /// Runs the work set by setWhileAwaiting, once.
   void awaiting() override;
@@ -68,6 +70,8 @@ class PhotoFile final : public BodyTarget {
   /// photo could not be named.
   bool publish(const std::string& title, int saveMode, SavedPhoto* saved, std::string* error);
 
+  /// The bytes taken so far, written or buffered.
+  std::uint64_t receivedSize() const { return size_ + buffer_.size(); }
   /// Writes what is buffered; the bytes the file holds (0 after a write error).
   std::uint64_t writtenSize();
   /// Writes what is buffered; true when the file at path (file-system

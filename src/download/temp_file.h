@@ -10,6 +10,10 @@
 
 namespace qz {
 
+/// True when dir is a folder that new files can be made in, as far as can be
+/// told without making one; errno says why not.
+bool FolderTakesFiles(const std::string& dir);
+
 /// An unnamed file in dir (UTF-8 path), or a named temporary one (its path
 /// in *tempPath); -1 on failure.
 int OpenTemporary(const std::string& dir, std::string* tempPath);

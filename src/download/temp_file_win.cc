@@ -75,6 +75,19 @@ bool RenameOpenFile(int fd, const std::string& path) {
 
 }  // namespace
 
+bool FolderTakesFiles(const std::string& dir) {
+  DWORD attributes = GetFileAttributesW(WidePath(dir).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    errno = ENOENT;
+    return false;
+  }
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    errno = ENOTDIR;
+    return false;
+  }
+  return true;
+}
+
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   for (int draw = 0; draw < 100; ++draw) {
     std::string path = dir + "/.qzalbum-" + MakeRandomName() + ".part";

@@ -275,6 +275,26 @@ TEST_F(Download, RefusedConnectionsStillEndTheRun) {
   EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "3/3");
 }
 
+// A save folder that cannot take files fails every photo before it is
+// fetched: nothing is downloaded to be thrown away.
+TEST_F(Download, UnwritableFolderFetchesNoPhoto) {
+  GenerateSpec want;
+  want.photosPerAlbum = 3;
+  SimOptions options;
+  options.corpus = GenerateCorpus(want);
+  sim_ = std::make_unique<SimServer>(options);
+  ASSERT_TRUE(sim_->start());
+  ui_.engine.web().setServiceOverride(sim_->hostPort());
+  ui_.window.setEditText(kFriendNumberField, "10001");
+  ui_.window.setEditText(kSaveFolderField, "/proc/qzalbum-test");  // nothing can be made there
+  ui_.listAlbums();
+  ui_.table.select({0});
+  ui_.download();
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
+  for (const SimRequest& r : sim_->requests())
+    EXPECT_EQ(r.target.find(".jpg"), std::string::npos) << r.target;
+}
+
 TEST_F(Download, EmptyAlbumEndsTheRun) {
   GenerateSpec want;
   want.photosPerAlbum = 0;

@@ -69,6 +69,24 @@ TEST(SavePhotoFile, MissingFolderFailsWithAReason) {
   EXPECT_FALSE(error.empty());
 }
 
+// The file is made with its first bytes: a folder gone by then fails the
+// photo with the reason, and leaves nothing.
+TEST(PhotoFile, FolderGoneBeforeTheFirstWriteFailsWithTheReason) {
+  TempDir dir;
+  std::string folder = dir.path() + "/album";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  PhotoFile file;
+  std::string error;
+  ASSERT_TRUE(file.open(folder, &error)) << error;
+  ASSERT_TRUE(file.write("abc", 3));
+  ASSERT_EQ(::rmdir(folder.c_str()), 0);
+  SavedPhoto saved;
+  EXPECT_FALSE(file.publish("T", kSaveByTitle, &saved, &error));
+  EXPECT_EQ(error.rfind("cannot create a file in the album folder: ", 0), 0u) << error;
+  EXPECT_FALSE(file.diskFull());
+  EXPECT_TRUE(ListFiles(dir.path()).empty());
+}
+
 TEST(SavePhotoFile, FolderOutsideGbkKeepsEveryCharacter) {
   TempDir dir;
   std::string folder = dir.path() + "/照片😀사진";
