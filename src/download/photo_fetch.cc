@@ -32,6 +32,10 @@ struct HeldPhoto {
 };
 thread_local HeldPhoto tHeld;
 
+bool HoldsFor(const Downloader& downloader) {
+  return tHeld.photo != nullptr && tHeld.downloader == &downloader;
+}
+
 bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kSaveByRandomName; }
 
 /// Links the complete file under its final name and records it, unless an
@@ -106,7 +110,7 @@ void SaveAndEnd(Downloader& downloader, FetchedPhoto& photo) {
 }  // namespace
 
 void FinishHeldPhoto(Downloader& downloader) {
-  if (tHeld.photo == nullptr || tHeld.downloader != &downloader) return;
+  if (!HoldsFor(downloader)) return;
   std::unique_ptr<FetchedPhoto> photo = std::move(tHeld.photo);
   SaveAndEnd(downloader, *photo);
 }
@@ -132,7 +136,7 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
     if (!announced) events.setStatus(kStatusActivity, kStart + title + kStartEnd);
     announced = true;
   };
-  if (tHeld.photo == nullptr) catchUp();
+  if (!HoldsFor(downloader)) catchUp();
   photo->file->setWhileAwaiting(catchUp);
   std::string reason;
   bool ok = Fetch(downloader, *photo, &reason);
@@ -140,7 +144,7 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
   catchUp();
 
   if (!ok) return EndPhoto(downloader, *photo, false, reason);
-  if (Publishes(photo->saveMode) && downloader.mayHoldPhoto()) {
+  if (Publishes(photo->saveMode) && tHeld.photo == nullptr && downloader.mayHoldPhoto()) {
     tHeld.downloader = &downloader;
     tHeld.photo = std::move(photo);
     return;
