@@ -93,7 +93,8 @@ if "the failure list could not be written" in err:
     listed += err  # printed instead, one line per failure
 saved, differ, stray, seen = 0, 0, [], set()
 for p in files(account):
-    if p == listing:
+    # The failure list, and the download archive with its lock (.qzalbum.*).
+    if p == listing or os.path.basename(p).startswith(".qzalbum."):
         continue
     if not p.endswith(".JPG"):
         stray.append(p)
