@@ -49,13 +49,15 @@ class Download : public ::testing::Test {
   void TearDown() override { ui_.engine.downloader().tasks().pool().stop(0); }
 
   /// Starts the service, lists the albums, selects rows and runs the command.
+  /// saveFolder (local code page): empty for the fixture's own.
   void Run(SimOptions options, std::initializer_list<int> rows, int mode = 0,
-           const std::string& threads = "20") {
+           const std::string& threads = "20", const std::string& saveFolder = "") {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
     ui_.engine.web().setServiceOverride(sim_->hostPort());
     ui_.window.setEditText(kFriendNumberField, "10001");
-    ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
+    ui_.window.setEditText(kSaveFolderField,
+                           saveFolder.empty() ? Utf8ToLocal(save_.path()) : saveFolder);
     ui_.window.setEditText(kThreadCountField, threads);
     ui_.window.setComboIndex(mode);
     ui_.listAlbums();
@@ -282,14 +284,7 @@ TEST_F(Download, UnwritableFolderFetchesNoPhoto) {
   want.photosPerAlbum = 3;
   SimOptions options;
   options.corpus = GenerateCorpus(want);
-  sim_ = std::make_unique<SimServer>(options);
-  ASSERT_TRUE(sim_->start());
-  ui_.engine.web().setServiceOverride(sim_->hostPort());
-  ui_.window.setEditText(kFriendNumberField, "10001");
-  ui_.window.setEditText(kSaveFolderField, "/proc/qzalbum-test");  // nothing can be made there
-  ui_.listAlbums();
-  ui_.table.select({0});
-  ui_.download();
+  Run(options, {0}, 0, "20", "/proc/qzalbum-test");  // nothing can be made there
   EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
   for (const SimRequest& r : sim_->requests())
     EXPECT_EQ(r.target.find(".jpg"), std::string::npos) << r.target;
