@@ -362,6 +362,26 @@ struct SimServer::Impl {
   }
 };
 
+namespace {
+
+// Sends the running server one request whose method the library refuses
+// itself (400, before any route, so nothing is recorded or counted), and
+// waits for the answer. Besides making start() return only once the server
+// answers, this builds the library's lazily made tables (its set of request
+// methods) before any client's request. Two servers building them at once
+// would be safe, but the library is prebuilt and ThreadSanitizer cannot see
+// its guard, so it would report a race between their first requests.
+void AwaitFirstAnswer(int port) {
+  httplib::Client client("127.0.0.1", port);
+  client.set_connection_timeout(5);
+  httplib::Request probe;
+  probe.method = "PROBE";
+  probe.path = "/";
+  client.send(probe);
+}
+
+}  // namespace
+
 SimServer::SimServer(SimOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
 
 SimServer::~SimServer() { stop(); }
@@ -401,6 +421,7 @@ bool SimServer::start() {
   for (int i = 0; i < 5000 && !server.is_running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  AwaitFirstAnswer(port);
   return true;
 }
 
