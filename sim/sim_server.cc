@@ -364,21 +364,22 @@ struct SimServer::Impl {
 
 namespace {
 
-// Sends the running server one request whose method the library refuses
-// itself (400, before any route, so nothing is recorded or counted), and
-// waits for the answer. Besides making start() return only once the server
-// answers, this builds the library's lazily made tables (its set of request
-// methods) before any client's request. Two servers building them at once
-// would be safe, but the library is prebuilt and ThreadSanitizer cannot see
-// its guard, so it would report a race between their first requests.
-void AwaitFirstAnswer(int port) {
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(5);
-  httplib::Request probe;
-  probe.method = "PROBE";
-  probe.path = "/";
-  client.send(probe);
-}
+// Fills cpp-httplib's function-local statics (its set of request methods)
+// on this thread before the server's threads start, as the test servers do
+// (tests/support cannot be shared with the sim). Filled by one server's
+// thread while another's reads them, the guard is passed in the library's
+// uninstrumented code, and ThreadSanitizer reports a race between two sims.
+class WarmedServer : public httplib::Server {
+ public:
+  void warm() {
+    httplib::detail::BufferStream stream;
+    // An unknown method: answered 400 into the stream, no route runs.
+    const std::string request = "WARM / HTTP/1.1\r\n\r\n";
+    stream.write(request.data(), request.size());
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+  }
+};
 
 }  // namespace
 
@@ -416,12 +417,12 @@ bool SimServer::start() {
   impl.port = port;
   impl.prepare();
   impl.started = true;
+  WarmedServer().warm();
   impl.thread = std::thread([&server] { server.listen_after_bind(); });
   // stop() only takes effect once the server runs.
   for (int i = 0; i < 5000 && !server.is_running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  AwaitFirstAnswer(port);
   return true;
 }
 
