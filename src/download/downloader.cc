@@ -12,6 +12,7 @@
 #include "download/file_system.h"
 #include "download/folder_lock.h"
 #include "download/folders.h"
+#include "download/left_temporaries.h"
 #include "download/photo_fetch.h"
 #include "download/photo_file.h"
 #include "download/safe_name.h"
@@ -110,7 +111,7 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
   return text + listLine(accountFolder);
 }
 
-void Downloader::queueAlbumTasks(const DownloadRequest& request) {
+void Downloader::queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers) {
   // Every album counts as opening before the first one can finish.
   run_.AlbumsOpening = static_cast<int>(request.albums.size());
   for (auto album = request.albums.rbegin(); album != request.albums.rend(); ++album) {
@@ -119,6 +120,7 @@ void Downloader::queueAlbumTasks(const DownloadRequest& request) {
     std::string albumFolder = request.saveFolder + "/" + request.account + "/" +
                               FitFileName(SafeNamePart(album->name), "");
     if (!run_.DryRun.load()) MakeDirectoryPath(albumFolder);
+    if (clearLeftovers) RemoveLeftTemporaries(ToFileSystemPath(albumFolder));
     tasks_.add(NewAlbumTask(album->id, albumFolder));
   }
 }
@@ -215,7 +217,8 @@ void Downloader::run(const DownloadRequest& request) {
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.
-  if (started) queueAlbumTasks(request);
+  // Holding the folder's lock, no other run has a temporary file in it.
+  if (started) queueAlbumTasks(request, writes && folderLock.held());
   events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
   writeback_.stop();
 

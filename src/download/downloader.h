@@ -81,7 +81,9 @@ class Downloader final : private TaskHandlers {
   void WorkerIdle() override;
 
  private:
-  void queueAlbumTasks(const DownloadRequest& request);
+  /// Queues an album task per album, making its folder; with
+  /// clearLeftovers, removes the temporary files a run left there first.
+  void queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers);
   std::string listLine(const std::string& accountFolder);
   std::string completionText(const std::string& accountFolder, bool poolStarted,
                              const std::string& archiveNote);

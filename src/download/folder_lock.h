@@ -23,6 +23,9 @@ class FolderLock {
   /// holds it.
   bool tryLock(const std::string& folder);
   void unlock();
+  /// True while this object holds the lock (not when tryLock found no lock
+  /// file could be made).
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;  // a C runtime descriptor on both systems

@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "download/left_temporaries.h"
+
 namespace qz {
 
 bool FolderTakesFiles(const std::string& dir) {
@@ -19,8 +21,8 @@ bool FolderTakesFiles(const std::string& dir) {
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   int fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
   if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) return fd;
-  std::string pattern = dir + "/.qzalbum-XXXXXX.part";
-  fd = ::mkstemps(pattern.data(), 5);
+  std::string pattern = dir + "/" + kTemporaryPrefix + "XXXXXX" + kTemporarySuffix;
+  fd = ::mkstemps(pattern.data(), sizeof kTemporarySuffix - 1);
   if (fd < 0) return -1;
   mode_t mask = ::umask(0);
   ::umask(mask);

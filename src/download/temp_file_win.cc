@@ -1,7 +1,9 @@
 // The photo's temporary file on Windows: a ".qzalbum-*.part" file made new
 // and marked to be removed when its last handle closes, which the system
 // does too for a process that ends without closing it: a killed run leaves
-// no temporary file behind, as an unnamed one on Linux. Once complete the
+// no temporary file behind, as an unnamed one on Linux (unless killed between
+// the two steps, or on a power loss; the next run removes those:
+// left_temporaries.h). Once complete the
 // mark is taken off, the file flushed (_commit, FlushFileBuffers) and closed,
 // then moved to its name by MoveFileExW without MOVEFILE_REPLACE_EXISTING,
 // which fails rather than replace a file. A named photo is thus always whole
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <vector>
 
+#include "download/left_temporaries.h"
 #include "download/random_name.h"
 #include "text/wide_path.h"
 
@@ -90,7 +93,7 @@ bool FolderTakesFiles(const std::string& dir) {
 
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   for (int draw = 0; draw < 100; ++draw) {
-    std::string path = dir + "/.qzalbum-" + MakeRandomName() + ".part";
+    std::string path = dir + "/" + kTemporaryPrefix + MakeRandomName() + kTemporarySuffix;
     HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {

@@ -265,6 +265,26 @@ TEST_F(Rerun, AKilledRunResumesWithEveryPhotoOnce) {
   }
 }
 
+// Where the system has no unnamed files, a photo is written to a named
+// ".qzalbum-*.part" file first; a run killed before the system could remove
+// it (or a power loss) leaves it. The next run removes it; a dry run, or a
+// file of the user's that only looks alike, is left alone.
+TEST_F(Rerun, TemporaryFilesARunLeftAreRemovedByTheNext) {
+  ASSERT_EQ(Download().exitCode, 0);
+  const fs::path album = Photos()[0].parent_path();
+  const fs::path left = album / ".qzalbum-Ab12Cd.part", alike = album / "notes.part";
+  for (const fs::path& path : {left, alike}) std::ofstream(path) << "half a photo";
+  CommandResult dry = Download({"--dry-run"});
+  ASSERT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_TRUE(fs::exists(left));
+  CommandResult again = Download();
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_FALSE(fs::exists(left));
+  EXPECT_TRUE(fs::exists(alike));
+  fs::remove(alike);
+  ExpectEveryPhotoOnce();
+}
+
 TEST_F(Rerun, ADamagedArchiveLosesNothingAndIsReportedOnce) {
   ASSERT_EQ(Download().exitCode, 0);
   std::string archive = Account() + "/.qzalbum.db";
