@@ -114,14 +114,19 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
 void Downloader::queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers) {
   // Every album counts as opening before the first one can finish.
   run_.AlbumsOpening = static_cast<int>(request.albums.size());
-  for (auto album = request.albums.rbegin(); album != request.albums.rend(); ++album) {
+  std::vector<std::string> folders;
+  for (const auto& album : request.albums) {
     // A name too long for one folder name is shortened, not left to fail
     // every photo of the album.
-    std::string albumFolder = request.saveFolder + "/" + request.account + "/" +
-                              FitFileName(SafeNamePart(album->name), "");
-    if (!run_.DryRun.load()) MakeDirectoryPath(albumFolder);
-    if (clearLeftovers) RemoveLeftTemporaries(ToFileSystemPath(albumFolder));
-    tasks_.add(NewAlbumTask(album->id, albumFolder));
+    folders.push_back(request.saveFolder + "/" + request.account + "/" +
+                      FitFileName(SafeNamePart(album.name), ""));
+    if (!run_.DryRun.load()) MakeDirectoryPath(folders.back());
+    // All before the first task: two albums may share a folder, and this
+    // run's own files must not go.
+    if (clearLeftovers) RemoveLeftTemporaries(ToFileSystemPath(folders.back()));
+  }
+  for (size_t k = request.albums.size(); k-- > 0;) {
+    tasks_.add(NewAlbumTask(request.albums[k].id, folders[k]));
   }
 }
 
