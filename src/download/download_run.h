@@ -35,6 +35,8 @@ struct DownloadRun {
   std::atomic<int> PhotosAlreadySaved{0};   // found saved by an earlier run, not fetched
   std::atomic<long long> BytesReceived{0};  // photo bodies
   std::atomic<int> AlbumsOpening{0};        // album tasks whose photo list is not read yet
+  std::atomic<int> PhotosReduced{0};   // saved at a smaller form: their largest was not known
+  std::atomic<int> PhotosEnlarged{0};  // saved smaller before, now replaced by their largest form
   // How the run goes, fixed when it starts.
   std::atomic<bool> SkipSaved{true};    // photos saved before are not fetched again
   std::atomic<bool> DryRun{false};      // list what would be fetched, save nothing

@@ -19,6 +19,7 @@ struct PhotoEntry {
   std::string address;
   bool titled = true;  // false: the element holds no title the pattern reads
   std::string key{};   // the photo's key where the list names one (lloc)
+  bool reduced = false;  // the address is a smaller form: the largest one is not known
 };
 
 struct PhotoList {
