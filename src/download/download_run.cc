@@ -13,6 +13,8 @@ void DownloadRun::reset(int saveMode) {
   PhotosAlreadySaved = 0;
   BytesReceived = 0;
   AlbumsOpening = 0;
+  PhotosReduced = 0;
+  PhotosEnlarged = 0;
   PoolStarted = true;
   DiskFull = false;
   account.clear();
