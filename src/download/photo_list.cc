@@ -210,8 +210,8 @@ void PhotoListReader::close(size_t end) {
     if (!element.holdsPhotoElements) title = firstTitle(element.partFrom, end);
     if (title) ++titlesFound_;
     hand(title.value_or(std::string()), element.pending->text, title.has_value());
-  } else if (!element.hadAddress && !element.holdsPhotoElements &&
-             element.fieldsFrom != kNone && element.fieldsFrom < end) {
+  } else if (!element.hadAddress && !element.holdsPhotoElements && element.fieldsFrom != kNone &&
+             element.fieldsFrom < end) {
     // Titles of an element without an address: photos without one.
     const std::string_view text =
         std::string_view(text_).substr(element.fieldsFrom - base_, end - element.fieldsFrom);

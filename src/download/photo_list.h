@@ -17,8 +17,8 @@ namespace qz {
 struct PhotoEntry {
   std::string title;
   std::string address;
-  bool titled = true;  // false: the element holds no title the pattern reads
-  std::string key{};   // the photo's key where the list names one (lloc)
+  bool titled = true;    // false: the element holds no title the pattern reads
+  std::string key{};     // the photo's key where the list names one (lloc)
   bool reduced = false;  // the address is a smaller form: the largest one is not known
 };
 
@@ -61,9 +61,9 @@ class PhotoListReader {
   };
   /// An element still open, as far as its photos go.
   struct Open {
-    std::string name;  // lower case; empty for the answer itself
-    size_t fieldsFrom = kNone;  // its first modifytime or origin_url tag
-    size_t partFrom = kNone;    // where the text of its pending photo starts
+    std::string name;                // lower case; empty for the answer itself
+    size_t fieldsFrom = kNone;       // its first modifytime or origin_url tag
+    size_t partFrom = kNone;         // where the text of its pending photo starts
     std::optional<Capture> pending;  // its last address, waiting for its title
     bool hadAddress = false;
     bool holdsPhotoElements = false;  // an element inside it has photo fields
@@ -82,7 +82,7 @@ class PhotoListReader {
 
   std::function<void(PhotoEntry)> onPhoto_;
   StreamPattern addresses_;
-  StreamPattern titles_;  // only for first(): searches inside one element
+  StreamPattern titles_;   // only for first(): searches inside one element
   std::string undecoded_;  // local bytes after the last safe cut
   std::string text_;       // the answer in UTF-8 from offset base_ on
   size_t base_ = 0;

@@ -64,17 +64,17 @@ TEST(ParseAlbumList, RootsInAnyCaseAndWithAttributes) {
     bool root;
   };
   const std::vector<Root> roots = {
-      {"<data>", true},          {"<DATA>", true},       {"<Data code=\"0\">", true},
-      {"<data\ncode='0'>", true}, {"<data/>", true},      {"", false},
-      {"<database>", false},     {"<dat>", false},       {"<html><body>", false},
+      {"<data>", true},           {"<DATA>", true},  {"<Data code=\"0\">", true},
+      {"<data\ncode='0'>", true}, {"<data/>", true}, {"", false},
+      {"<database>", false},      {"<dat>", false},  {"<html><body>", false},
   };
   const std::string albums =
       "<ALBUM><NAME><![CDATA[Up ]]></NAME><Priv>1</Priv><DESC><![CDATA[d ]]></DESC>"
       "<Total>3</Total><ID>a1</ID></ALBUM>\n" +
       Album("b", "2", "", "0", "a2");
   for (const Root& r : roots) {
-    const std::string answer = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n" +
-                               std::string(r.open) + "\n" + albums + "</data>\n";
+    const std::string answer = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n" + std::string(r.open) +
+                               "\n" + albums + "</data>\n";
     EXPECT_EQ(HasAlbumListRoot(answer), r.root) << r.open;
     std::vector<AlbumEntry> entries = ParseAlbumList(answer);
     ASSERT_EQ(entries.size(), 2u) << r.open;

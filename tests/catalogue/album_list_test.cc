@@ -125,14 +125,13 @@ class AlbumListServer {
  public:
   explicit AlbumListServer(std::string albumList) {
     http_.server().Get("/GetRoute", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_content("<data><p>" + http_.hostPort() + "</p><nu>" + http_.hostPort() +
-                          "</nu></data>",
-                      "text/xml");
+      res.set_content(
+          "<data><p>" + http_.hostPort() + "</p><nu>" + http_.hostPort() + "</nu></data>",
+          "text/xml");
     });
-    http_.server().Get("/10001/16",
-                       [albumList](const httplib::Request&, httplib::Response& res) {
-                         res.set_content(albumList, "text/xml");
-                       });
+    http_.server().Get("/10001/16", [albumList](const httplib::Request&, httplib::Response& res) {
+      res.set_content(albumList, "text/xml");
+    });
     http_.start();
   }
   std::string hostPort() const { return http_.hostPort(); }

@@ -247,8 +247,8 @@ TEST(PhotoListTest, EachPhotoKeepsTheTitleOfItsOwnElement) {
   for (const Order& order : orders) {
     for (bool upper : {false, true}) {
       for (const Root& root : roots) {
-        std::string answer = "<?xml version=\"1.0\" encoding=\"gbk\"?>\n" +
-                             std::string(root.open) + "\n<picnum>4</picnum>\n";
+        std::string answer = "<?xml version=\"1.0\" encoding=\"gbk\"?>\n" + std::string(root.open) +
+                             "\n<picnum>4</picnum>\n";
         for (size_t k = 0; k < titles.size(); ++k) {
           std::string e = "<pic>\n";
           for (const char* f = order.fields; *f; ++f) {
@@ -260,8 +260,8 @@ TEST(PhotoListTest, EachPhotoKeepsTheTitleOfItsOwnElement) {
           }
           e += "<width>640</width>\n</pic>\n";
           if (upper) {  // tags in upper case, texts as they are
-            for (const char* tag : {"pic>", "modifytime>", "name>", "origin>", "origin_url>",
-                                    "width>"}) {
+            for (const char* tag :
+                 {"pic>", "modifytime>", "name>", "origin>", "origin_url>", "width>"}) {
               std::string up = Lower(tag);
               for (char& c : up) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
               for (size_t at = e.find(tag); at != std::string::npos; at = e.find(tag, at + 1))
@@ -273,10 +273,11 @@ TEST(PhotoListTest, EachPhotoKeepsTheTitleOfItsOwnElement) {
         answer += std::string(root.close) + "\n";
         const std::string what = std::string(order.name) + (upper ? ", upper case" : "") +
                                  ", root " + (*root.open ? root.open : "none");
-        std::vector<Photo> expected = {{order.readable ? "山 1" : "", "http://p/1", order.readable},
-                                       {"", "http://p/2", false},
-                                       {"", "http://p/3", false},
-                                       {order.readable ? "海 4" : "", "http://p/4", order.readable}};
+        std::vector<Photo> expected = {
+            {order.readable ? "山 1" : "", "http://p/1", order.readable},
+            {"", "http://p/2", false},
+            {"", "http://p/3", false},
+            {order.readable ? "海 4" : "", "http://p/4", order.readable}};
         for (Photo& p : expected) p.title = Utf8ToLocal(p.title);
         for (size_t piece : {size_t{5}, size_t{64}, answer.size() + 1})
           EXPECT_EQ(Read(answer, piece), expected) << what << ", pieces of " << piece;
