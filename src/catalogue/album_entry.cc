@@ -41,6 +41,12 @@ std::vector<AlbumEntry> ParseAlbumList(const std::string& albumList) {
   return entries;
 }
 
+bool HasAlbumListRoot(const std::string& albumList) {
+  PatternMatcher matcher;
+  matcher.create(R"(<data[\s/>])");
+  return matcher.execute(albumList) > 0;
+}
+
 std::string AlbumTypeText(const std::string& privacy) {
   static const std::string kPublic = LocalText("公开");
   static const std::string kEncrypted = LocalText("加密");

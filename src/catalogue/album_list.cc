@@ -58,7 +58,7 @@ void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
       problem.empty() ? FetchText(web, address, referer, "album list", &problem) : std::string();
   // An account without albums still answers a document; anything else is
   // no album list.
-  if (problem.empty() && albumList.find("<data>") == std::string::npos)
+  if (problem.empty() && !HasAlbumListRoot(albumList))
     problem = "the album list answer is no album list";
 
   // A list that did not come whole is not shown as if it were all albums.

@@ -1,7 +1,8 @@
 // The two photo-list patterns: addresses from origin_url, titles from a name
 // element between modifytime and origin. The answer is decoded to UTF-8
-// once, piece by piece, and both patterns run over the same decoded text;
-// only the text still looked at is kept.
+// once, piece by piece; the address pattern runs over the whole decoded
+// text, the title pattern inside each photo's element, which a light read
+// of the tags finds. Only the text still looked at is kept.
 #include "download/photo_list.h"
 
 #include <algorithm>
@@ -25,6 +26,13 @@ constexpr size_t kPiece = 64 * 1024;
 // least this long and half of what is held.
 constexpr size_t kDropAtLeast = 16 * 1024;
 
+// An end tag closes the open element of its name among the innermost ones
+// only; one that matches none of them is passed over.
+constexpr size_t kEndTagReach = 64;
+
+// Long enough to tell "<![CDATA[" from other constructs at a piece's end.
+constexpr size_t kLongestOpening = 9;
+
 std::string Group(std::string_view text, size_t base, const StreamPattern::Match& m) {
   if (m.groupStart == kUnsetOffset) return std::string();
   return std::string(text.substr(m.groupStart - base, m.groupEnd - m.groupStart));
@@ -32,12 +40,35 @@ std::string Group(std::string_view text, size_t base, const StreamPattern::Match
 
 size_t Before(size_t position, size_t keep) { return position > keep ? position - keep : 0; }
 
+bool EndsName(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '/' || c == '>';
+}
+
+bool StartsName(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || u >= 0x80;
+}
+
+std::string LowerName(std::string_view tag) {
+  std::string name;
+  for (char c : tag) {
+    if (EndsName(c)) break;
+    name += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return name;
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
 }  // namespace
 
 PhotoListReader::PhotoListReader(std::function<void(PhotoEntry)> onPhoto)
     : onPhoto_(std::move(onPhoto)) {
   addresses_.create(kAddressPattern);
   titles_.create(kTitlePattern);
+  open_.emplace_back();  // the answer itself holds what no element holds
 }
 
 void PhotoListReader::add(std::string_view piece) {
@@ -46,36 +77,18 @@ void PhotoListReader::add(std::string_view piece) {
   undecoded_.append(piece);
   if (cut > 0) decode(undecoded_.size() - piece.size() + cut);
   match(false);
-  pairReady(false);
   drop();
 }
 
 void PhotoListReader::finish() {
   decode(undecoded_.size());
   match(true);
-  pairReady(true);
-  // As many titles as addresses: the k-th title goes with the k-th address.
-  // Otherwise each address takes the title of its own element: the text
-  // after the previous address up to the end of this one. A title that
-  // cannot be read (a line break in it, say) then costs only its own photo.
-  const bool inOrder = titlesFound_ == addressesFound_;
-  for (Waiting& photo : waiting_) {
-    if (inOrder) {
-      hand(photo.inOrder.value_or(std::string()), photo.address, true);
-    } else {
-      hand(photo.inElement.value_or(std::string()), photo.address, photo.inElement.has_value());
-    }
+  const size_t end = base_ + text_.size();
+  while (!addressQueue_.empty()) {
+    attach(std::move(addressQueue_.front()));
+    addressQueue_.pop_front();
   }
-  waiting_.clear();
-  if (inOrder) return;
-  // Then the titles after the last address, which have none.
-  StreamPattern tail;
-  tail.create(kTitlePattern);
-  const std::string_view rest = std::string_view(text_).substr(elementStart_ - base_);
-  StreamPattern::Match m;
-  while (tail.next(rest, 0, true, &m) == StreamPattern::Found::kMatch) {
-    hand(Group(rest, 0, m), std::string_view(), true);
-  }
+  while (!open_.empty()) close(end);
 }
 
 void PhotoListReader::decode(size_t cut) {
@@ -84,52 +97,144 @@ void PhotoListReader::decode(size_t cut) {
 }
 
 void PhotoListReader::match(bool ended) {
-  collect(addresses_, ended, &addressQueue_, &addressesFound_);
-  collect(titles_, ended, &titleQueue_, &titlesFound_);
+  StreamPattern::Match m;
+  while (addresses_.next(text_, base_, ended, &m) == StreamPattern::Found::kMatch) {
+    addressQueue_.push_back({m.start, m.end, Group(text_, base_, m)});
+    ++addressesFound_;
+  }
+  scan(ended);
 }
 
-void PhotoListReader::collect(StreamPattern& pattern, bool ended, std::deque<Capture>* into,
-                              size_t* found) {
-  StreamPattern::Match m;
-  while (pattern.next(text_, base_, ended, &m) == StreamPattern::Found::kMatch) {
-    into->push_back({m.start, m.end, Group(text_, base_, m)});
-    ++*found;
+// Reads the tags up to where the address pattern has decided, so that each
+// address is given to the element open where it starts.
+void PhotoListReader::scan(bool ended) {
+  const size_t end = base_ + text_.size();
+  const size_t limit = ended ? end : std::min(end, addresses_.position());
+  while (true) {
+    const size_t lt = text_.find('<', scanned_ - base_);
+    const size_t p = lt == std::string::npos ? end : base_ + lt;
+    if (p >= limit) {
+      scanned_ = std::min(p, end);
+      return;
+    }
+    while (!addressQueue_.empty() && addressQueue_.front().start <= p) {
+      attach(std::move(addressQueue_.front()));
+      addressQueue_.pop_front();
+    }
+    const std::string_view tag = std::string_view(text_).substr(p - base_);
+    if (!ended && (tag.size() < 2 || (tag[1] == '!' && tag.size() < kLongestOpening))) {
+      scanned_ = p;
+      return;
+    }
+    std::string_view opening;
+    std::string_view closing = ">";
+    if (StartsWith(tag, "<![CDATA[")) {
+      opening = "<![CDATA[";
+      closing = "]]>";
+    } else if (StartsWith(tag, "<!--")) {
+      opening = "<!--";
+      closing = "-->";
+    } else if (StartsWith(tag, "<?")) {
+      opening = "<?";
+      closing = "?>";
+    } else if (StartsWith(tag, "<!") || StartsWith(tag, "</")) {
+      opening = tag.substr(0, 2);
+    } else if (tag.size() > 1 && StartsName(tag[1])) {
+      opening = "<";
+    } else {
+      scanned_ = p + 1;  // a '<' that starts no tag
+      continue;
+    }
+    // Where the search for the closing text goes on when the last piece cut it.
+    const size_t from = std::max(p + opening.size(), waitFrom_);
+    const size_t found = text_.find(closing, from - base_);
+    if (found == std::string::npos) {
+      if (ended) {
+        scanned_ = end;  // a construct the answer never closes
+        return;
+      }
+      waitFrom_ = std::max(p + opening.size(), end - std::min(end, closing.size() - 1));
+      scanned_ = p;
+      return;
+    }
+    waitFrom_ = 0;
+    const size_t after = base_ + found + closing.size();
+    if (opening == "</") {
+      const std::string name = LowerName(tag.substr(2));
+      for (size_t i = open_.size() - 1, reach = 0; i > 0 && reach < kEndTagReach; --i, ++reach) {
+        if (open_[i].name != name) continue;
+        while (open_.size() > i + 1) close(p);  // left open inside it
+        close(after);
+        break;
+      }
+    } else if (opening == "<") {
+      const std::string name = LowerName(tag.substr(1));
+      if (name == "modifytime" || name == "origin_url") {
+        Open& holder = open_.back();
+        if (holder.fieldsFrom == kNone) holder.fieldsFrom = p;
+      }
+      if (text_[found - 1] != '/') {
+        open_.emplace_back();
+        open_.back().name = name;
+      }
+    }
+    scanned_ = after;
   }
 }
 
-// Pairs each address with the title of the same rank once both are known
-// (or no more titles can come), and with the first title of its own
-// element. When the two agree, both ways of pairing give this photo, and it
-// is handed on now, unless one before it waits.
-void PhotoListReader::pairReady(bool titlesEnded) {
-  while (!addressQueue_.empty()) {
-    if (titleQueue_.empty() && !titlesEnded) return;
-    Capture& address = addressQueue_.front();
-    const Capture* title = titleQueue_.empty() ? nullptr : &titleQueue_.front();
-    // While every photo before is in step, a title of this rank inside this
-    // element is also the element's first title.
-    const bool inStep = waiting_.empty() && title != nullptr && title->start >= elementStart_ &&
-                        title->end <= address.end;
-    std::optional<std::string> own;
-    if (inStep) {
-      own = title->text;
-    } else {
-      own = firstTitle(elementStart_, address.end);
+// The element open where the address starts holds it. When it already
+// holds one, that one's part of the element ends here.
+void PhotoListReader::attach(Capture address) {
+  Open& holder = open_.back();
+  if (holder.fieldsFrom == kNone) holder.fieldsFrom = address.start;
+  if (holder.pending) {
+    const size_t to = holder.pending->end;
+    Capture earlier = std::move(*holder.pending);
+    std::optional<std::string> title;
+    if (!holder.holdsPhotoElements) title = firstTitle(holder.partFrom, to);
+    if (title) ++titlesFound_;
+    hand(title.value_or(std::string()), earlier.text, title.has_value());
+    holder.partFrom = std::max(holder.partFrom, to);
+  } else {
+    holder.partFrom = holder.fieldsFrom;
+  }
+  holder.pending = std::move(address);
+  holder.hadAddress = true;
+}
+
+void PhotoListReader::close(size_t end) {
+  Open element = std::move(open_.back());
+  open_.pop_back();
+  if (element.pending) {
+    std::optional<std::string> title;
+    if (!element.holdsPhotoElements) title = firstTitle(element.partFrom, end);
+    if (title) ++titlesFound_;
+    hand(title.value_or(std::string()), element.pending->text, title.has_value());
+  } else if (!element.hadAddress && !element.holdsPhotoElements && element.fieldsFrom != kNone &&
+             element.fieldsFrom < end) {
+    // Titles of an element without an address: photos without one.
+    const std::string_view text =
+        std::string_view(text_).substr(element.fieldsFrom - base_, end - element.fieldsFrom);
+    StreamPattern titles;
+    titles.create(kTitlePattern);
+    StreamPattern::Match m;
+    while (titles.next(text, 0, true, &m) == StreamPattern::Found::kMatch) {
+      ++titlesFound_;
+      hand(Group(text, 0, m), std::string_view(), true);
     }
-    if (waiting_.empty() && title != nullptr && own == title->text) {
-      hand(title->text, address.text, true);
-    } else {
-      std::optional<std::string> inOrder;
-      if (title != nullptr) inOrder = title->text;
-      waiting_.push_back({std::move(address.text), std::move(inOrder), std::move(own)});
-    }
-    elementStart_ = address.end;
-    addressQueue_.pop_front();
-    if (title != nullptr) titleQueue_.pop_front();
+  }
+  if (open_.empty()) return;
+  Open& parent = open_.back();
+  if (element.fieldsFrom != kNone || element.holdsPhotoElements) {
+    // Photos of their own: the parent lends them no title, and its text
+    // before is looked at no more unless an address of its own comes.
+    parent.holdsPhotoElements = true;
+    if (!parent.hadAddress) parent.fieldsFrom = kNone;
   }
 }
 
 std::optional<std::string> PhotoListReader::firstTitle(size_t from, size_t to) const {
+  if (to <= from) return std::nullopt;
   const std::string_view element = std::string_view(text_).substr(from - base_, to - from);
   StreamPattern::Match m;
   if (!titles_.first(element, &m)) return std::nullopt;
@@ -137,8 +242,12 @@ std::optional<std::string> PhotoListReader::firstTitle(size_t from, size_t to) c
 }
 
 void PhotoListReader::drop() {
-  size_t keep = std::min({elementStart_, Before(addresses_.position(), addresses_.keepBefore()),
-                          Before(titles_.position(), titles_.keepBefore())});
+  size_t keep = std::min(scanned_, Before(addresses_.position(), addresses_.keepBefore()));
+  for (const Open& element : open_) {
+    if (element.holdsPhotoElements) continue;
+    if (element.pending) keep = std::min(keep, element.partFrom);
+    if (element.fieldsFrom != kNone) keep = std::min(keep, element.fieldsFrom);
+  }
   if (keep <= base_) return;
   while (keep > base_ && (static_cast<unsigned char>(text_[keep - base_]) & 0xC0) == 0x80) --keep;
   const size_t unused = keep - base_;

@@ -17,17 +17,17 @@ namespace qz {
 struct PhotoEntry {
   std::string title;
   std::string address;
-  bool titled = true;  // false: the element holds no title the pattern reads
-  std::string key{};   // the photo's key where the list names one (lloc)
+  bool titled = true;    // false: the element holds no title the pattern reads
+  std::string key{};     // the photo's key where the list names one (lloc)
   bool reduced = false;  // the address is a smaller form: the largest one is not known
 };
 
 struct PhotoList {
-  size_t titleCount = 0;    // matches of the title pattern
-  size_t addressCount = 0;  // matches of the address pattern; may differ
-  /// The photos: when both counts agree, the k-th title with the k-th
-  /// address; otherwise one per address, each with the title of its own
-  /// element, then titles that have no address at all.
+  size_t titleCount = 0;    // titles read, each from its own photo's element
+  size_t addressCount = 0;  // matches of the address pattern: one photo each
+  /// The photos, each address with the title of the element that holds it,
+  /// in list order; then, where they come, titles of elements that hold no
+  /// address, with an empty address.
   std::vector<PhotoEntry> photos;
 };
 
@@ -35,11 +35,14 @@ struct PhotoList {
 PhotoList ParsePhotoList(const std::string& answer);
 
 /// Reads a photo-list answer piece by piece and hands on each photo, in
-/// list order, as soon as no later text can change it: as long as every
-/// element holds its own title, a photo is handed on once its element is
-/// read; from the first one that does not, the rest wait for the end of the
-/// answer, when the two counts decide how titles pair. The photos handed on
-/// are those of ParsePhotoList.
+/// list order, as soon as its element is read. A photo's element is the
+/// innermost element around its origin_url; its title is the first match
+/// of the title pattern inside that element, wherever origin and origin_url
+/// stand in it, and a title the pattern cannot read there leaves the photo
+/// untitled. An element holding several addresses (a list without one
+/// element per photo) is cut after each of them. An element that holds a
+/// title but no address gives photos without an address; an element that
+/// holds photo elements of its own lends none of their titles.
 class PhotoListReader {
  public:
   explicit PhotoListReader(std::function<void(PhotoEntry)> onPhoto);
@@ -56,34 +59,39 @@ class PhotoListReader {
     size_t end = 0;
     std::string text;  // group 1, UTF-8
   };
-  /// A photo whose title depends on how the whole list pairs.
-  struct Waiting {
-    std::string address;
-    std::optional<std::string> inOrder;  // the title of the same rank
-    std::optional<std::string> inElement;
+  /// An element still open, as far as its photos go.
+  struct Open {
+    std::string name;                // lower case; empty for the answer itself
+    size_t fieldsFrom = kNone;       // its first modifytime or origin_url tag
+    size_t partFrom = kNone;         // where the text of its pending photo starts
+    std::optional<Capture> pending;  // its last address, waiting for its title
+    bool hadAddress = false;
+    bool holdsPhotoElements = false;  // an element inside it has photo fields
   };
+  static constexpr size_t kNone = static_cast<size_t>(-1);
 
   /// Decodes the first cut bytes of undecoded_ onto text_.
   void decode(size_t cut);
   void match(bool ended);
-  void collect(StreamPattern& pattern, bool ended, std::deque<Capture>* into, size_t* found);
-  void pairReady(bool titlesEnded);
+  void scan(bool ended);
+  void attach(Capture address);
+  void close(size_t end);
   std::optional<std::string> firstTitle(size_t from, size_t to) const;
   void drop();
   void hand(std::string_view title, std::string_view address, bool titled);
 
   std::function<void(PhotoEntry)> onPhoto_;
   StreamPattern addresses_;
-  StreamPattern titles_;
+  StreamPattern titles_;   // only for first(): searches inside one element
   std::string undecoded_;  // local bytes after the last safe cut
   std::string text_;       // the answer in UTF-8 from offset base_ on
   size_t base_ = 0;
   std::deque<Capture> addressQueue_;
-  std::deque<Capture> titleQueue_;
+  std::vector<Open> open_;  // open_[0] is the answer itself
+  size_t scanned_ = 0;      // tags before this offset are read
+  size_t waitFrom_ = 0;     // where the search for the end of a cut construct goes on
   size_t addressesFound_ = 0;
   size_t titlesFound_ = 0;
-  size_t elementStart_ = 0;       // where the element of the next photo starts
-  std::vector<Waiting> waiting_;  // from the first photo that is not self-contained
 };
 
 }  // namespace qz

@@ -56,5 +56,37 @@ TEST(ParseAlbumList, RowsFollowThePrivacyMatches) {
   EXPECT_EQ(entries[1].id, "y");
 }
 
+// The root tells an album list from another answer, in any letter case and
+// with attributes; the albums inside are read the same under each root.
+TEST(ParseAlbumList, RootsInAnyCaseAndWithAttributes) {
+  struct Root {
+    const char* open;
+    bool root;
+  };
+  const std::vector<Root> roots = {
+      {"<data>", true},           {"<DATA>", true},  {"<Data code=\"0\">", true},
+      {"<data\ncode='0'>", true}, {"<data/>", true}, {"", false},
+      {"<database>", false},      {"<dat>", false},  {"<html><body>", false},
+  };
+  const std::string albums =
+      "<ALBUM><NAME><![CDATA[Up ]]></NAME><Priv>1</Priv><DESC><![CDATA[d ]]></DESC>"
+      "<Total>3</Total><ID>a1</ID></ALBUM>\n" +
+      Album("b", "2", "", "0", "a2");
+  for (const Root& r : roots) {
+    const std::string answer = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n" + std::string(r.open) +
+                               "\n" + albums + "</data>\n";
+    EXPECT_EQ(HasAlbumListRoot(answer), r.root) << r.open;
+    std::vector<AlbumEntry> entries = ParseAlbumList(answer);
+    ASSERT_EQ(entries.size(), 2u) << r.open;
+    EXPECT_EQ(entries[0].name, "Up") << r.open;
+    EXPECT_EQ(entries[0].privacy, "1") << r.open;
+    EXPECT_EQ(entries[0].description, "d") << r.open;
+    EXPECT_EQ(entries[0].photoCount, "3") << r.open;
+    EXPECT_EQ(entries[0].id, "a1") << r.open;
+    EXPECT_EQ(entries[1].id, "a2") << r.open;
+  }
+  EXPECT_FALSE(HasAlbumListRoot("<data"));  // cut inside the start tag
+}
+
 }  // namespace
 }  // namespace qz

@@ -120,6 +120,71 @@ TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
 }
 
+/// Routes to itself and answers the album list the test chooses.
+class AlbumListServer {
+ public:
+  explicit AlbumListServer(std::string albumList) {
+    http_.server().Get("/GetRoute", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_content(
+          "<data><p>" + http_.hostPort() + "</p><nu>" + http_.hostPort() + "</nu></data>",
+          "text/xml");
+    });
+    http_.server().Get("/10001/16", [albumList](const httplib::Request&, httplib::Response& res) {
+      res.set_content(albumList, "text/xml");
+    });
+    http_.start();
+  }
+  std::string hostPort() const { return http_.hostPort(); }
+
+ private:
+  HttpTestServer http_;
+};
+
+// The root of the album list in any letter case, with attributes or none:
+// the albums are shown; an answer without the root is no album list.
+TEST(AlbumListRoots, RootInAnyCaseShowsTheAlbums) {
+  struct Case {
+    const char* open;
+    const char* close;
+    bool shown;
+  };
+  const std::vector<Case> cases = {
+      {"<data>", "</data>", true},
+      {"<DATA>", "</DATA>", true},
+      {"<Data code=\"0\">", "</Data>", true},
+      {"", "", false},
+  };
+  const std::string albums =
+      "<album><name><![CDATA[a ]]></name><priv>1</priv><desc><![CDATA[ ]]></desc>"
+      "<total>2</total><id>x1</id></album>\n"
+      "<ALBUM><NAME><![CDATA[B ]]></NAME><PRIV>2</PRIV><DESC><![CDATA[d ]]></DESC>"
+      "<TOTAL>5</TOTAL><ID>x2</ID></ALBUM>\n";
+  for (const Case& c : cases) {
+    RecordingFrontEnd ui;
+    AlbumListServer server("<?xml version=\"1.0\" encoding=\"GBK\"?>\n" + std::string(c.open) +
+                           "\n" + albums + c.close + "\n");
+    ui.engine.web().setServiceOverride(server.hostPort());
+    ui.window.setEditText(kFriendNumberField, "10001");
+    ui.listAlbums();
+    if (!c.shown) {
+      EXPECT_EQ(ui.table.rowCount(), 0) << "no root";
+      EXPECT_EQ(ui.engine.catalogue().problem(), "the album list answer is no album list");
+      EXPECT_EQ(ui.window.messages(),
+                std::vector<std::string>{"信息|相册列表没有完整获取,请稍后重试."});
+      continue;
+    }
+    EXPECT_EQ(ui.engine.catalogue().problem(), "") << c.open;
+    ASSERT_EQ(ui.table.rowCount(), 2) << c.open;
+    EXPECT_EQ(ui.table.cell(0, 0), "a") << c.open;
+    EXPECT_EQ(ui.table.cell(0, 1), "公开") << c.open;
+    EXPECT_EQ(ui.table.cell(1, 0), "B") << c.open;
+    EXPECT_EQ(ui.table.cell(1, 1), "加密") << c.open;
+    EXPECT_EQ(ui.table.cell(1, 2), "d") << c.open;
+    EXPECT_EQ(ui.table.cell(1, 3), "5") << c.open;
+    EXPECT_EQ(ui.table.cell(1, 4), "x2") << c.open;
+  }
+}
+
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
