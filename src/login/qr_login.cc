@@ -18,6 +18,8 @@ namespace {
 
 constexpr char kAppId[] = "549000912";
 constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
+// The page the QZone login frame names as its proxy_url.
+constexpr char kProxyPage[] = "https://qzs.qq.com/qzone/v6/portal/proxy.html";
 constexpr int kQrTimeoutMs = 20000;
 
 using Clock = std::chrono::steady_clock;
@@ -140,7 +142,8 @@ QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTi
   std::string ignored;
   Get(session,
       std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
-          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
+          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage) +
+          "&proxy_url=" + PercentEncoded(kProxyPage),
       &ignored);
   const std::string loginSig = CookieValue(session, "pt_login_sig", "ptlogin2.qq.com");
 

@@ -76,7 +76,13 @@ class RedirectingLoginService {
       seen_.push_back(req.path + " " + req.get_header_value("Host") + " " +
                       req.get_header_value("Cookie"));
     });
-    s.Get("/cgi-bin/xlogin", [](const httplib::Request&, httplib::Response& res) {
+    s.Get("/cgi-bin/xlogin", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const char* name : {"appid", "daid", "s_url", "proxy_url"}) {
+          if (!req.get_param_value(name).empty()) xloginParams_ += std::string(name) + " ";
+        }
+      }
       res.set_header("Set-Cookie", "pt_login_sig=SIG; Path=/; Domain=ptlogin2.qq.com");
       res.set_content("<html></html>", "text/html");
     });
@@ -105,11 +111,16 @@ class RedirectingLoginService {
     std::lock_guard<std::mutex> lock(mutex_);
     return seen_;
   }
+  std::string xloginParams() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return xloginParams_;
+  }
 
  private:
   HttpTestServer server_;
   std::mutex mutex_;
   std::vector<std::string> seen_;
+  std::string xloginParams_;  // the fact sheet's xlogin parameters it got
 };
 
 TEST(QrLoginRedirect, CheckSigRedirectElsewhereIsNotFollowed) {
@@ -144,6 +155,7 @@ TEST(QrLoginRedirect, CheckSigRedirectElsewhereIsNotFollowed) {
     EXPECT_EQ(seen[2].rfind("/ptqrlogin ssl.ptlogin2.qq.com", 0), 0u) << seen[2];
     EXPECT_NE(seen[2].find("qrsig=QRSIG"), std::string::npos) << seen[2];
     EXPECT_EQ(seen[3].rfind("/check_sig ptlogin2.qzone.qq.com", 0), 0u) << seen[3];
+    EXPECT_EQ(service.xloginParams(), "appid daid s_url proxy_url ");
   }
   EXPECT_EQ(visits, 0);
 }
