@@ -70,11 +70,12 @@ class RedirectingLoginService {
  public:
   explicit RedirectingLoginService(const std::string& location) {
     httplib::Server& s = server_.server();
-    s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
-      if (req.path.empty()) return;  // the server's own warm-up
+    // Recorded before the answer goes out, so that it is seen once answered.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
       std::lock_guard<std::mutex> lock(mutex_);
       seen_.push_back(req.path + " " + req.get_header_value("Host") + " " +
                       req.get_header_value("Cookie"));
+      return httplib::Server::HandlerResponse::Unhandled;
     });
     s.Get("/cgi-bin/xlogin", [this](const httplib::Request& req, httplib::Response& res) {
       {
