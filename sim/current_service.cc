@@ -224,7 +224,8 @@ void CurrentService::checkSig(const httplib::Request& req, httplib::Response& re
   // redirect goes to the success page, another host.
   for (const auto& [name, value] : issueSession(uin)) {
     const bool qzone = name == "p_uin" || name == "p_skey" || name == "pt4_token";
-    res.set_header("Set-Cookie", CookieLine(req, name + "=" + value, qzone ? "qzone.qq.com" : "qq.com"));
+    res.set_header("Set-Cookie",
+                   CookieLine(req, name + "=" + value, qzone ? "qzone.qq.com" : "qq.com"));
   }
   res.set_redirect(kSuccessPage, 302);
 }

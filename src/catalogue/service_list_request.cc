@@ -35,8 +35,8 @@ std::string CodeReason(int code) {
 ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
   catalogue.pacer().waitForTurn();
   WebSession& web = catalogue.web();
-  FetchOutcome fetched = FetchWithRetry(web, url, nullptr,
-                                        ServiceReferer(web.serviceSession().uin));
+  FetchOutcome fetched =
+      FetchWithRetry(web, url, nullptr, ServiceReferer(web.serviceSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);

@@ -28,9 +28,9 @@ struct ServiceAnswer {
   int dropped = 0;      // damaged entries of the arrayKey array left out
 };
 
-/// GETs url (a real service address) with the viewer's Referer. arrayKey names the array whose damaged entries may be
-/// dropped, or is null.
-/// Paced by the catalogue's pacer; a rate-limit wait is shown in its events.
+/// GETs url (a real service address) with the viewer's Referer. arrayKey names the array whose
+/// damaged entries may be dropped, or is null. Paced by the catalogue's pacer; a rate-limit wait is
+/// shown in its events.
 ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey);
 
 /// The Referer of today's service for the viewer uin, under --service too.

@@ -92,15 +92,16 @@ class RedirectingLoginService {
       res.set_content("\x89PNG code", "image/png");
     });
     s.Get("/ptqrlogin", [](const httplib::Request&, httplib::Response& res) {
-      res.set_content("ptuiCB('0','0','https://ptlogin2.qzone.qq.com/check_sig?ptsigx=S','0',"
-                      "'登录成功！', 'nick')",
-                      "application/javascript");
+      res.set_content(
+          "ptuiCB('0','0','https://ptlogin2.qzone.qq.com/check_sig?ptsigx=S','0',"
+          "'登录成功！', 'nick')",
+          "application/javascript");
     });
     s.Get("/check_sig", [location](const httplib::Request&, httplib::Response& res) {
-      for (const char* cookie : {"uin=o0010002; Path=/; Domain=qq.com",
-                                 "skey=@k; Path=/; Domain=qq.com",
-                                 "p_uin=o0010002; Path=/; Domain=qzone.qq.com",
-                                 "p_skey=PSKEY; Path=/; Domain=qzone.qq.com"}) {
+      for (const char* cookie :
+           {"uin=o0010002; Path=/; Domain=qq.com", "skey=@k; Path=/; Domain=qq.com",
+            "p_uin=o0010002; Path=/; Domain=qzone.qq.com",
+            "p_skey=PSKEY; Path=/; Domain=qzone.qq.com"}) {
         res.set_header("Set-Cookie", cookie);
       }
       res.set_redirect(location, 302);

@@ -56,15 +56,15 @@ TEST(EndpointsTest, ServiceHostsAreRoutedToTheOverride) {
     uint16_t port;
     bool explicitPort;
   } cases[] = {
-      {"127.0.0.1:5555", "https://user.qzone.qq.com/proxy/x?a=1", "user.qzone.qq.com::127.0.0.1:5555",
-       "http", 80, false},
-      {"127.0.0.1:5555", "http://b12.photo.store.qq.com/psb?/a", "b12.photo.store.qq.com::127.0.0.1:5555",
-       "http", 80, false},
+      {"127.0.0.1:5555", "https://user.qzone.qq.com/proxy/x?a=1",
+       "user.qzone.qq.com::127.0.0.1:5555", "http", 80, false},
+      {"127.0.0.1:5555", "http://b12.photo.store.qq.com/psb?/a",
+       "b12.photo.store.qq.com::127.0.0.1:5555", "http", 80, false},
       {"127.0.0.1:5555", "https://QQ.COM/", "QQ.COM::127.0.0.1:5555", "http", 80, false},
       {"127.0.0.1:5555", "https://ssl.ptlogin2.qq.com:443/x", "ssl.ptlogin2.qq.com::127.0.0.1:5555",
        "http", 80, false},
-      {"127.0.0.1:5555", "https://r.photo.store.qq.com:8443/x", "r.photo.store.qq.com::127.0.0.1:5555",
-       "http", 8443, true},
+      {"127.0.0.1:5555", "https://r.photo.store.qq.com:8443/x",
+       "r.photo.store.qq.com::127.0.0.1:5555", "http", 8443, true},
       {"sim.local", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::sim.local:", "http", 80, false},
       {"[::1]", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::[::1]:", "http", 80, false},
       {"[::1]:81", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::[::1]:81", "http", 80, false},

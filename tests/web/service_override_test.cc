@@ -34,14 +34,16 @@ bool ServiceAnswers(int fd, const std::string& request) {
   std::string extra;
   int status = 200;
   if (target.find("/set") != std::string::npos) {
-    extra = "Set-Cookie: uin=o01; Path=/; Domain=qq.com\r\n"
-            "Set-Cookie: p_skey=P; Path=/; Domain=qzone.qq.com\r\n";
+    extra =
+        "Set-Cookie: uin=o01; Path=/; Domain=qq.com\r\n"
+        "Set-Cookie: p_skey=P; Path=/; Domain=qzone.qq.com\r\n";
   } else if (target.find("/moved") != std::string::npos) {
     status = 302;
     extra = "Location: https://h5.qzone.qq.com/landed\r\n";
   } else if (target.find("/elsewhere/") != std::string::npos) {
     status = 302;
-    extra = "Location: http://127.0.0.1:" + target.substr(target.rfind('/') + 1) + "/success\r\n"
+    extra = "Location: http://127.0.0.1:" + target.substr(target.rfind('/') + 1) +
+            "/success\r\n"
             "Set-Cookie: skey=S; Path=/; Domain=qq.com\r\n";
   }
   RawServer::WriteAll(fd, RawServer::Answer(status, "answer", extra));
@@ -125,7 +127,8 @@ TEST(ServiceOverrideTest, AProxyGetsAbsoluteAddressesOfTheRealHosts) {
             "GET http://user.qzone.qq.com/proxy/list?x=1 HTTP/1.1");
   EXPECT_EQ(HeaderLines(proxy.requests()[0], "Host"),
             std::vector<std::string>{"Host: user.qzone.qq.com"});
-  EXPECT_EQ(RequestLine(proxy.requests()[1]), "GET http://b1.photo.store.qq.com:8080/psb?/p HTTP/1.1");
+  EXPECT_EQ(RequestLine(proxy.requests()[1]),
+            "GET http://b1.photo.store.qq.com:8080/psb?/p HTTP/1.1");
   EXPECT_EQ(HeaderLines(proxy.requests()[1], "Host"),
             std::vector<std::string>{"Host: b1.photo.store.qq.com:8080"});
 }
