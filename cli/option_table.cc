@@ -26,7 +26,7 @@ constexpr OptionSpec kOptions[] = {
     {"login", 0, "QQ", nullptr, "log in first (password from QZALBUM_PASSWORD or the terminal)",
      kForHeadless},
     {"service", 0, "HOST[:PORT]", nullptr,
-     "send every request of the service to HOST (or QZALBUM_SERVICE)", kForAll},
+     "connect to HOST for the service's hosts, over plain HTTP (or QZALBUM_SERVICE)", kForAll},
     {"api", 0, "current|classic", "current|classic",
      "dialect of the service (default current, or QZALBUM_API)", kForAll},
     {"cookies", 0, "FILE", nullptr,

@@ -17,6 +17,24 @@ constexpr char kJsonType[] = "application/json; charset=utf-8";
 constexpr char kScriptType[] = "application/javascript; charset=utf-8";
 constexpr char kListPrefix[] = "/proxy/domain/photo.qzone.qq.com/fcgi-bin/";
 constexpr char kSmallPrefix[] = "/small/";
+// The service's hosts the lists name; a client reaches them through its
+// --service override, and this server answers by path whatever the host.
+constexpr char kPhotoHost[] = "http://b1.photo.store.qq.com";
+constexpr char kSmallHost[] = "http://r.photo.store.qq.com";
+constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
+
+// A Set-Cookie value with Domain=domain, as the service sends it, when the
+// request was made to a host of that domain (a client that asked for
+// 127.0.0.1 gets a cookie of that host).
+std::string CookieLine(const httplib::Request& req, const std::string& nameValue,
+                       const std::string& domain) {
+  std::string host = req.get_header_value("Host");
+  host = host.substr(0, host.find(':'));
+  const bool inDomain = host == domain || (host.size() > domain.size() &&
+                                           host.compare(host.size() - domain.size() - 1,
+                                                        std::string::npos, "." + domain) == 0);
+  return nameValue + "; Path=/" + (inDomain ? "; Domain=" + domain : "");
+}
 
 int NumberParam(const httplib::Request& req, const char* name, int fallback) {
   const std::string text = req.get_param_value(name);
@@ -76,12 +94,10 @@ CurrentService::CurrentService(const SimOptions& options,
                                std::mutex& mutex, SimStats& stats)
     : opt_(options), accounts_(accounts), mutex_(mutex), stats_(stats) {}
 
-void CurrentService::setHost(const std::string& hostPort) { host_ = hostPort; }
-
 bool CurrentService::serve(const httplib::Request& req, httplib::Response& res) {
   const std::string& path = req.path;
-  if (path == "/cgi-bin/xlogin") return xlogin(res), true;
-  if (path == "/ptqrshow") return qrShow(res), true;
+  if (path == "/cgi-bin/xlogin") return xlogin(req, res), true;
+  if (path == "/ptqrshow") return qrShow(req, res), true;
   if (path == "/ptqrlogin") return qrLogin(req, res), true;
   if (path == "/check_sig") return checkSig(req, res), true;
   if (path == "/qzone/v5/loginsucc.html") {
@@ -104,17 +120,17 @@ std::string CurrentService::nextToken() {
   return std::to_string(Mix(opt_.seed * 977 + ++serial_));
 }
 
-void CurrentService::xlogin(httplib::Response& res) {
+void CurrentService::xlogin(const httplib::Request& req, httplib::Response& res) {
   std::string sig;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     sig = nextToken();
   }
-  res.set_header("Set-Cookie", "pt_login_sig=" + sig + "; Path=/");
+  res.set_header("Set-Cookie", CookieLine(req, "pt_login_sig=" + sig, "ptlogin2.qq.com"));
   res.set_content("<html><body>xlogin</body></html>", "text/html; charset=utf-8");
 }
 
-void CurrentService::qrShow(httplib::Response& res) {
+void CurrentService::qrShow(const httplib::Request& req, httplib::Response& res) {
   std::string qrsig;
   bool expired = false;
   {
@@ -125,7 +141,7 @@ void CurrentService::qrShow(httplib::Response& res) {
     expired = opt_.qrPlan == "expire" && qrCodes_.empty();
     qrCodes_[qrsig] = {0, expired};
   }
-  res.set_header("Set-Cookie", "qrsig=" + qrsig + "; Path=/");
+  res.set_header("Set-Cookie", CookieLine(req, "qrsig=" + qrsig, "ptlogin2.qq.com"));
   res.set_content(QrPng("https://txz.qq.com/p?k=" + qrsig + "&f=549000912", 3), "image/png");
 }
 
@@ -165,7 +181,9 @@ void CurrentService::qrLogin(const httplib::Request& req, httplib::Response& res
       }
     }
   }
-  for (const std::string& cookie : cookies) res.set_header("Set-Cookie", cookie + "; Path=/");
+  for (const std::string& cookie : cookies) {
+    res.set_header("Set-Cookie", CookieLine(req, cookie, "qq.com"));
+  }
   res.set_content(
       "ptuiCB('" + code + "','0','" + url + "','0','" + message + "', '" + nickname + "')\n",
       kScriptType);
@@ -202,10 +220,14 @@ void CurrentService::checkSig(const httplib::Request& req, httplib::Response& re
     res.status = 403;
     return res.set_content("bad signature\n", "text/plain");
   }
+  // uin and skey for all of qq.com, the p_ tokens for qzone.qq.com; the
+  // redirect goes to the success page, another host.
   for (const auto& [name, value] : issueSession(uin)) {
-    res.set_header("Set-Cookie", name + "=" + value + "; Path=/");
+    const bool qzone = name == "p_uin" || name == "p_skey" || name == "pt4_token";
+    res.set_header("Set-Cookie",
+                   CookieLine(req, name + "=" + value, qzone ? "qzone.qq.com" : "qq.com"));
   }
-  res.set_redirect("http://" + host_ + "/qzone/v5/loginsucc.html?para=izone", 302);
+  res.set_redirect(kSuccessPage, 302);
 }
 
 std::string CurrentService::viewerOf(const std::string& cookieHeader) const {
@@ -306,8 +328,8 @@ std::string CurrentService::photoEntry(const SimAlbum& album, size_t n, bool dam
   const std::string name = damaged ? photo.title + "\x01\xE5\x9B" : photo.title;
   const std::string tail = album.id + "/" + std::to_string(n) + ".jpg";
   const std::string whole =
-      photo.address.empty() ? "http://" + host_ + "/photo/" + tail : photo.address;
-  const std::string small = "http://" + host_ + kSmallPrefix + tail;
+      photo.address.empty() ? kPhotoHost + std::string("/photo/") + tail : photo.address;
+  const std::string small = kSmallHost + std::string(kSmallPrefix) + tail;
   const int shape = photo.address.empty() ? static_cast<int>(n % 4) : 0;
   std::string entry = "{\"lloc\":" + Quoted(CurrentPhotoKey(album, n)) +
                       ",\"sloc\":" + Quoted("s-" + tail) +
@@ -349,7 +371,7 @@ void CurrentService::photoList(const httplib::Request& req, httplib::Response& r
       issued = nextToken();
       photoKeys_[issued] = true;
     }
-    res.set_header("Set-Cookie", "qq_photo_key=" + issued + "; Path=/");
+    res.set_header("Set-Cookie", CookieLine(req, "qq_photo_key=" + issued, "qzone.qq.com"));
   } else {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!photoKeys_.count(key)) {
@@ -400,7 +422,7 @@ void CurrentService::floatview(const httplib::Request& req, httplib::Response& r
     const std::string tail = album->id + "/" + std::to_string(n) + ".jpg";
     const bool hasRaw = album->photos[n - 1].address.empty() && n % 4 == 3;
     photos.push_back("{\"picKey\":" + Quoted("key-" + tail) + ",\"raw\":" +
-                     Quoted(hasRaw ? "http://" + host_ + "/photo/" + tail : "") + "}");
+                     Quoted(hasRaw ? kPhotoHost + std::string("/photo/") + tail : "") + "}");
   }
   const bool last = from + count >= total;
   SendList(

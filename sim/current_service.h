@@ -23,8 +23,6 @@ class CurrentService {
   CurrentService(const SimOptions& options,
                  const std::unordered_map<std::string, const SimAccount*>& accounts,
                  std::mutex& mutex, SimStats& stats);
-  /// The bound "127.0.0.1:PORT"; photo addresses are made under it.
-  void setHost(const std::string& hostPort);
   /// Answers req when its path is one of this dialect's; false otherwise.
   bool serve(const httplib::Request& req, httplib::Response& res);
   /// The viewer of a Cookie header's session (p_skey, or skey); empty when
@@ -39,8 +37,8 @@ class CurrentService {
     bool expired = false;
   };
 
-  void xlogin(httplib::Response& res);
-  void qrShow(httplib::Response& res);
+  void xlogin(const httplib::Request& req, httplib::Response& res);
+  void qrShow(const httplib::Request& req, httplib::Response& res);
   void qrLogin(const httplib::Request& req, httplib::Response& res);
   void checkSig(const httplib::Request& req, httplib::Response& res);
   void albumList(const httplib::Request& req, httplib::Response& res);
@@ -59,7 +57,6 @@ class CurrentService {
   const std::unordered_map<std::string, const SimAccount*>& accounts_;
   std::mutex& mutex_;
   SimStats& stats_;
-  std::string host_;
 
   // guarded by mutex_
   uint64_t serial_ = 0;

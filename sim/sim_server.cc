@@ -109,7 +109,6 @@ struct SimServer::Impl {
   // Builds the answers that depend on the bound port.
   void prepare() {
     host = "127.0.0.1:" + std::to_string(port);
-    current->setHost(host);
     const std::string photoBase =
         opt.photoBase.empty() ? "http://" + host + kPhotoPrefix : opt.photoBase;
     for (const auto& [number, account] : accounts) {

@@ -84,7 +84,7 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
   const std::string owner = LocalToUtf8(request.account);
   WebSession& web = catalogue.web();
   const ServiceSession session = web.serviceSession();
-  web.setDefaultReferer(ServiceReferer(web, session.uin));
+  web.setDefaultReferer(ServiceReferer(session.uin));
 
   std::set<std::string> seen;
   for (int start = 0;;) {

@@ -5,7 +5,6 @@
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
-#include "web/service_address.h"
 #include "web/web_session.h"
 
 namespace qz {
@@ -36,8 +35,8 @@ std::string CodeReason(int code) {
 ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
   catalogue.pacer().waitForTurn();
   WebSession& web = catalogue.web();
-  FetchOutcome fetched = FetchWithRetry(web, ServiceUrl(web, url), nullptr,
-                                        ServiceReferer(web, web.serviceSession().uin));
+  FetchOutcome fetched =
+      FetchWithRetry(web, url, nullptr, ServiceReferer(web.serviceSession().uin));
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
@@ -62,9 +61,7 @@ ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char
 
 }  // namespace
 
-std::string ServiceReferer(const WebSession& web, const std::string& uin) {
-  return ServiceUrl(web, "https://user.qzone.qq.com/" + uin);
-}
+std::string ServiceReferer(const std::string& uin) { return "https://user.qzone.qq.com/" + uin; }
 
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText) {
   if (httpStatus == 403) return "服务的防火墙拒绝了请求 (HTTP 403),请稍后再试.";

@@ -9,7 +9,6 @@
 namespace qz {
 
 class Catalogue;
-class WebSession;
 
 /// Codes of today's service.
 enum ServiceCode : int {
@@ -29,14 +28,13 @@ struct ServiceAnswer {
   int dropped = 0;      // damaged entries of the arrayKey array left out
 };
 
-/// GETs url (a real service address; the override is applied here) with the
-/// session's Referer. arrayKey names the array whose damaged entries may be
-/// dropped, or is null.
-/// Paced by the catalogue's pacer; a rate-limit wait is shown in its events.
+/// GETs url (a real service address) with the viewer's Referer. arrayKey names the array whose
+/// damaged entries may be dropped, or is null. Paced by the catalogue's pacer; a rate-limit wait is
+/// shown in its events.
 ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey);
 
-/// The Referer of today's service for the viewer uin (the session's hosts).
-std::string ServiceReferer(const WebSession& web, const std::string& uin);
+/// The Referer of today's service for the viewer uin, under --service too.
+std::string ServiceReferer(const std::string& uin);
 
 /// The text people read for a code or an HTTP status (UTF-8).
 std::string ServiceCodeMessage(int code, long httpStatus, const std::string& serviceText);

@@ -2,6 +2,9 @@
 #include "login/cookie_file.h"
 
 #include <map>
+#include <utility>
+
+#include "web/service_address.h"
 
 namespace qz {
 namespace {
@@ -48,17 +51,19 @@ std::vector<StoredCookie> ParseCookieFile(const std::string& text) {
   return cookies.empty() ? HeaderPairs(text) : cookies;
 }
 
-std::vector<StoredCookie> PreferServiceCookies(const std::vector<StoredCookie>& cookies) {
-  std::map<std::string, StoredCookie> chosen;
-  for (const StoredCookie& cookie : cookies) {
-    auto found = chosen.find(cookie.name);
-    if (found != chosen.end() && DomainEndsWith(found->second.domain, "qzone.qq.com") &&
-        !DomainEndsWith(cookie.domain, "qzone.qq.com"))
-      continue;
-    chosen[cookie.name] = cookie;
-  }
+std::vector<StoredCookie> ServiceCookies(const std::vector<StoredCookie>& cookies) {
+  std::map<std::pair<std::string, std::string>, size_t> seen;  // (domain, name) to index
   std::vector<StoredCookie> out;
-  for (auto& [name, cookie] : chosen) out.push_back(std::move(cookie));
+  for (StoredCookie cookie : cookies) {
+    if (cookie.domain.empty()) cookie.domain = "qq.com";
+    if (!IsServiceHost(cookie.domain)) continue;
+    auto [at, added] = seen.emplace(std::make_pair(cookie.domain, cookie.name), out.size());
+    if (added) {
+      out.push_back(std::move(cookie));
+    } else {
+      out[at->second] = std::move(cookie);
+    }
+  }
   return out;
 }
 

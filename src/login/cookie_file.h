@@ -15,8 +15,10 @@ namespace qz {
 /// "="), with an empty domain. Malformed pieces are skipped.
 std::vector<StoredCookie> ParseCookieFile(const std::string& text);
 
-/// One value per name, preferring a cookie whose domain ends in
-/// "qzone.qq.com", otherwise the last one read.
-std::vector<StoredCookie> PreferServiceCookies(const std::vector<StoredCookie>& cookies);
+/// The cookies to keep for the service, each under its own domain: those of
+/// qq.com and its subdomains, a cookie without a domain (the header form)
+/// under qq.com; cookies of other sites are left out. Of one name in one
+/// domain the last read stays.
+std::vector<StoredCookie> ServiceCookies(const std::vector<StoredCookie>& cookies);
 
 }  // namespace qz

@@ -10,7 +10,6 @@
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
-#include "web/service_address.h"
 #include "web/web_client.h"
 #include "web/web_session.h"
 
@@ -19,6 +18,8 @@ namespace {
 
 constexpr char kAppId[] = "549000912";
 constexpr char kSuccessPage[] = "https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone";
+// The page the QZone login frame names as its proxy_url.
+constexpr char kProxyPage[] = "https://qzs.qq.com/qzone/v6/portal/proxy.html";
 constexpr int kQrTimeoutMs = 20000;
 
 using Clock = std::chrono::steady_clock;
@@ -38,14 +39,16 @@ std::string PercentEncoded(const std::string& text) {
   return out;
 }
 
-/// GET of a service address; true for a complete 2xx answer.
-bool Get(WebSession& session, const std::string& url, std::string* body) {
+/// GET of a service address; true for a complete 2xx answer. Without
+/// follow, a redirect is not followed and a complete 3xx answer counts too.
+bool Get(WebSession& session, const std::string& url, std::string* body, bool follow = true) {
   WebClient client(session);
-  const bool sent = GetOnce(client, ServiceUrl(session, url),
-                            ServiceUrl(session, "https://xui.ptlogin2.qq.com/"), kQrTimeoutMs);
+  client.setFollowRedirects(follow);
+  const bool sent = GetOnce(client, url, "https://xui.ptlogin2.qq.com/", kQrTimeoutMs);
   *body = client.takeResponseBytes();
   const long status = client.lastStatus();
-  return sent && client.bodyComplete() && status >= 200 && status <= 299;
+  const long highest = follow ? 299 : 399;
+  return sent && client.bodyComplete() && status >= 200 && status <= highest;
 }
 
 std::string QrShowUrl() {
@@ -93,12 +96,13 @@ std::string NewCode(WebSession& session, QrLoginView& view) {
   return qrsig;
 }
 
-/// The check_sig visit and the session it leaves.
+/// The check_sig visit and the session it leaves: the session cookies come
+/// with its redirect, whose target (the success page) is not visited.
 QrLoginResult Finish(WebSession& session, QrLoginView& view, const std::string& checkSigUrl,
                      const std::string& nickname) {
   std::string body;
   std::string err;
-  if (checkSigUrl.empty() || !Get(session, checkSigUrl, &body)) {
+  if (checkSigUrl.empty() || !Get(session, checkSigUrl, &body, false)) {
     return Failed(view, QrState::kFailed, "登录确认 (check_sig) 失败.");
   }
   if (!SessionFromCookies(session, &err))
@@ -138,7 +142,8 @@ QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTi
   std::string ignored;
   Get(session,
       std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
-          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage),
+          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage) +
+          "&proxy_url=" + PercentEncoded(kProxyPage),
       &ignored);
   const std::string loginSig = CookieValue(session, "pt_login_sig", "ptlogin2.qq.com");
 

@@ -4,7 +4,6 @@
 #include "login/cookie_file.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
-#include "web/service_address.h"
 #include "web/web_session.h"
 
 namespace qz {
@@ -40,17 +39,13 @@ bool SessionFromCookies(WebSession& session, std::string* err) {
 }
 
 bool LoginWithCookieText(WebSession& session, const std::string& text, std::string* err) {
-  std::vector<StoredCookie> cookies = PreferServiceCookies(ParseCookieFile(text));
+  const std::vector<StoredCookie> cookies = ServiceCookies(ParseCookieFile(text));
   if (cookies.empty()) {
-    *err = "no cookies in the file";
+    *err = "no cookies of qq.com in the file";
     return false;
   }
   ClearCookies(session);
-  const std::string domain = ServiceCookieDomain(session);
-  for (StoredCookie cookie : cookies) {
-    cookie.domain = domain;
-    AddCookie(session, cookie);
-  }
+  for (const StoredCookie& cookie : cookies) AddCookie(session, cookie);
   return SessionFromCookies(session, err);
 }
 

@@ -18,7 +18,7 @@ std::string UinNumber(const std::string& uinCookie);
 bool SessionFromCookies(WebSession& session, std::string* err);
 
 /// Puts the cookies of a cookies.txt or Cookie-header text into session's
-/// store under the service's domain, then SessionFromCookies.
+/// store, each under its own domain (ServiceCookies), then SessionFromCookies.
 bool LoginWithCookieText(WebSession& session, const std::string& text, std::string* err);
 
 }  // namespace qz

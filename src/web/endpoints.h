@@ -1,9 +1,10 @@
 // The hosts of the photo service, as a value a web session holds.
 //
 // Defaults are the service's public hosts. An override (--service HOST[:PORT]
-// or QZALBUM_SERVICE) sends every request of the service to that one host:
-// verification image, login, storage route, and the hosts inside the Referer
-// and "u1" values.
+// or QZALBUM_SERVICE) sends every request of the classic dialect to that one
+// host: verification image, login, storage route, and the hosts inside the
+// Referer and "u1" values. Requests to hosts of qq.com keep their names and
+// are connected to it (service_address.h).
 #pragma once
 
 #include <string>

@@ -1,23 +1,27 @@
-// Addresses of today's service, with a session's --service override applied.
+// Where a request of today's service connects under a --service override.
 //
-// Without an override an address is used as written. With one, every
-// address of the service goes to http://HOST:PORT with the path and query it
-// has on its real host; photo addresses are not service addresses and are
-// fetched as listed.
+// The override changes only where the client connects: a request to
+// qq.com or one of its subdomains (login, list, photo and video hosts) keeps
+// its real host name for its Host header, its cookies and its Referer, and
+// its connection goes to the override (libcurl's CURLOPT_CONNECT_TO). The
+// override speaks plain HTTP, so an https address of such a host is asked as
+// http there. Other hosts are fetched as listed.
 #pragma once
 
 #include <string>
 
+#include "web/url_split.h"
+
 namespace qz {
 
-class WebSession;
+/// True when host is qq.com or one of its subdomains (any case).
+bool IsServiceHost(const std::string& host);
 
-/// url as sent: scheme and host replaced by "http://" + override when one
-/// is set; url itself otherwise (or when it cannot be split).
-std::string ServiceUrl(const WebSession& session, const std::string& url);
-
-/// The domain cookies of the service are stored under: the override's host
-/// (without port) when one is set, "qq.com" otherwise.
-std::string ServiceCookieDomain(const WebSession& session);
+/// Points *parts at the override hostPort ("host[:port]") when it names a
+/// service host and hostPort is not empty: the scheme becomes http (an
+/// explicit port is kept) and the result is the CURLOPT_CONNECT_TO entry
+/// "host::ohost:oport" that sends its connection to the override. Empty,
+/// with *parts untouched, otherwise.
+std::string RouteToService(const std::string& hostPort, UrlParts* parts);
 
 }  // namespace qz

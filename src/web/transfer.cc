@@ -2,7 +2,7 @@
 //
 // Plain GETs reuse one configured easy handle per thread: while the header
 // lines, user agent and connect time-out stay those of the last GET, the next
-// one only changes the address and the per-exchange pointers, instead of
+// one only changes the address, where it connects and the per-exchange pointers, instead of
 // resetting the handle and building its options and header list again.
 #include "web/transfer.h"
 
@@ -201,9 +201,12 @@ void SetMethod(CURL* easy, const TransferRequest& request) {
   }
 }
 
-// What changes from one exchange to the next on a configured handle.
-void Aim(CURL* easy, const TransferRequest& request, Exchange* ex, char* errorBuffer) {
+// What changes from one exchange to the next on a configured handle; the
+// connect-to list must outlive the exchange.
+void Aim(CURL* easy, const TransferRequest& request, Exchange* ex, char* errorBuffer,
+         curl_slist* connectTo) {
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(easy, CURLOPT_CONNECT_TO, connectTo);
   curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET,
                    request.target.empty() ? nullptr : request.target.c_str());
   errorBuffer[0] = '\0';
@@ -421,7 +424,9 @@ TransferResult RunTransfer(WebSession& session, const TransferRequest& request, 
     return out;
   }
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  Aim(easy, request, &ex, errorBuffer);
+  curl_slist* connectTo =
+      request.connectTo.empty() ? nullptr : curl_slist_append(nullptr, request.connectTo.c_str());
+  Aim(easy, request, &ex, errorBuffer, connectTo);
 
   Stop stop = Stop::kNone;
   CURLcode result = Drive(multi, easy, request, &ex, &stop);
@@ -432,6 +437,8 @@ TransferResult RunTransfer(WebSession& session, const TransferRequest& request, 
       out.location = location;
   }
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);  // the buffer goes out of scope
+  curl_easy_setopt(easy, CURLOPT_CONNECT_TO, nullptr);   // and so does the list
+  curl_slist_free_all(connectTo);
 
   out.headersRead = ex.headersDone;
   out.overBound = ex.overBound;

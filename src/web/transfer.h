@@ -20,6 +20,7 @@ class WebSession;
 struct TransferRequest {
   std::string url;                       // curl-acceptable URL: connection and redirect base
   std::string target;                    // request target sent verbatim; empty: from url
+  std::string connectTo;                 // CURLOPT_CONNECT_TO entry; empty: connect to url's host
   std::string method;                    // request method as given
   std::string_view body;                 // sent when not empty, or for a POST
   std::vector<std::string> headerLines;  // "Name: value", or "Name:" to drop curl's own

@@ -1,4 +1,5 @@
-// WebClient over libcurl: request composition, redirects, owner check.
+// WebClient over libcurl: request composition, redirects, the service
+// override's connections, owner check.
 #include "web/web_client.h"
 
 #include <chrono>
@@ -6,6 +7,7 @@
 
 #include "text/code_page.h"
 #include "web/header_list.h"
+#include "web/service_address.h"
 #include "web/transfer.h"
 #include "web/url_split.h"
 #include "web/web_session.h"
@@ -13,9 +15,11 @@
 namespace qz {
 namespace {
 
+// A current desktop browser (Chrome 131 on Windows 10): firewalls in front of
+// the service turn away browsers of long ago.
 constexpr char kUserAgent[] =
-    "Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.10 (KHTML, like Gecko) "
-    "Chrome/7.0.536.2 Safari/534.10";
+    "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/131.0.0.0 Safari/537.36";
 
 // Time-outs in force until a send sets others.
 constexpr int kDefaultConnectTimeoutMs = 60000;
@@ -27,6 +31,15 @@ constexpr int kMaxRedirects = 20;
 
 bool HasLineBreak(const std::string& text) {
   return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// "host", or "host:port" when the port is not the scheme's default.
+std::string HostHeader(const UrlParts& parts) {
+  const bool plain = SameNameNoCase(parts.scheme, "http");
+  const bool secure = SameNameNoCase(parts.scheme, "https");
+  const bool usual = (plain && parts.port == 80) || (secure && parts.port == 443);
+  if (!parts.explicitPort || usual) return parts.host;
+  return parts.host + ":" + std::to_string(parts.port);
 }
 
 // A URL libcurl accepts for the connection, the cookies and as the base of
@@ -67,6 +80,7 @@ struct WebClient::Impl {
   WebSession& session;
   std::thread::id owner = std::this_thread::get_id();
   bool opened = false;
+  bool followRedirects = true;
   UrlParts url;
   std::string method;
   HeaderList headers;
@@ -91,7 +105,7 @@ struct WebClient::Impl {
     return false;
   }
 
-  std::vector<std::string> headerLines(std::string_view body) const;
+  std::vector<std::string> headerLines(const UrlParts& sent, std::string_view body) const;
   bool fail(std::string why) {
     error = std::move(why);
     return false;
@@ -100,10 +114,11 @@ struct WebClient::Impl {
 
 // The header lines of the first request, each name once: the client's
 // defaults, then the caller's pairs replacing any default of the same name.
-std::vector<std::string> WebClient::Impl::headerLines(std::string_view body) const {
+std::vector<std::string> WebClient::Impl::headerLines(const UrlParts& sent,
+                                                      std::string_view body) const {
   HeaderList lines;
   lines.set("Accept", "*/*");
-  lines.set("Host", url.host);
+  lines.set("Host", HostHeader(sent));
   const bool isPost = SameNameNoCase(method, "POST");
   if (isPost) {
     if (!headers.has("Content-Type"))
@@ -167,12 +182,23 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
   if (!IsWebScheme(s.url.scheme)) return s.fail("scheme not allowed: " + s.url.scheme);
   if (s.url.host.empty()) return s.fail("no host");
 
+  // Under a --service override the hosts of the service connect there,
+  // unless a proxy routes every request by its absolute address.
+  const bool viaProxy = !s.session.proxy().empty();
+  const std::string service = s.session.hosts().serviceOverride();
+  auto aim = [&](TransferRequest* request, UrlParts parts) {
+    const std::string connectTo = RouteToService(service, &parts);
+    request->connectTo = viaProxy ? std::string() : connectTo;
+    request->url = CurlUrl(parts);
+    return parts;
+  };
+
   TransferRequest request;
-  request.url = CurlUrl(s.url);
-  request.target = RequestTarget(s.url, !s.session.proxy().empty());
+  const UrlParts sent = aim(&request, s.url);
+  request.target = RequestTarget(sent, viaProxy);
   request.method = s.method;
   request.body = body;
-  request.headerLines = s.headerLines(body);
+  request.headerLines = s.headerLines(sent, body);
   request.userAgent = kUserAgent;
   request.connectTimeoutMs = s.connectTimeoutMs;
   request.sendTimeoutMs = s.sendTimeoutMs;
@@ -200,6 +226,13 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
       return true;
     }
     if (result.location.empty() || !result.error.empty()) return s.fail(result.error);
+    if (!s.followRedirects) {
+      // The redirect itself is the answer (its body is not kept).
+      s.complete = true;
+      s.retryAfter = result.retryAfterSeconds;
+      s.error.clear();
+      return true;
+    }
     if (redirects == kMaxRedirects) return s.fail("too many redirects");
     UrlParts next;
     if (!SplitUrl(result.location, &next) || !IsWebScheme(next.scheme))
@@ -213,7 +246,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
       request.method = "GET";
       request.body = {};
     }
-    request.url = CurlUrl(next);
+    aim(&request, std::move(next));
     request.target.clear();
     request.headerLines.clear();
     for (const auto& [name, value] : s.headers.pairs()) {
@@ -250,5 +283,6 @@ void WebClient::setLowSpeedLimit(long bytesPerSecond, int windowMs) {
   impl_->lowSpeedWindowMs = windowMs;
 }
 void WebClient::setTotalTimeout(long long totalMs) { impl_->totalMs = totalMs; }
+void WebClient::setFollowRedirects(bool follow) { impl_->followRedirects = follow; }
 
 }  // namespace qz

@@ -4,8 +4,10 @@
 // session's share handle, so a cookie set by any response is sent by every
 // later client of the session on any thread, and connections are reused
 // between the session's clients of one thread.
-// Redirects are followed; only http and https are fetched, redirects
-// included. Texts are byte strings, passed through unconverted.
+// Redirects are followed unless a client is told otherwise; only http and
+// https are fetched, redirects included. Under the session's --service
+// override the hosts of the service are connected to it (service_address.h).
+// Texts are byte strings, passed through unconverted.
 #pragma once
 
 #include <cstddef>
@@ -68,6 +70,10 @@ class WebClient {
   /// Fails a send still running totalMs after it began, redirects included
   /// (0: no bound). Kept across opens.
   void setTotalTimeout(long long totalMs);
+  /// False: a redirect (3xx with Location) is not followed but is the
+  /// answer, its status in lastStatus and its body empty. Default true;
+  /// kept across opens.
+  void setFollowRedirects(bool follow);
 
  private:
   struct Impl;

@@ -38,7 +38,8 @@ class WebSession {
   void setProxy(const std::string& url);
   std::string proxy() const;
 
-  /// Sends every service request to hostPort; empty restores the defaults.
+  /// The --service override: the classic hosts become hostPort, and hosts
+  /// of qq.com are connected to it; empty restores the defaults.
   void setServiceOverride(const std::string& hostPort);
   /// The hosts of the service in force.
   ServiceHosts hosts() const;

@@ -336,10 +336,11 @@ std::vector<std::string> KeysAndAddresses(SimServer& sim, const TempDir& dir,
   return pairs;
 }
 
-// Today's photo addresses name the service's host and port, so a service on
-// another port lists every photo under another address; the photo's key
-// stays, and the archive knows the photo by it. One small album (each of the
-// four picture shapes twice): today's list requests are paced.
+// Today's photo addresses change over time; the photo's key stays, and the
+// archive knows the photo by it. The second service lists every photo of the
+// same corpus under another address (served all the same: this service
+// answers by path). One small album (each of the four picture shapes twice):
+// today's list requests are paced.
 TEST_F(Rerun, TodaysDialectKnowsAPhotoByItsKeyWhereItsAddressChanged) {
   GenerateSpec want;
   want.albums = 1;
@@ -347,16 +348,22 @@ TEST_F(Rerun, TodaysDialectKnowsAPhotoByItsKeyWhereItsAddressChanged) {
   want.photoBytes = 3000;
   const SimCorpus corpus = GenerateCorpus(want);
   const SimAlbum& album = corpus.accounts[0].albums[0];
-  auto serve = [&corpus] {
+  const std::string movedHost = "http://b9.photo.store.qq.com/photo/";
+  SimCorpus moved = corpus;
+  for (size_t n = 1; n <= album.photos.size(); ++n) {
+    moved.accounts[0].albums[0].photos[n - 1].address =
+        movedHost + album.id + "/" + std::to_string(n) + ".jpg?moved=1";
+  }
+  auto serve = [](const SimCorpus& served) {
     SimOptions options;
-    options.corpus = corpus;
+    options.corpus = served;
     options.recordRequests = false;
     auto sim = std::make_unique<SimServer>(std::move(options));
     EXPECT_TRUE(sim->start());
     return sim;
   };
-  std::unique_ptr<SimServer> here = serve();
-  std::unique_ptr<SimServer> there = serve();  // started while here holds its port
+  std::unique_ptr<SimServer> here = serve(corpus);
+  std::unique_ptr<SimServer> there = serve(moved);
   ASSERT_NE(here->port(), there->port());
   TempDir cookies;
   const std::vector<std::string> download = {"download", "10001", "--all", "--out", out_.path()};
@@ -368,13 +375,12 @@ TEST_F(Rerun, TodaysDialectKnowsAPhotoByItsKeyWhereItsAddressChanged) {
   EXPECT_EQ(here->stats().photo, album.photos.size());
 
   // The listing gives each photo the key the service lists it under, beside
-  // an address of the other port.
+  // its other address.
   const std::vector<std::string> listed = KeysAndAddresses(*there, cookies, album.id);
   ASSERT_EQ(listed.size(), album.photos.size());
   for (size_t i = 0; i < listed.size(); ++i) {
     EXPECT_EQ(listed[i].substr(0, listed[i].find(' ')), Hex(CurrentPhotoKey(album, i + 1))) << i;
-    EXPECT_NE(listed[i].find(" " + Hex("http://" + there->hostPort() + "/")), std::string::npos)
-        << i;
+    EXPECT_NE(listed[i].find(" " + Hex(movedHost)), std::string::npos) << i;
   }
 
   // The re-run against the other port: no photo request, no new file.

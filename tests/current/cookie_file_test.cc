@@ -1,5 +1,5 @@
 // Both cookie file forms, the lines that must and must not count, and the
-// choice among values of several domains.
+// cookies kept for the service, each under its domain.
 #include <gtest/gtest.h>
 
 #include "login/cookie_file.h"
@@ -33,12 +33,19 @@ TEST(CookieFile, HeaderStringSplitsOnFirstEquals) {
   EXPECT_TRUE(ParseCookieFile("").empty());
 }
 
-TEST(CookieFile, PrefersTheServiceDomain) {
-  std::vector<StoredCookie> cookies = {{"qzone.qq.com", "p_skey", "right"},
-                                       {"qq.com", "p_skey", "wrong"},
+// Each cookie stays under its own domain, so that the store sends each site
+// its own: a decoy p_skey of another qq.com site is kept apart from the
+// right one, the header form goes under qq.com, other sites are left out.
+TEST(CookieFile, ServiceCookiesKeepTheirDomains) {
+  std::vector<StoredCookie> cookies = {{"qun.qq.com", "p_skey", "decoy"},
+                                       {"qzone.qq.com", "p_skey", "right"},
                                        {"qq.com", "skey", "first"},
+                                       {"example.org", "sid", "other site"},
+                                       {"qq.com.example.org", "uin", "lookalike"},
+                                       {"", "uin", "o01"},
                                        {"qq.com", "skey", "last"}};
-  EXPECT_EQ(Names(PreferServiceCookies(cookies)), "qzone.qq.com|p_skey=right qq.com|skey=last ");
+  EXPECT_EQ(Names(ServiceCookies(cookies)),
+            "qun.qq.com|p_skey=decoy qzone.qq.com|p_skey=right qq.com|skey=last qq.com|uin=o01 ");
 }
 
 }  // namespace

@@ -8,6 +8,9 @@
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "tests/current/current_fixture.h"
+#include "tests/support/http_test_server.h"
+#include "web/g_tk.h"
+#include "web/web_session.h"
 
 namespace qz::testing {
 namespace {
@@ -52,9 +55,111 @@ TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
                                   QrState::kScanned, QrState::kSuccess}));
   EXPECT_EQ(ui_.engine.web().serviceSession().uin, "10002");
   EXPECT_EQ(sim_->stats().checkSig, 1u);
+  // check_sig's redirect names the success page, which is never asked for.
+  for (const SimRequest& request : sim_->requests()) {
+    EXPECT_NE(request.target.rfind("/qzone/v5/loginsucc.html", 0), 0u) << request.target;
+  }
   ListAlbums();
   EXPECT_EQ(ui_.table.rowCount(), 4);
   EXPECT_EQ(ui_.engine.albumListError(), "");
+}
+
+// A service whose cookies carry their domains and whose check_sig sends the
+// browser to another host: the login takes the session from the 302 alone.
+class RedirectingLoginService {
+ public:
+  explicit RedirectingLoginService(const std::string& location) {
+    httplib::Server& s = server_.server();
+    // Recorded before the answer goes out, so that it is seen once answered.
+    s.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      seen_.push_back(req.path + " " + req.get_header_value("Host") + " " +
+                      req.get_header_value("Cookie"));
+      return httplib::Server::HandlerResponse::Unhandled;
+    });
+    s.Get("/cgi-bin/xlogin", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const char* name : {"appid", "daid", "s_url", "proxy_url"}) {
+          if (!req.get_param_value(name).empty()) xloginParams_ += std::string(name) + " ";
+        }
+      }
+      res.set_header("Set-Cookie", "pt_login_sig=SIG; Path=/; Domain=ptlogin2.qq.com");
+      res.set_content("<html></html>", "text/html");
+    });
+    s.Get("/ptqrshow", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("Set-Cookie", "qrsig=QRSIG; Path=/; Domain=ptlogin2.qq.com");
+      res.set_content("\x89PNG code", "image/png");
+    });
+    s.Get("/ptqrlogin", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(
+          "ptuiCB('0','0','https://ptlogin2.qzone.qq.com/check_sig?ptsigx=S','0',"
+          "'登录成功！', 'nick')",
+          "application/javascript");
+    });
+    s.Get("/check_sig", [location](const httplib::Request&, httplib::Response& res) {
+      for (const char* cookie :
+           {"uin=o0010002; Path=/; Domain=qq.com", "skey=@k; Path=/; Domain=qq.com",
+            "p_uin=o0010002; Path=/; Domain=qzone.qq.com",
+            "p_skey=PSKEY; Path=/; Domain=qzone.qq.com"}) {
+        res.set_header("Set-Cookie", cookie);
+      }
+      res.set_redirect(location, 302);
+    });
+    server_.start();
+  }
+  std::string hostPort() const { return server_.hostPort(); }
+  std::vector<std::string> seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  std::string xloginParams() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return xloginParams_;
+  }
+
+ private:
+  HttpTestServer server_;
+  std::mutex mutex_;
+  std::vector<std::string> seen_;
+  std::string xloginParams_;  // the fact sheet's xlogin parameters it got
+};
+
+TEST(QrLoginRedirect, CheckSigRedirectElsewhereIsNotFollowed) {
+  HttpTestServer elsewhere;
+  std::atomic<int> visits{0};
+  elsewhere.server().Get(".*", [&](const httplib::Request&, httplib::Response& res) {
+    ++visits;
+    res.set_content("success page", "text/html");
+  });
+  ASSERT_TRUE(elsewhere.start());
+  for (const std::string& location :
+       {std::string("https://qzs.qzone.qq.com/qzone/v5/loginsucc.html?para=izone"),
+        elsewhere.base() + "/qzone/v5/loginsucc.html?para=izone"}) {
+    SCOPED_TRACE(location);
+    RedirectingLoginService service(location);
+    WebSession web;
+    web.setServiceOverride(service.hostPort());
+    RecordingQrView view;
+    QrLoginResult result = RunQrLogin(web, view, {5, 5000, 1});
+    ASSERT_TRUE(result.ok) << result.reason;
+    EXPECT_EQ(result.nickname, "nick");
+    EXPECT_EQ(web.serviceSession().uin, "10002");
+    EXPECT_EQ(web.serviceSession().gTk, GTkText("PSKEY"));
+    // Every request went to the service under its real host; the poll
+    // carried the qrsig of ptlogin2.qq.com; nothing asked for the Location.
+    const std::vector<std::string> seen = service.seen();
+    std::string all;
+    for (const std::string& line : seen) all += line + "\n";
+    ASSERT_EQ(seen.size(), 4u) << all;
+    EXPECT_EQ(seen[0].rfind("/cgi-bin/xlogin xui.ptlogin2.qq.com", 0), 0u) << seen[0];
+    EXPECT_EQ(seen[1].rfind("/ptqrshow ssl.ptlogin2.qq.com", 0), 0u) << seen[1];
+    EXPECT_EQ(seen[2].rfind("/ptqrlogin ssl.ptlogin2.qq.com", 0), 0u) << seen[2];
+    EXPECT_NE(seen[2].find("qrsig=QRSIG"), std::string::npos) << seen[2];
+    EXPECT_EQ(seen[3].rfind("/check_sig ptlogin2.qzone.qq.com", 0), 0u) << seen[3];
+    EXPECT_EQ(service.xloginParams(), "appid daid s_url proxy_url ");
+  }
+  EXPECT_EQ(visits, 0);
 }
 
 TEST_F(QrLogin, ExpiredCodeIsReplacedByANewOne) {

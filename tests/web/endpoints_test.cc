@@ -45,14 +45,47 @@ TEST(EndpointsTest, EnvironmentSetsOverride) {
   for (const HostCase& c : kHosts) EXPECT_EQ((session.hosts().*c.host)(), "sim.local:81");
 }
 
-TEST(EndpointsTest, ServiceAddressesFollowTheOverride) {
-  WebSession session;
-  const std::string list = "https://user.qzone.qq.com/proxy/list?uin=1";
-  EXPECT_EQ(ServiceUrl(session, list), list);
-  EXPECT_EQ(ServiceCookieDomain(session), "qq.com");
-  session.setServiceOverride("127.0.0.1:5555");
-  EXPECT_EQ(ServiceUrl(session, list), "http://127.0.0.1:5555/proxy/list?uin=1");
-  EXPECT_EQ(ServiceCookieDomain(session), "127.0.0.1");
+// Only hosts of qq.com are sent to the override, with the host kept and
+// the scheme made http; the entry is libcurl's "host:port:ohost:oport".
+TEST(EndpointsTest, ServiceHostsAreRoutedToTheOverride) {
+  struct Case {
+    const char* override;
+    const char* url;
+    const char* connectTo;  // empty: not routed, the URL untouched
+    const char* scheme;
+    uint16_t port;
+    bool explicitPort;
+  } cases[] = {
+      {"127.0.0.1:5555", "https://user.qzone.qq.com/proxy/x?a=1",
+       "user.qzone.qq.com::127.0.0.1:5555", "http", 80, false},
+      {"127.0.0.1:5555", "http://b12.photo.store.qq.com/psb?/a",
+       "b12.photo.store.qq.com::127.0.0.1:5555", "http", 80, false},
+      {"127.0.0.1:5555", "https://QQ.COM/", "QQ.COM::127.0.0.1:5555", "http", 80, false},
+      {"127.0.0.1:5555", "https://ssl.ptlogin2.qq.com:443/x", "ssl.ptlogin2.qq.com::127.0.0.1:5555",
+       "http", 80, false},
+      {"127.0.0.1:5555", "https://r.photo.store.qq.com:8443/x",
+       "r.photo.store.qq.com::127.0.0.1:5555", "http", 8443, true},
+      {"sim.local", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::sim.local:", "http", 80, false},
+      {"[::1]", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::[::1]:", "http", 80, false},
+      {"[::1]:81", "https://h5.qzone.qq.com/x", "h5.qzone.qq.com::[::1]:81", "http", 80, false},
+      {"127.0.0.1:5555", "https://notqq.com/x", "", "https", 443, false},
+      {"127.0.0.1:5555", "https://qq.com.example.org/x", "", "https", 443, false},
+      {"127.0.0.1:5555", "http://127.0.0.1:6000/photo/1", "", "http", 6000, true},
+      {"", "https://user.qzone.qq.com/x", "", "https", 443, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.override) + " " + c.url);
+    UrlParts parts;
+    ASSERT_TRUE(SplitUrl(c.url, &parts));
+    const std::string host = parts.host;
+    const std::string target = parts.target;
+    EXPECT_EQ(RouteToService(c.override, &parts), c.connectTo);
+    EXPECT_EQ(parts.scheme, c.scheme);
+    EXPECT_EQ(parts.port, c.port);
+    EXPECT_EQ(parts.explicitPort, c.explicitPort);
+    EXPECT_EQ(parts.host, host);
+    EXPECT_EQ(parts.target, target);
+  }
 }
 
 }  // namespace

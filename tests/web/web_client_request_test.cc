@@ -55,15 +55,17 @@ TEST(WebClientRequestTest, DefaultHeadersOfAGet) {
   RawServer server(AnswerOk);
   WebClient client(session);
   std::string request = RoundTrip(server, client, "GET", server.base() + "/x");
-  EXPECT_EQ(HeaderLines(request, "Host"), std::vector<std::string>{"Host: 127.0.0.1"});
+  // A port that is not the scheme's default is part of Host, as browsers send it.
+  EXPECT_EQ(HeaderLines(request, "Host"),
+            std::vector<std::string>{"Host: 127.0.0.1:" + std::to_string(server.port())});
   EXPECT_EQ(HeaderLines(request, "Accept"), std::vector<std::string>{"Accept: */*"});
   // Bodies as they are: a server may not pick a coding that ends up on disk.
   EXPECT_EQ(HeaderLines(request, "Accept-Encoding"),
             std::vector<std::string>{"Accept-Encoding: identity"});
   EXPECT_EQ(HeaderLines(request, "User-Agent"),
             std::vector<std::string>{
-                "User-Agent: Mozilla/5.0 (Windows; U; Windows NT 6.1; en-US) AppleWebKit/534.10 "
-                "(KHTML, like Gecko) Chrome/7.0.536.2 Safari/534.10"});
+                "User-Agent: Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 "
+                "(KHTML, like Gecko) Chrome/131.0.0.0 Safari/537.36"});
   for (const char* absent : {"Content-Type", "Content-Length", "Cache-Control", "Expect"}) {
     EXPECT_TRUE(HeaderLines(request, absent).empty()) << absent;
   }

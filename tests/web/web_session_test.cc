@@ -13,7 +13,6 @@
 #include "tests/support/raw_server.h"
 #include "web/cookie_jar.h"
 #include "web/fetch_with_retry.h"
-#include "web/service_address.h"
 #include "web/web_client.h"
 
 namespace qz {
@@ -105,7 +104,6 @@ TEST(WebSessionTest, SettingsStayInTheirSession) {
   a.setServiceSession({"10001", "12345"});
   EXPECT_EQ(a.hosts().loginHost(), "127.0.0.1:5555");
   EXPECT_EQ(b.hosts().loginHost(), "ptlogin2.qq.com");
-  EXPECT_EQ(ServiceCookieDomain(b), "qq.com");
   EXPECT_TRUE(a.speaksCurrentDialect());
   EXPECT_FALSE(b.speaksCurrentDialect());
   EXPECT_EQ(a.serviceSession().uin, "10001");
