@@ -108,7 +108,16 @@ bool CurrentService::serve(const httplib::Request& req, const std::string& path,
 }
 
 void CurrentService::miss(const httplib::Request& req, const std::string& what) {
-  const std::string where = req.path.substr(req.path.rfind('/') + 1);
+  // The list's name, or the path of another request.
+  const size_t list = req.path.find(kListPrefix);
+  std::string where = req.path;
+  if (list != std::string::npos) {
+    where = req.path.substr(list + sizeof kListPrefix - 1);
+  } else if (where.compare(0, 1, "/") != 0) {
+    const size_t scheme = where.find("://");
+    const size_t slash = scheme == std::string::npos ? 0 : where.find('/', scheme + 3);
+    where = slash == std::string::npos ? "/" : where.substr(slash);
+  }
   std::lock_guard<std::mutex> lock(mutex_);
   ++stats_.strictFailures;
   if (stats_.strictMisses.size() < kMissesKept) stats_.strictMisses.push_back(where + ": " + what);
