@@ -320,9 +320,10 @@ void CurrentService::albumList(const httplib::Request& req, httplib::Response& r
     const SimAlbum& album = albums[i];
     (album.priv == "1" ? open : other).push_back(albumEntry(album, !Locked(album, viewer, owner)));
   }
-  std::string data = "{" + f.number("albumsInUser", static_cast<int64_t>(albums.size())).substr(1) +
-                     f.number("nextPageStart", static_cast<int64_t>(start + count)) +
-                     ",\"classList\":[{\"id\":100,\"name\":\"公开\"},{\"id\":101,\"name\":\"其他\"}],";
+  std::string data =
+      "{" + f.number("albumsInUser", static_cast<int64_t>(albums.size())).substr(1) +
+      f.number("nextPageStart", static_cast<int64_t>(start + count)) +
+      ",\"classList\":[{\"id\":100,\"name\":\"公开\"},{\"id\":101,\"name\":\"其他\"}],";
   std::vector<std::string> all = open;
   all.insert(all.end(), other.begin(), other.end());
   if (opt_.albumLayout == "class") {
@@ -366,13 +367,12 @@ std::string CurrentService::photoEntry(const SimAlbum& album, size_t n, bool dam
   const bool isVideo = variant_.videos && photo.address.empty() && n % 5 == 2;
   const int shape = photo.address.empty() ? static_cast<int>(n % 4) : 0;
   const std::string origin = variant_.originKeyIsOrigin ? "origin" : "origin_url";
-  std::string entry = "{\"lloc\":" + Quoted(CurrentPhotoKey(album, n)) +
-                      ",\"sloc\":" + Quoted("s-" + tail) +
-                      ",\"name\":" + (damaged ? "\"" + name + "\"" : Quoted(name)) +
-                      ",\"desc\":\"\",\"pre\":" + f.address(small) +
-                      ",\"uploadtime\":\"2020-01-02 03:04:05\"" + f.number("phototype", 1) +
-                      f.flag("is_video", isVideo, variant_.videoFlag) + f.number("width", 640) +
-                      f.number("height", 480);
+  std::string entry =
+      "{\"lloc\":" + Quoted(CurrentPhotoKey(album, n)) + ",\"sloc\":" + Quoted("s-" + tail) +
+      ",\"name\":" + (damaged ? "\"" + name + "\"" : Quoted(name)) +
+      ",\"desc\":\"\",\"pre\":" + f.address(small) + ",\"uploadtime\":\"2020-01-02 03:04:05\"" +
+      f.number("phototype", 1) + f.flag("is_video", isVideo, variant_.videoFlag) +
+      f.number("width", 640) + f.number("height", 480);
   if (isVideo) {
     const std::string clip =
         "http://" + host_ + kVideoPrefix + album.id + "/" + std::to_string(n) + ".mp4";
@@ -381,7 +381,8 @@ std::string CurrentService::photoEntry(const SimAlbum& album, size_t n, bool dam
              ",\"download_url\":" + f.address(clip) + ",\"cover_url\":" + f.address(whole) + "}";
   } else if (shape == 0) {
     entry += ",\"raw\":" + f.address(whole) + f.flag("raw_upload", true) + ",\"" + origin +
-             "\":" + f.address(small) + f.flag("origin_upload", true) + ",\"url\":" + f.address(small);
+             "\":" + f.address(small) + f.flag("origin_upload", true) +
+             ",\"url\":" + f.address(small);
   } else if (shape == 1) {
     entry += f.flag("raw_upload", false) + ",\"" + origin + "\":" + f.address(whole) +
              f.flag("origin_upload", true) + ",\"url\":" + f.address(small);
@@ -421,8 +422,8 @@ bool CurrentService::photoKeyAccepted(const httplib::Request& req, const SimAlbu
 std::string CurrentService::photoPageData(const SimAlbum& album, size_t start, int asked) const {
   const VariantFields f(variant_);
   const size_t total = album.photos.size();
-  const int pageSize =
-      variant_.photoPage > 0 ? std::min(opt_.photoPageSize, variant_.photoPage) : opt_.photoPageSize;
+  const int pageSize = variant_.photoPage > 0 ? std::min(opt_.photoPageSize, variant_.photoPage)
+                                              : opt_.photoPageSize;
   const size_t wanted = static_cast<size_t>(std::max(1, std::min(asked, pageSize)));
   const PagingForm paging = variant_.paging;
   size_t first = std::min(start, total);
@@ -475,7 +476,8 @@ void CurrentService::photoList(const httplib::Request& req, httplib::Response& r
   } else if (!photoKeyAccepted(req, *album, owner, res)) {
     return;
   }
-  SendList(req, res, CodeAnswer(0, "", photoPageData(*album, start, NumberParam(req, "pageNum", 500))));
+  SendList(req, res,
+           CodeAnswer(0, "", photoPageData(*album, start, NumberParam(req, "pageNum", 500))));
 }
 
 void CurrentService::floatview(const httplib::Request& req, httplib::Response& res) {
@@ -536,7 +538,8 @@ void CurrentService::video(const httplib::Request& req, const std::string& path,
   const std::string rest = path.substr(sizeof kVideoPrefix - 1);
   const size_t slash = rest.rfind('/');
   const std::string albumId = slash == std::string::npos ? "" : rest.substr(0, slash);
-  const size_t n = slash == std::string::npos ? 0 : std::strtoul(rest.c_str() + slash + 1, nullptr, 10);
+  const size_t n =
+      slash == std::string::npos ? 0 : std::strtoul(rest.c_str() + slash + 1, nullptr, 10);
   for (const auto& [number, account] : accounts_) {
     for (const SimAlbum& album : account->albums) {
       if (album.id != albumId || n < 1 || n > album.photos.size()) continue;

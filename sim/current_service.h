@@ -56,8 +56,7 @@ class CurrentService {
   void albumList(const httplib::Request& req, httplib::Response& res);
   void photoList(const httplib::Request& req, httplib::Response& res);
   void floatview(const httplib::Request& req, httplib::Response& res);
-  void smallPicture(const httplib::Request& req, const std::string& path,
-                    httplib::Response& res);
+  void smallPicture(const httplib::Request& req, const std::string& path, httplib::Response& res);
   void video(const httplib::Request& req, const std::string& path, httplib::Response& res);
   /// Logs the misses of a list request.
   void checkList(const httplib::Request& req, ListKind kind);

@@ -51,8 +51,8 @@ constexpr OptionSpec kOptions[] = {
     {"rate-limit", 0, "N", nullptr, "JSON dialect: the first N list requests answer -10000", 1},
     {"firewall", 0, "N", nullptr, "JSON dialect: the first N list requests answer HTTP 403", 1},
     {"damaged", 0, nullptr, nullptr, "JSON dialect: photo-list pages carry broken entries", 1},
-    {"variant", 0, "N", nullptr,
-     "JSON dialect: forms, counts and faults picked from N (0: plain)", 1},
+    {"variant", 0, "N", nullptr, "JSON dialect: forms, counts and faults picked from N (0: plain)",
+     1},
     {"describe", 0, nullptr, nullptr, "print what --variant picked and exit", 1},
 };
 

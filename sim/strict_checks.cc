@@ -18,13 +18,14 @@ struct Param {
 };
 
 // The parameters the service needs on each list, with the values it fixes.
-constexpr Param kCommon[] = {{"g_tk", "#"},           {"hostUin", "#"},          {"uin", "#"},
-                             {"appid", "4"},          {"inCharset", "utf-8"},    {"outCharset", "utf-8"},
-                             {"source", "qzone"},     {"plat", "qzone"},         {"format", nullptr}};
-constexpr Param kAlbums[] = {{"mode", "2"}, {"sortOrder", "1"}, {"pageStart", "#"}, {"pageNum", "#"}};
-constexpr Param kPhotos[] = {{"topicId", nullptr},  {"pageStart", "#"},    {"pageNum", "#"},
-                             {"mode", "0"},         {"noTopic", "0"},      {"skipCmtCount", "0"},
-                             {"singleurl", "1"},    {"notice", "0"},       {"outstyle", "json"},
+constexpr Param kCommon[] = {{"g_tk", "#"},       {"hostUin", "#"},       {"uin", "#"},
+                             {"appid", "4"},      {"inCharset", "utf-8"}, {"outCharset", "utf-8"},
+                             {"source", "qzone"}, {"plat", "qzone"},      {"format", nullptr}};
+constexpr Param kAlbums[] = {
+    {"mode", "2"}, {"sortOrder", "1"}, {"pageStart", "#"}, {"pageNum", "#"}};
+constexpr Param kPhotos[] = {{"topicId", nullptr}, {"pageStart", "#"}, {"pageNum", "#"},
+                             {"mode", "0"},        {"noTopic", "0"},   {"skipCmtCount", "0"},
+                             {"singleurl", "1"},   {"notice", "0"},    {"outstyle", "json"},
                              {"json_esc", "1"}};
 constexpr Param kFloatview[] = {{"topicId", nullptr}, {"picKey", nullptr}, {"isFirst", "#"},
                                 {"fupdate", "1"},     {"sortOrder", "1"},  {"prevNum", "#"},
@@ -39,13 +40,14 @@ void CheckParams(const httplib::Request& req, const Param (&params)[N],
       continue;
     }
     const std::string value = req.get_param_value(p.name);
-    const bool ok = p.value == nullptr ? !value.empty()
+    const bool ok = p.value == nullptr            ? !value.empty()
                     : std::string(p.value) == "#" ? Digits(value)
                                                   : value == p.value;
     if (!ok) {
       misses->push_back(std::string("parameter: ") + p.name + "=" + value + ", wanted " +
-                        (p.value == nullptr ? "a value" : std::string(p.value) == "#" ? "a number"
-                                                                                      : p.value));
+                        (p.value == nullptr            ? "a value"
+                         : std::string(p.value) == "#" ? "a number"
+                                                       : p.value));
     }
   }
 }
@@ -106,8 +108,8 @@ std::string PhotoRefererMiss(const httplib::Request& req, const std::string& own
   const std::string referer = req.get_header_value("Referer");
   const std::string viewer = UinNumber(CookieOf(req.get_header_value("Cookie"), "uin"));
   const bool named = viewer.empty() ? RefererNames(referer, "")
-                     : RefererNames(referer, viewer) ||
-                         (!owner.empty() && RefererNames(referer, owner));
+                                    : RefererNames(referer, viewer) ||
+                                          (!owner.empty() && RefererNames(referer, owner));
   if (named) {
     return {};
   }

@@ -86,16 +86,15 @@ SimVariant PickVariant(uint64_t number) {
 }
 
 std::string SimVariant::describe() const {
-  std::string text = "variant " + std::to_string(number) + ": flags " + FlagFormName(flags) +
-                     ", is_video " + FlagFormName(videoFlag) +
-                     (omitOffFlags ? ", off flags left out" : ", off flags written") +
-                     (numbersAsStrings ? ", numbers as strings" : ", numbers as numbers") +
-                     (originKeyIsOrigin ? ", origin" : ", origin_url") + ", addresses " +
-                     AddressFormName(addresses) + (videos ? ", videos" : ", no videos") +
-                     ", paging " + PagingFormName(paging) + ", photo page " +
-                     (photoPage == 0 ? std::string("as set") : std::to_string(photoPage)) +
-                     (htmlPhotos ? ", html photos" : "") + ", floatview " +
-                     FloatviewFormName(floatview);
+  std::string text =
+      "variant " + std::to_string(number) + ": flags " + FlagFormName(flags) + ", is_video " +
+      FlagFormName(videoFlag) + (omitOffFlags ? ", off flags left out" : ", off flags written") +
+      (numbersAsStrings ? ", numbers as strings" : ", numbers as numbers") +
+      (originKeyIsOrigin ? ", origin" : ", origin_url") + ", addresses " +
+      AddressFormName(addresses) + (videos ? ", videos" : ", no videos") + ", paging " +
+      PagingFormName(paging) + ", photo page " +
+      (photoPage == 0 ? std::string("as set") : std::to_string(photoPage)) +
+      (htmlPhotos ? ", html photos" : "") + ", floatview " + FloatviewFormName(floatview);
   return text;
 }
 

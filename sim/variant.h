@@ -41,8 +41,8 @@ struct SimVariant {
   AddressForm addresses = AddressForm::kEscapedSlash;
   bool videos = false;  ///< photos n % 5 == 2 are videos (video_info.download_url)
   PagingForm paging = PagingForm::kHonest;
-  int photoPage = 0;         ///< most photos in a page; 0: as the options say
-  bool htmlPhotos = false;   ///< photos n % 4 == 2 answer an HTML page with status 200
+  int photoPage = 0;        ///< most photos in a page; 0: as the options say
+  bool htmlPhotos = false;  ///< photos n % 4 == 2 answer an HTML page with status 200
   FloatviewForm floatview = FloatviewForm::kWorking;
 
   /// One line of the picks: "variant 7: flags string, ...".

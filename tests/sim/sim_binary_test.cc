@@ -135,9 +135,12 @@ TEST(SimBinary, VariantDescribedAndStrictMissesInStats) {
 }
 
 TEST(SimBinary, UsageErrorsExitWith2) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--port"}, {"--fault", "photo:nope=1"}, {"--generate", "1,2"},
-           {"--variant", "x"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--port"},
+                                             {"--fault", "photo:nope=1"},
+                                             {"--generate", "1,2"},
+                                             {"--variant", "x"}}) {
     Child child;
     ASSERT_TRUE(child.spawn(args));
     EXPECT_EQ(child.wait(), 2) << args[0];

@@ -22,26 +22,38 @@ using Misses = std::vector<std::string>;
 struct Case {
   const char* what;
   ListKind kind;
-  std::map<std::string, std::string> params;    // changed ("" value: removed)
-  std::map<std::string, std::string> cookies;   // changed ("" value: removed)
-  const char* referer;                          // null: none
+  std::map<std::string, std::string> params;   // changed ("" value: removed)
+  std::map<std::string, std::string> cookies;  // changed ("" value: removed)
+  const char* referer;                         // null: none
   Misses want;
 };
 
 std::map<std::string, std::string> BaseParams(ListKind kind) {
   std::map<std::string, std::string> p = {
-      {"g_tk", "2090756197"}, {"hostUin", "10001"},     {"uin", "10001"},
-      {"appid", "4"},         {"inCharset", "utf-8"},   {"outCharset", "utf-8"},
-      {"source", "qzone"},    {"plat", "qzone"},        {"format", "json"}};
+      {"g_tk", "2090756197"}, {"hostUin", "10001"},   {"uin", "10001"},
+      {"appid", "4"},         {"inCharset", "utf-8"}, {"outCharset", "utf-8"},
+      {"source", "qzone"},    {"plat", "qzone"},      {"format", "json"}};
   if (kind == ListKind::kAlbums) {
     p.insert({{"mode", "2"}, {"sortOrder", "1"}, {"pageStart", "0"}, {"pageNum", "100"}});
   } else if (kind == ListKind::kPhotos) {
-    p.insert({{"topicId", "s01"}, {"pageStart", "0"}, {"pageNum", "500"}, {"mode", "0"},
-              {"noTopic", "0"}, {"skipCmtCount", "0"}, {"singleurl", "1"}, {"notice", "0"},
-              {"outstyle", "json"}, {"json_esc", "1"}});
+    p.insert({{"topicId", "s01"},
+              {"pageStart", "0"},
+              {"pageNum", "500"},
+              {"mode", "0"},
+              {"noTopic", "0"},
+              {"skipCmtCount", "0"},
+              {"singleurl", "1"},
+              {"notice", "0"},
+              {"outstyle", "json"},
+              {"json_esc", "1"}});
   } else {
-    p.insert({{"topicId", "s01"}, {"picKey", "k"}, {"isFirst", "1"}, {"fupdate", "1"},
-              {"sortOrder", "1"}, {"prevNum", "0"}, {"postNum", "100"}});
+    p.insert({{"topicId", "s01"},
+              {"picKey", "k"},
+              {"isFirst", "1"},
+              {"fupdate", "1"},
+              {"sortOrder", "1"},
+              {"prevNum", "0"},
+              {"postNum", "100"}});
   }
   return p;
 }
@@ -70,33 +82,75 @@ TEST(StrictChecks, ListRequestsAgainstTheServiceDemands) {
       {"as a browser sends it", ListKind::kPhotos, {}, {}, ref, {}},
       {"albums as sent", ListKind::kAlbums, {}, {}, ref, {}},
       {"floatview as sent", ListKind::kFloatview, {}, {}, ref, {}},
-      {"Referer with a slash, naming the owner", ListKind::kPhotos, {{"hostUin", "20002"}}, {},
-       "https://user.qzone.qq.com/20002/", {}},
-      {"g_tk of an empty key", ListKind::kPhotos, {{"g_tk", "5381"}}, {}, ref,
+      {"Referer with a slash, naming the owner",
+       ListKind::kPhotos,
+       {{"hostUin", "20002"}},
+       {},
+       "https://user.qzone.qq.com/20002/",
+       {}},
+      {"g_tk of an empty key",
+       ListKind::kPhotos,
+       {{"g_tk", "5381"}},
+       {},
+       ref,
        {"g_tk: 5381, wanted 2090756197 of p_skey"}},
-      {"g_tk of skey beside p_skey", ListKind::kAlbums, {{"g_tk", "1900538817"}},
-       {{"skey", "abc123"}}, ref, {"g_tk: 1900538817, wanted 2090756197 of p_skey"}},
-      {"skey alone, its g_tk", ListKind::kPhotos, {{"g_tk", "1900538817"}},
-       {{"p_skey", ""}, {"skey", "abc123"}}, ref, {"cookie: p_skey missing"}},
-      {"skey alone, g_tk of another key", ListKind::kPhotos, {},
-       {{"p_skey", ""}, {"skey", "abc123"}}, ref,
+      {"g_tk of skey beside p_skey",
+       ListKind::kAlbums,
+       {{"g_tk", "1900538817"}},
+       {{"skey", "abc123"}},
+       ref,
+       {"g_tk: 1900538817, wanted 2090756197 of p_skey"}},
+      {"skey alone, its g_tk",
+       ListKind::kPhotos,
+       {{"g_tk", "1900538817"}},
+       {{"p_skey", ""}, {"skey", "abc123"}},
+       ref,
+       {"cookie: p_skey missing"}},
+      {"skey alone, g_tk of another key",
+       ListKind::kPhotos,
+       {},
+       {{"p_skey", ""}, {"skey", "abc123"}},
+       ref,
        {"cookie: p_skey missing", "g_tk: 2090756197, wanted 1900538817 of skey"}},
       {"no uin cookie", ListKind::kFloatview, {}, {{"uin", ""}}, ref, {"cookie: uin missing"}},
-      {"uin beside another cookie", ListKind::kPhotos, {{"uin", "10003"}, {"hostUin", "10003"}},
-       {}, "https://user.qzone.qq.com/10003", {"uin: 10003 beside the cookie uin=o0000010001"}},
-      {"no Referer", ListKind::kPhotos, {}, {}, nullptr,
+      {"uin beside another cookie",
+       ListKind::kPhotos,
+       {{"uin", "10003"}, {"hostUin", "10003"}},
+       {},
+       "https://user.qzone.qq.com/10003",
+       {"uin: 10003 beside the cookie uin=o0000010001"}},
+      {"no Referer",
+       ListKind::kPhotos,
+       {},
+       {},
+       nullptr,
        {"referer: '', wanted https://user.qzone.qq.com/10001"}},
-      {"the service address as Referer", ListKind::kAlbums, {}, {}, "http://127.0.0.1:8080/",
+      {"the service address as Referer",
+       ListKind::kAlbums,
+       {},
+       {},
+       "http://127.0.0.1:8080/",
        {"referer: 'http://127.0.0.1:8080/', wanted https://user.qzone.qq.com/10001"}},
-      {"no topicId", ListKind::kPhotos, {{"topicId", ""}}, {}, ref,
-       {"parameter: topicId missing"}},
-      {"no pageStart", ListKind::kAlbums, {{"pageStart", ""}}, {}, ref,
+      {"no topicId", ListKind::kPhotos, {{"topicId", ""}}, {}, ref, {"parameter: topicId missing"}},
+      {"no pageStart",
+       ListKind::kAlbums,
+       {{"pageStart", ""}},
+       {},
+       ref,
        {"parameter: pageStart missing"}},
       {"no picKey", ListKind::kFloatview, {{"picKey", ""}}, {}, ref, {"parameter: picKey missing"}},
-      {"format xml", ListKind::kPhotos, {{"format", "xml"}}, {}, ref,
+      {"format xml",
+       ListKind::kPhotos,
+       {{"format", "xml"}},
+       {},
+       ref,
        {"parameter: format=xml, wanted json or jsonp"}},
-      {"appid 5, pageNum not a number", ListKind::kPhotos, {{"appid", "5"}, {"pageNum", "x"}}, {},
-       ref, {"parameter: appid=5, wanted 4", "parameter: pageNum=x, wanted a number"}},
+      {"appid 5, pageNum not a number",
+       ListKind::kPhotos,
+       {{"appid", "5"}, {"pageNum", "x"}},
+       {},
+       ref,
+       {"parameter: appid=5, wanted 4", "parameter: pageNum=x, wanted a number"}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(sim::ListRequestMisses(RequestOf(c), c.kind), c.want) << c.what;

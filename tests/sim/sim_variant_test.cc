@@ -49,7 +49,9 @@ std::string FloatviewTarget(const std::string& gTk, const std::string& album) {
 // An owned json-c value.
 using Json = std::unique_ptr<json_object, decltype(&json_object_put)>;
 
-Json Parse(const std::string& text) { return Json(json_tokener_parse(text.c_str()), json_object_put); }
+Json Parse(const std::string& text) {
+  return Json(json_tokener_parse(text.c_str()), json_object_put);
+}
 
 json_object* Member(json_object* object, const char* name) {
   json_object* value = nullptr;
@@ -57,7 +59,7 @@ json_object* Member(json_object* object, const char* name) {
 }
 
 json_type TypeOf(FlagForm form) {
-  return form == FlagForm::kNumber ? json_type_int
+  return form == FlagForm::kNumber   ? json_type_int
          : form == FlagForm::kString ? json_type_string
                                      : json_type_boolean;
 }
@@ -301,7 +303,9 @@ TEST(VariantPicks, PlainAtZeroRepeatableAndEveryFormDrawn) {
   for (uint64_t n = 1; n < 16; ++n) {
     const SimVariant v = PickVariant(n);
     EXPECT_EQ(v.describe(), PickVariant(n).describe());
-    EXPECT_EQ(v.describe().compare(0, 9 + std::to_string(n).size(), "variant " + std::to_string(n) + ":"), 0);
+    EXPECT_EQ(
+        v.describe().compare(0, 9 + std::to_string(n).size(), "variant " + std::to_string(n) + ":"),
+        0);
     drawn.insert(std::string("flags ") + FlagFormName(v.flags));
     drawn.insert(std::string("video ") + FlagFormName(v.videoFlag));
     drawn.insert(std::string("address ") + AddressFormName(v.addresses));
@@ -313,12 +317,28 @@ TEST(VariantPicks, PlainAtZeroRepeatableAndEveryFormDrawn) {
     if (v.numbersAsStrings) drawn.insert("strings");
     if (v.originKeyIsOrigin) drawn.insert("origin");
   }
-  for (const char* form :
-       {"flags number", "flags string", "flags bool", "video number", "video string", "video bool",
-        "address escaped-slash", "address plain", "address stray-backslash", "paging honest",
-        "paging lying-page", "paging short-album", "paging endless", "paging growing",
-        "floatview working", "floatview code-3000", "floatview http-403", "videos", "html", "omit",
-        "strings", "origin"}) {
+  for (const char* form : {"flags number",
+                           "flags string",
+                           "flags bool",
+                           "video number",
+                           "video string",
+                           "video bool",
+                           "address escaped-slash",
+                           "address plain",
+                           "address stray-backslash",
+                           "paging honest",
+                           "paging lying-page",
+                           "paging short-album",
+                           "paging endless",
+                           "paging growing",
+                           "floatview working",
+                           "floatview code-3000",
+                           "floatview http-403",
+                           "videos",
+                           "html",
+                           "omit",
+                           "strings",
+                           "origin"}) {
     EXPECT_TRUE(drawn.count(form)) << form << " is drawn by none of variants 1..15";
   }
 }
@@ -342,10 +362,11 @@ TEST(CheckSig, RedirectsToTheRealSuccessPageAndFollowingItIsAMiss) {
     const std::string qrsig = set.substr(6, set.find(';') - 6);
     std::string url;
     for (int poll = 0; poll < 3 && url.empty(); ++poll) {
-      auto answer = client.Get(("/ptqrlogin?ptqrtoken=" +
-                                std::to_string(sim::TimesThirtyThree(qrsig, 0)) + "&aid=549000912")
-                                   .c_str(),
-                               {{"Cookie", "qrsig=" + qrsig}});
+      auto answer =
+          client.Get(("/ptqrlogin?ptqrtoken=" + std::to_string(sim::TimesThirtyThree(qrsig, 0)) +
+                      "&aid=549000912")
+                         .c_str(),
+                     {{"Cookie", "qrsig=" + qrsig}});
       ASSERT_TRUE(answer);
       const size_t at = answer->body.find("https://ptlogin2.qzone.qq.com/check_sig?");
       if (at != std::string::npos) url = answer->body.substr(at, answer->body.find('\'', at) - at);
