@@ -18,9 +18,14 @@ struct Param {
 };
 
 // The parameters the service needs on each list, with the values it fixes.
-constexpr Param kCommon[] = {{"g_tk", "#"},       {"hostUin", "#"},       {"uin", "#"},
-                             {"appid", "4"},      {"inCharset", "utf-8"}, {"outCharset", "utf-8"},
-                             {"source", "qzone"}, {"plat", "qzone"},      {"format", nullptr}};
+// The floatview list is named with fewer: its format is the service's
+// choice when none is asked for.
+constexpr Param kCommon[] = {{"g_tk", "#"}, {"hostUin", "#"}, {"uin", "#"}, {"appid", "4"}};
+constexpr Param kPaged[] = {{"inCharset", "utf-8"},
+                            {"outCharset", "utf-8"},
+                            {"source", "qzone"},
+                            {"plat", "qzone"},
+                            {"format", nullptr}};
 constexpr Param kAlbums[] = {
     {"mode", "2"}, {"sortOrder", "1"}, {"pageStart", "#"}, {"pageNum", "#"}};
 constexpr Param kPhotos[] = {{"topicId", nullptr}, {"pageStart", "#"}, {"pageNum", "#"},
@@ -73,6 +78,7 @@ std::string UinNumber(const std::string& cookieValue) {
 std::vector<std::string> ListRequestMisses(const httplib::Request& req, ListKind kind) {
   std::vector<std::string> misses;
   CheckParams(req, kCommon, &misses);
+  if (kind != ListKind::kFloatview) CheckParams(req, kPaged, &misses);
   if (kind == ListKind::kAlbums) CheckParams(req, kAlbums, &misses);
   if (kind == ListKind::kPhotos) CheckParams(req, kPhotos, &misses);
   if (kind == ListKind::kFloatview) CheckParams(req, kFloatview, &misses);

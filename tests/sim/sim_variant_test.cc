@@ -255,7 +255,9 @@ TEST_P(Variant, PagingAndFaultsAsPicked) {
     EXPECT_EQ(firstKey, "key-s01/41.jpg");
     EXPECT_GT(NumberOf(Member(lateData, "totalInAlbum")), 41);
     // Its photos answer, repeating the album's pictures.
-    EXPECT_EQ(client_->Get("/photo/s01/41.jpg", viewer_.headers)->status, 200);
+    auto repeated = client_->Get("/photo/s01/41.jpg", viewer_.headers);
+    ASSERT_TRUE(repeated);
+    EXPECT_EQ(repeated->status, 200);
   } else {
     EXPECT_EQ(lateCount, 0u);
   }
@@ -271,8 +273,9 @@ TEST_P(Variant, PagingAndFaultsAsPicked) {
     EXPECT_EQ(photo->get_header_value("Content-Type"), "image/jpeg");
     EXPECT_EQ(photo->body.compare(0, 2, "\xFF\xD8"), 0);
   }
-  EXPECT_EQ(client_->Get("/photo/s01/1.jpg", viewer_.headers)->get_header_value("Content-Type"),
-            "image/jpeg");
+  auto plainPhoto = client_->Get("/photo/s01/1.jpg", viewer_.headers);
+  ASSERT_TRUE(plainPhoto);
+  EXPECT_EQ(plainPhoto->get_header_value("Content-Type"), "image/jpeg");
 
   // The floatview list: working, code -3000, or HTTP 403.
   auto floatview = client_->Get(FloatviewTarget(viewer_.gTk, "s01").c_str(), viewer_.headers);
