@@ -167,6 +167,23 @@ std::string SimPhotoBytes(const SimPhoto& photo) {
   return out;
 }
 
+std::string SimVideoBytes(const SimPhoto& photo) {
+  const uint64_t held = photo.bytes ? photo.bytes->size() : 0;
+  sim::SeededRandom random(sim::HashText(photo.title, photo.seed ^ held ^ 0x6D703476ull));
+  std::string out(
+      "\0\0\0\x18"
+      "ftypmp42"
+      "\0\0\0\0"
+      "mp42isom",
+      24);
+  const uint32_t body = 2048 + random.below(2048);
+  const uint32_t box = body + 8;
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((box >> shift) & 0xFF);
+  out += "mdat";
+  AppendSeeded(&out, body, random);
+  return out;
+}
+
 bool ExportPhotos(const SimCorpus& corpus, const std::string& dir) {
   if (!MakeFolder(dir)) return false;
   for (const SimAccount& account : corpus.accounts) {

@@ -13,12 +13,13 @@
 #include "cli/option_parser.h"
 #include "sim/sim_command_line.h"
 #include "sim/sim_server.h"
+#include "sim/variant.h"
 
 namespace {
 
 struct Flags {
   qz::SimOptions options;
-  bool generate = false, stats = false;
+  bool generate = false, stats = false, describe = false;
   qz::GenerateSpec want;
   std::string exportDir;
   std::string urlList;
@@ -48,6 +49,8 @@ bool ApplyOption(const std::string& name, const std::string& value, Flags* flags
   qz::SimOptions& options = flags->options;
   if (name == "tricky") return flags->want.trickyTitles = true;
   if (name == "stats") return flags->stats = true;
+  if (name == "describe") return flags->describe = true;
+  if (name == "variant") return ParseNumber(value, &options.variant);
   if (name == "port")
     return ParseNumber(value, &number) && number < 65536 && (options.port = int(number), true);
   if (name == "seed")
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
     for (const std::string& value : values) {
       if (!ApplyOption(name, value, &flags)) return UsageError("bad value for --" + name);
     }
+  }
+  if (flags.describe) {
+    std::printf("%s\n", qz::PickVariant(flags.options.variant).describe().c_str());
+    return 0;
   }
   if (!flags.urlList.empty()) {
     if (!qz::UrlListCorpus(flags.urlList, &flags.options.corpus)) {

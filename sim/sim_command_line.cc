@@ -14,7 +14,15 @@ constexpr SubcommandSpec kCommands[] = {
      "  redirect-same | redirect-file | redirect-dead | empty | cut-picture |\n"
      "  trickle | silent.\n"
      "--url-list FILE: one album b1 of the addresses in FILE (one a line), served\n"
-     "  elsewhere; titles are the file names without their extension.\n"},
+     "  elsewhere; titles are the file names without their extension.\n"
+     "--variant N (N > 0) picks, repeatably, how today's lists are written (flags as\n"
+     "  1, \"1\" or true, off flags left out, numbers as strings, origin or origin_url,\n"
+     "  escaped or stray backslashes in addresses, videos) and which faults they carry\n"
+     "  (lying page or album counts, an endless or a growing list, HTML pages for\n"
+     "  some photos, a failing floatview list); --describe prints the picks. In every\n"
+     "  variant what a client sends amiss (g_tk, cookies, Referer, parameters,\n"
+     "  another album's qq_photo_key, a followed check_sig redirect) is counted as\n"
+     "  strict-failures in --stats, each miss on a line \"strict ...\".\n"},
 };
 
 constexpr OptionSpec kOptions[] = {
@@ -43,6 +51,9 @@ constexpr OptionSpec kOptions[] = {
     {"rate-limit", 0, "N", nullptr, "JSON dialect: the first N list requests answer -10000", 1},
     {"firewall", 0, "N", nullptr, "JSON dialect: the first N list requests answer HTTP 403", 1},
     {"damaged", 0, nullptr, nullptr, "JSON dialect: photo-list pages carry broken entries", 1},
+    {"variant", 0, "N", nullptr, "JSON dialect: forms, counts and faults picked from N (0: plain)",
+     1},
+    {"describe", 0, nullptr, nullptr, "print what --variant picked and exit", 1},
 };
 
 constexpr CommandLineSpec kCommandLine = {"qzalbum-sim", kCommands, kOptions};

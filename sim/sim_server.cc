@@ -47,6 +47,18 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
   return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// The path of a request target in origin form ("/a/b") or absolute form
+// ("http://host/a/b", as sent to a proxy): requests are told apart by path
+// alone, whatever host they name.
+std::string PathOf(const std::string& path) {
+  for (const char* scheme : {"http://", "https://"}) {
+    if (!StartsWith(path, scheme)) continue;
+    const size_t slash = path.find('/', std::char_traits<char>::length(scheme));
+    return slash == std::string::npos ? "/" : path.substr(slash);
+  }
+  return path;
+}
+
 // The value of the session cookie in a Cookie header, or empty.
 std::string SessionOf(const std::string& cookies) { return sim::CookieOf(cookies, kSessionName); }
 
@@ -152,7 +164,7 @@ struct SimServer::Impl {
 
   void route(const httplib::Request& req, httplib::Response& res) {
     record(req);
-    std::string path = req.path;
+    std::string path = PathOf(req.path);
     bool faultsOff = false;
     if (StartsWith(path, kMovedPrefix + std::string("/"))) {
       path.erase(0, sizeof kMovedPrefix - 1);
@@ -167,7 +179,7 @@ struct SimServer::Impl {
     if (slash != std::string::npos && slash > 1 && path.substr(slash) == "/16") {
       return albumList(req, res, path.substr(1, slash - 1), faultsOff);
     }
-    if (current->serve(req, res)) return;
+    if (current->serve(req, path, res)) return;
     notFound(res);
   }
 
@@ -272,8 +284,16 @@ struct SimServer::Impl {
     size_t n = 0;
     if (!ParsePhotoPath(path.substr(sizeof kPhotoPrefix - 1), &albumId, &n)) return notFound(res);
     auto found = albums.find(albumId);
-    if (found == albums.end() || n < 1 || n > found->second.album->photos.size()) {
-      return notFound(res);
+    const size_t size = found == albums.end() ? 0 : found->second.album->photos.size();
+    // A growing list names photos past the album's end: they repeat its own.
+    if (current->variant().paging == PagingForm::kGrowing && size > 0 && n > size) {
+      n = (n - 1) % size + 1;
+    }
+    if (found == albums.end() || n < 1 || n > size) return notFound(res);
+    current->checkPhotoRequest(req, albumId, found->second.account->number);
+    if (current->variant().htmlPhotos && n % 4 == 2) {
+      // A page of the host instead of the picture, with status 200.
+      return res.set_content("<html><body>请稍后再试</body></html>", "text/html; charset=utf-8");
     }
     if (missing.count(albumId + "/" + std::to_string(n))) {
       count([](SimStats& s) { ++s.missing; });

@@ -86,6 +86,10 @@ bool UrlListCorpus(const std::string& path, SimCorpus* corpus);
 /// its size with seeded comment segments; a smaller one is seeded bytes.
 std::string SimPhotoBytes(const SimPhoto& photo);
 
+/// The bytes of a video of today's dialect, served for photo's video
+/// address: an MP4 file type box, then seeded bytes; never the photo's.
+std::string SimVideoBytes(const SimPhoto& photo);
+
 /// The key (lloc) today's dialect lists photo n (from 1) of album under; it
 /// stays the same whatever the host and port the photo addresses name.
 std::string CurrentPhotoKey(const SimAlbum& album, size_t n);
@@ -168,6 +172,9 @@ struct SimOptions {
   int rateLimitedLists = 0;          ///< first list requests answered code -10000
   int firewallBlockedLists = 0;      ///< first list requests answered HTTP 403
   bool damagedPhotoEntries = false;  ///< photo-list pages carry broken entries
+  /// The forms today's dialect answers in (see sim/variant.h); 0: the
+  /// plain ones.
+  uint64_t variant = 0;
 };
 
 /// What one request carried.
@@ -189,6 +196,13 @@ struct SimStats {
   // to the connection and when the first photo was asked for: wall-clock
   // microseconds since the epoch, 0 while none (for the list-phase bench).
   uint64_t firstPhotoListUs = 0, photoListSentUs = 0, firstPhotoUs = 0;
+  // What clients sent amiss in today's dialect (a wrong g_tk, a missing
+  // cookie, Referer or parameter, another album's qq_photo_key, a followed
+  // check_sig redirect): the count, and the first misses as
+  // "cgi_list_photo: referer: ...".
+  uint64_t strictFailures = 0;
+  std::vector<std::string> strictMisses;
+  std::string variant;  ///< the picks of the variant served, one line
 
   /// Multi-line text for people ("photo 2000\n...").
   std::string toText() const;

@@ -4,7 +4,7 @@
 namespace qz {
 
 std::string SimStats::toText() const {
-  std::string text;
+  std::string text = variant.empty() ? std::string() : variant + "\n";
   auto line = [&text](const std::string& name, uint64_t value) {
     text += name + " " + std::to_string(value) + "\n";
   };
@@ -28,6 +28,8 @@ std::string SimStats::toText() const {
   line("first-photo-list-us", firstPhotoListUs);
   line("photo-list-sent-us", photoListSentUs);
   line("first-photo-us", firstPhotoUs);
+  line("strict-failures", strictFailures);
+  for (const std::string& miss : strictMisses) text += "strict " + miss + "\n";
   for (int f = 0; f < static_cast<int>(SimFault::kCount); ++f) {
     line("fault " + FaultName(static_cast<SimFault>(f)), faults[f]);
   }

@@ -101,9 +101,46 @@ TEST(SimBinary, PrintsPortThenServesUntilSigterm) {
   EXPECT_NE(stats.find("fault 500 1\n"), std::string::npos) << stats;
 }
 
+// --describe names a variant's picks; --stats names them too, with what
+// the client sent amiss, so that a failing run says which variant it met.
+TEST(SimBinary, VariantDescribedAndStrictMissesInStats) {
+  Child describe;
+  ASSERT_TRUE(describe.spawn({"--variant", "7", "--describe"}));
+  const std::string line = describe.firstLine();
+  EXPECT_EQ(describe.wait(), 0);
+  EXPECT_EQ(line.compare(0, 11, "variant 7: "), 0) << line;
+  EXPECT_NE(line.find("flags "), std::string::npos) << line;
+
+  Child child;
+  ASSERT_TRUE(child.spawn({"--port", "0", "--variant", "7", "--stats"}));
+  const int port = std::atoi(child.firstLine().c_str());
+  ASSERT_GT(port, 0);
+  // Every parameter, but no cookies and no Referer.
+  testing::RawGet(port,
+                  "/proxy/domain/photo.qzone.qq.com/fcgi-bin/fcg_list_album_v3?g_tk=5381"
+                  "&hostUin=10001&uin=10001&appid=4&inCharset=utf-8&outCharset=utf-8"
+                  "&source=qzone&plat=qzone&format=json&mode=2&sortOrder=1&pageStart=0"
+                  "&pageNum=100");
+  kill(child.pid, SIGTERM);
+  EXPECT_EQ(child.wait(), 0);
+  const std::string stats = ReadFile(child.errPath);
+  EXPECT_EQ(stats.compare(0, line.size(), line), 0) << stats;
+  EXPECT_NE(stats.find("strict-failures 3\n"), std::string::npos) << stats;
+  for (const char* miss : {"strict fcg_list_album_v3: cookie: uin missing\n",
+                           "strict fcg_list_album_v3: cookie: p_skey missing\n",
+                           "strict fcg_list_album_v3: referer: '', wanted "
+                           "https://user.qzone.qq.com/10001\n"}) {
+    EXPECT_NE(stats.find(miss), std::string::npos) << miss << stats;
+  }
+}
+
 TEST(SimBinary, UsageErrorsExitWith2) {
-  for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--port"}, {"--fault", "photo:nope=1"}, {"--generate", "1,2"}}) {
+  for (std::vector<std::string> args :
+       std::vector<std::vector<std::string>>{{"--bogus"},
+                                             {"--port"},
+                                             {"--fault", "photo:nope=1"},
+                                             {"--generate", "1,2"},
+                                             {"--variant", "x"}}) {
     Child child;
     ASSERT_TRUE(child.spawn(args));
     EXPECT_EQ(child.wait(), 2) << args[0];

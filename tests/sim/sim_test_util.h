@@ -36,9 +36,11 @@ struct RawExchange {
   bool reset = false;  ///< ended by ECONNRESET rather than an orderly close
 };
 
-/// Sends "GET target" with extra header lines (each ending in CRLF) on a
-/// new connection with "Connection: close" and reads until the end.
-inline RawExchange RawGet(int port, const std::string& target, const std::string& headers = "") {
+/// Sends "GET target" with "Host: host", extra header lines (each ending in
+/// CRLF) and "Connection: close" on a new connection and reads until the
+/// end. The target may be in absolute form, as a proxy gets it.
+inline RawExchange RawGetAs(int port, const std::string& target, const std::string& host,
+                            const std::string& headers = "") {
   RawExchange result;
   const int fd = socket(AF_INET, SOCK_STREAM, 0);
   sockaddr_in address{};
@@ -49,9 +51,8 @@ inline RawExchange RawGet(int port, const std::string& target, const std::string
     close(fd);
     return result;
   }
-  const std::string request = "GET " + target +
-                              " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) + "\r\n" +
-                              headers + "Connection: close\r\n\r\n";
+  const std::string request = "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n" + headers +
+                              "Connection: close\r\n\r\n";
   (void)!send(fd, request.data(), request.size(), MSG_NOSIGNAL);
   char buffer[65536];
   for (;;) {
@@ -65,6 +66,11 @@ inline RawExchange RawGet(int port, const std::string& target, const std::string
   }
   close(fd);
   return result;
+}
+
+/// RawGetAs with "Host: 127.0.0.1:PORT".
+inline RawExchange RawGet(int port, const std::string& target, const std::string& headers = "") {
+  return RawGetAs(port, target, "127.0.0.1:" + std::to_string(port), headers);
 }
 
 /// The status code of a raw answer, or 0.
