@@ -221,6 +221,9 @@ bool JsonFlag(json_object* object, const char* key, bool fallback) {
 bool JsonFlagUnreadable(json_object* object, const char* key) {
   json_object* member = JsonMember(object, key);
   bool flag = false;
+  // An empty text is a flag left blank, as good as absent.
+  if (json_object_is_type(member, json_type_string) && json_object_get_string_len(member) == 0)
+    return false;
   return member != nullptr && !FlagOf(member, &flag);
 }
 

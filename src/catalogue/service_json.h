@@ -34,7 +34,7 @@ long long JsonNumber(json_object* object, const char* key, long long fallback);
 /// (any number: not zero; "true" / "false" in any case). Absent, null or of
 /// another form: fallback.
 bool JsonFlag(json_object* object, const char* key, bool fallback);
-/// True when key is present but is neither a flag form of JsonFlag nor null.
+/// True when key is present but is no flag form of JsonFlag, null or "".
 bool JsonFlagUnreadable(json_object* object, const char* key);
 /// A member as an address: JsonText with every backslash taken out (some
 /// answers leave "http:\/\/" in addresses).

@@ -351,37 +351,46 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
   return photo;
 }
 
-void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                        const std::string& albumFolder) {
+bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                      const std::string& albumFolder,
+                      const std::function<void(std::vector<PhotoEntry>)>& batch) {
   DownloadRun& run = downloader.currentRun();
-  EngineEvents& events = downloader.events();
-  events.setStatus(kStatusActivity, AnalysingLinksText());
-
   const std::string id = LocalToUtf8(albumId);
   const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
   const bool isListed = downloader.catalogue().listedAlbum(id, &listed);
   if (isListed && !listed.allowAccess) {
     ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
-    QueueListedPhotos(downloader, albumId, albumFolder, {});
-    events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
-  } else {
-    const auto folder = std::make_shared<const std::string>(albumFolder);
-    auto queue = [&](const std::vector<CurrentPhoto>& photos) {
-      QueuePhotoBatch(downloader, albumId, folder, Loadable(run, photos, albumFolder));
-    };
-    const long long listedTotal =
-        isListed && !listed.total.empty() ? std::atoll(listed.total.c_str()) : -1;
-    AlbumPhotoKey photoKey;
-    AlbumPhotos album =
-        ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
-    FillRawAddresses(downloader, photoKey, owner, id, &album.photos);
-    if (!album.complete) ListFailure(run, albumFolder, album.reason);
-    if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
-    queue(album.photos);
-    EndAlbumOpening(downloader);
-    events.setStatus(kStatusActivity, AnalysedLinksText());
+    downloader.events().setStatus(kStatusActivity,
+                                  Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+    return false;
   }
+  auto queue = [&](const std::vector<CurrentPhoto>& photos) {
+    std::vector<PhotoEntry> loadable = Loadable(run, photos, albumFolder);
+    if (!loadable.empty()) batch(std::move(loadable));
+  };
+  const long long listedTotal =
+      isListed && !listed.total.empty() ? std::atoll(listed.total.c_str()) : -1;
+  AlbumPhotoKey photoKey;
+  AlbumPhotos album = ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
+  FillRawAddresses(downloader, photoKey, owner, id, &album.photos);
+  if (!album.complete) ListFailure(run, albumFolder, album.reason);
+  if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
+  queue(album.photos);
+  return true;
+}
+
+void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder) {
+  EngineEvents& events = downloader.events();
+  events.setStatus(kStatusActivity, AnalysingLinksText());
+  const auto folder = std::make_shared<const std::string>(albumFolder);
+  const bool opened =
+      ListCurrentAlbum(downloader, albumId, albumFolder, [&](std::vector<PhotoEntry> photos) {
+        QueuePhotoBatch(downloader, albumId, folder, std::move(photos));
+      });
+  EndAlbumOpening(downloader);
+  if (opened) events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
   downloader.endTask();
 }

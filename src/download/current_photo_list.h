@@ -2,8 +2,11 @@
 // largest picture of each photo, and the album's photo tasks.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "download/photo_list.h"
 
 struct json_object;
 
@@ -35,6 +38,14 @@ CurrentPhoto PhotoOfEntry(json_object* entry);
 /// then reported as incomplete. perPage is the first page's size.
 int ListPageBound(long long expectedPhotos, long long perPage);
 constexpr int kMaxListPages = 20000;
+
+/// The list half of the album task: refuses (false) an album the viewer may
+/// not open; otherwise reads the album's lists and hands its photos to
+/// batch in list order, as ExpandCurrentAlbum says (never an empty batch).
+/// Failures are counted and listed in the downloader's current run.
+bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                      const std::string& albumFolder,
+                      const std::function<void(std::vector<PhotoEntry>)>& batch);
 
 /// The album task of this dialect: refuses an album the viewer may not
 /// open, fetches every page (and the floatview list where raw addresses are
