@@ -103,8 +103,7 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
   int bound = kMaxAlbumPages;
   for (int start = 0, pages = 0;; ++pages) {
     if (pages >= bound) {
-      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) +
-                                 " 页仍未结束,列表不完整.");
+      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.");
     }
     ServiceAnswer answer =
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);

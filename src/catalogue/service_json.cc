@@ -258,7 +258,8 @@ std::vector<std::string> JsonTextsInText(const std::string& text, const char* ke
       }
       json_object_put(parsed);
     } else {
-      while (i < text.size() && (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+      while (i < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
         value += text[i++];
     }
     if (!value.empty()) values.push_back(std::move(value));

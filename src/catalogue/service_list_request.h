@@ -27,7 +27,9 @@ struct ServiceAnswer {
   std::string message;  // why not ok, for people (UTF-8)
   JsonPtr root;         // the parsed answer; null when it did not parse
   int dropped = 0;      // damaged entries of the arrayKey array left out
-  std::string damagedBody;  // the answer's text when entries were dropped, else empty
+  // The answer's text when damaged entries were dropped (their keys are
+  // read from it), else empty.
+  std::string damagedBody;
 };
 
 /// GETs url (a real service address; the override is applied here) with the

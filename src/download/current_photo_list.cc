@@ -303,7 +303,8 @@ std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhot
       loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced});
     } else {
       ++run.PhotosFailed;
-      const std::string reason = key.empty() ? photo.missing : "photo " + key + ": " + photo.missing;
+      const std::string reason =
+          key.empty() ? photo.missing : "photo " + key + ": " + photo.missing;
       run.addFailure({albumFolder, Utf8ToLocal(photo.title), photo.address, reason});
     }
   }

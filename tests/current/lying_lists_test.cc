@@ -36,8 +36,9 @@ struct Album {
 std::string Entry(const std::string& base, const std::string& key, const std::string& path,
                   bool raw = true) {
   const std::string address = base + "/photo/" + path;
-  if (!raw) return R"({"lloc":")" + key + R"(","name":"t)" + path + R"(","url":")" + address +
-                   R"(-small","raw_upload":0})";
+  if (!raw)
+    return R"({"lloc":")" + key + R"(","name":"t)" + path + R"(","url":")" + address +
+           R"(-small","raw_upload":0})";
   return R"({"lloc":")" + key + R"(","name":"t)" + path + R"(","raw":")" + address +
          R"(","raw_upload":"1","is_video":false})";
 }
@@ -134,7 +135,8 @@ class Stand {
     const std::string cookie = req.get_header_value("Cookie");
     const std::string want = "qq_photo_key=" + keys_[album->id];
     const size_t at = cookie.find("qq_photo_key=");
-    const bool alone = at != std::string::npos && cookie.find("qq_photo_key=", at + 1) == std::string::npos;
+    const bool alone =
+        at != std::string::npos && cookie.find("qq_photo_key=", at + 1) == std::string::npos;
     const size_t end = cookie.find(';', at);
     if (!alone || cookie.substr(at, end == std::string::npos ? end : end - at) != want)
       wrongKeys_.push_back(album->id + " " + req.target + " sent [" + cookie + "]");
@@ -143,11 +145,11 @@ class Stand {
   std::vector<Album> albums_;
   HttpTestServer server_;
   std::mutex mutex_;
-  int issued_ = 0;                            // guarded by mutex_
-  std::map<std::string, std::string> keys_;   // guarded by mutex_
-  std::map<std::string, int> pages_;          // guarded by mutex_
-  std::map<std::string, int> floatviews_;     // guarded by mutex_
-  std::vector<std::string> wrongKeys_;        // guarded by mutex_
+  int issued_ = 0;                           // guarded by mutex_
+  std::map<std::string, std::string> keys_;  // guarded by mutex_
+  std::map<std::string, int> pages_;         // guarded by mutex_
+  std::map<std::string, int> floatviews_;    // guarded by mutex_
+  std::vector<std::string> wrongKeys_;       // guarded by mutex_
 };
 
 class LyingLists : public CurrentDialect {
@@ -173,8 +175,7 @@ class LyingLists : public CurrentDialect {
 };
 
 /// The entries of photos from..to (from 1) of album id.
-std::vector<std::string> Entries(const std::string& base, const std::string& id, int from,
-                                 int to) {
+std::vector<std::string> Entries(const std::string& base, const std::string& id, int from, int to) {
   std::vector<std::string> entries;
   for (int n = from; n <= to; ++n) {
     const std::string path = id + "/" + std::to_string(n);
@@ -185,10 +186,12 @@ std::vector<std::string> Entries(const std::string& base, const std::string& id,
 
 TEST_F(LyingLists, PagesOfFiveThatSayTenLoseNothing) {
   std::string b;
-  Start({{"a", 20, [&b](int start) {
+  Start({{"a", 20,
+          [&b](int start) {
             const int from = start + 1, to = std::min(start + 5, 20);
             return Page(from > 20 ? std::vector<std::string>{} : Entries(b, "a", from, to), 10, 20);
-          }, nullptr}});
+          },
+          nullptr}});
   b = base();
   ASSERT_EQ(ui_.table.rowCount(), 1);
   const std::string failures = DownloadAll();
@@ -198,10 +201,12 @@ TEST_F(LyingLists, PagesOfFiveThatSayTenLoseNothing) {
 
 TEST_F(LyingLists, TotalInAlbumTooLowForTheAlbumLosesNothing) {
   std::string b;
-  Start({{"a", 10, [&b](int start) {
+  Start({{"a", 10,
+          [&b](int start) {
             const int from = start + 1, to = std::min(start + 5, 10);
             return Page(from > 10 ? std::vector<std::string>{} : Entries(b, "a", from, to), 5, 3);
-          }, nullptr}});
+          },
+          nullptr}});
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 10));
@@ -227,9 +232,11 @@ TEST_F(LyingLists, TheSamePageWhateverTheStartEndsAndTheShortTotalIsReported) {
 
 TEST_F(LyingLists, MorePhotosThanListedAreReportedButNoFailure) {
   std::string b;
-  Start({{"a", 3, [&b](int start) {
+  Start({{"a", 3,
+          [&b](int start) {
             return Page(start > 0 ? std::vector<std::string>{} : Entries(b, "a", 1, 4), 4, 4);
-          }, nullptr}});
+          },
+          nullptr}});
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 4));
@@ -240,9 +247,9 @@ TEST_F(LyingLists, MorePhotosThanListedAreReportedButNoFailure) {
 TEST_F(LyingLists, AListThatKeepsGrowingIsCutAndReported) {
   std::string b;
   // Each page five new photos, and a totalInAlbum always ahead.
-  Start({{"a", 10, [&b](int start) {
-            return Page(Entries(b, "a", start + 1, start + 5), 5, start + 10);
-          }, nullptr}});
+  Start({{"a", 10,
+          [&b](int start) { return Page(Entries(b, "a", start + 1, start + 5), 5, start + 10); },
+          nullptr}});
   b = base();
   const std::string failures = DownloadAll();
   // Twice the two pages ten photos need, plus two: six pages, all saved.
@@ -254,12 +261,14 @@ TEST_F(LyingLists, AListThatKeepsGrowingIsCutAndReported) {
 
 TEST_F(LyingLists, TwoPicturesUnderOneKeyAreBothSaved) {
   std::string b;
-  Start({{"a", 3, [&b](int start) {
+  Start({{"a", 3,
+          [&b](int start) {
             if (start > 0) return Page({}, 0, 3);
             return Page({Entry(b, "same", "a/1"), Entry(b, "same", "a/2"), Entry(b, "same", "a/2"),
                          Entry(b, "same", "a/3")},
                         4, 3);
-          }, nullptr}});
+          },
+          nullptr}});
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 3));
@@ -270,14 +279,16 @@ TEST_F(LyingLists, TwoPicturesUnderOneKeyAreBothSaved) {
 // which totalInPage counts as a photo; a photo without an address.
 TEST_F(LyingLists, DamagedAndUnusableEntriesAreListed) {
   std::string b;
-  Start({{"a", 5, [&b](int start) {
+  Start({{"a", 5,
+          [&b](int start) {
             if (start > 0) return Page({}, 0, 5);
             std::vector<std::string> entries = Entries(b, "a", 1, 2);
             entries.push_back(R"({"lloc":"key-broken","name":undefined,"raw":"x"})");
             entries.push_back(R"({"name":"no key", undefined})");
             entries.push_back(R"({"lloc":"key-empty","name":"nothing to fetch"})");
             return Page(entries, 5, 5);
-          }, nullptr}});
+          },
+          nullptr}});
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 2));
@@ -303,7 +314,8 @@ TEST_F(LyingLists, FailingFloatviewQueuesThePhotosReduced) {
   };
   Start({{"fails", 3, page("fails"), [](const std::string&) { return std::string(); }},
          {"works", 3, page("works"), [&b](const std::string&) {
-            return R"({"photos":[{"picKey":"k2","raw":")" + b + R"(/photo/works/2"},)"
+            return R"({"photos":[{"picKey":"k2","raw":")" + b +
+                   R"(/photo/works/2"},)"
                    R"({"picKey":"k3","raw":""}],"last":true})";
           }}});
   b = base();
@@ -341,22 +353,26 @@ TEST_F(LyingLists, EachAlbumSendsItsOwnPhotoKey) {
   std::string b;
   std::vector<Album> albums;
   for (const std::string id : {"a", "b", "c", "d"}) {
-    albums.push_back({id, 12,
-                      [&b, id](int start) {
-                        const int from = start + 1, to = std::min(start + 2, 12);
-                        return Page(from > 12 ? std::vector<std::string>{}
-                                              : std::vector<std::string>{Entry(b, "k" + std::to_string(from), id + "/" + std::to_string(from), from % 2 == 0),
-                                                                         Entry(b, "k" + std::to_string(to), id + "/" + std::to_string(to), to % 2 == 0)},
-                                    2, 12);
-                      },
-                      [&b, id](const std::string&) {
-                        std::string list;
-                        for (int n = 1; n <= 12; ++n)
-                          list += std::string(n > 1 ? "," : "") + R"({"picKey":"k)" +
-                                  std::to_string(n) + R"(","raw":")" + b + "/photo/" + id + "/" +
-                                  std::to_string(n) + "\"}";
-                        return R"({"photos":[)" + list + R"(],"last":1})";
-                      }});
+    albums.push_back(
+        {id, 12,
+         [&b, id](int start) {
+           const int from = start + 1, to = std::min(start + 2, 12);
+           return Page(
+               from > 12
+                   ? std::vector<std::string>{}
+                   : std::vector<std::string>{Entry(b, "k" + std::to_string(from),
+                                                    id + "/" + std::to_string(from), from % 2 == 0),
+                                              Entry(b, "k" + std::to_string(to),
+                                                    id + "/" + std::to_string(to), to % 2 == 0)},
+               2, 12);
+         },
+         [&b, id](const std::string&) {
+           std::string list;
+           for (int n = 1; n <= 12; ++n)
+             list += std::string(n > 1 ? "," : "") + R"({"picKey":"k)" + std::to_string(n) +
+                     R"(","raw":")" + b + "/photo/" + id + "/" + std::to_string(n) + "\"}";
+           return R"({"photos":[)" + list + R"(],"last":1})";
+         }});
   }
   Start(std::move(albums));
   b = base();

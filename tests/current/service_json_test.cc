@@ -39,16 +39,16 @@ TEST(ServiceJson, FlagsAndNumbersInEveryForm) {
     const char* value;  // the member's JSON text; nullptr: absent
     int flag;           // JsonFlag with fallback false / true: -1 means "the fallback"
     bool unreadable;
-    long long number;   // JsonNumber with fallback -7
+    long long number;  // JsonNumber with fallback -7
   };
   const Case cases[] = {
-      {"1", 1, false, 1},           {"0", 0, false, 0},          {"true", 1, false, 1},
-      {"false", 0, false, 0},       {"\"1\"", 1, false, 1},      {"\"0\"", 0, false, 0},
-      {"\"true\"", 1, false, -7},   {"\"FALSE\"", 0, false, -7}, {"2", 1, false, 2},
-      {"1.0", 1, false, 1},         {"\" 12 \"", 1, false, 12},  {"\"12.0\"", 1, false, 12},
-      {"null", -1, false, -7},      {nullptr, -1, false, -7},    {"\"\"", -1, false, -7},
-      {"\"yes\"", -1, true, -7},    {"[1]", -1, true, -7},       {"{}", -1, true, -7},
-      {"\"0x10\"", -1, true, -7},   {"\"1e3\"", -1, true, -7},
+      {"1", 1, false, 1},         {"0", 0, false, 0},          {"true", 1, false, 1},
+      {"false", 0, false, 0},     {"\"1\"", 1, false, 1},      {"\"0\"", 0, false, 0},
+      {"\"true\"", 1, false, -7}, {"\"FALSE\"", 0, false, -7}, {"2", 1, false, 2},
+      {"1.0", 1, false, 1},       {"\" 12 \"", 1, false, 12},  {"\"12.0\"", 1, false, 12},
+      {"null", -1, false, -7},    {nullptr, -1, false, -7},    {"\"\"", -1, false, -7},
+      {"\"yes\"", -1, true, -7},  {"[1]", -1, true, -7},       {"{}", -1, true, -7},
+      {"\"0x10\"", -1, true, -7}, {"\"1e3\"", -1, true, -7},
   };
   for (const Case& c : cases) {
     const std::string text =
