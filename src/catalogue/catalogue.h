@@ -49,6 +49,10 @@ class Catalogue {
   std::string lastError();
   void setLastError(const std::string& error);
 
+  /// Held around each photo-list request of today's dialect while the
+  /// store's qq_photo_key is the requesting album's own (AlbumPhotoKey).
+  std::mutex& photoKeyMutex() { return photoKeyMutex_; }
+
  private:
   EngineEvents& events_;
   WebSession& web_;
@@ -59,6 +63,7 @@ class Catalogue {
   std::string problem_;                         // guarded by mutex_
   std::map<std::string, CurrentAlbum> listed_;  // guarded by mutex_
   std::string lastError_;                       // guarded by mutex_
+  std::mutex photoKeyMutex_;
 };
 
 }  // namespace qz

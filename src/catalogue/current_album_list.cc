@@ -1,6 +1,7 @@
 // fcg_list_album_v3: pages, the three places albums sit, the table rows.
 #include "catalogue/current_album_list.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -10,17 +11,28 @@
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
+#include "web/query_value.h"
 #include "web/web_session.h"
 
 namespace qz {
 namespace {
 
 constexpr int kPageSize = 100;
+constexpr int kMaxAlbumPages = 2000;
+
+// Pages beyond twice what albumsInUser needs (plus two), or the hard cap,
+// cut the list.
+int AlbumPageBound(long long inUser, int perPage) {
+  if (inUser < 0) return kMaxAlbumPages;
+  const long long per = std::max(1, perPage);
+  return static_cast<int>(std::min<long long>(kMaxAlbumPages, 2 * ((inUser + per - 1) / per) + 2));
+}
 
 std::string AlbumListUrl(const std::string& owner, const ServiceSession& session, int start) {
   return "https://user.qzone.qq.com/proxy/domain/photo.qzone.qq.com/fcgi-bin/fcg_list_album_v3"
          "?g_tk=" +
-         session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
+         QueryValue(session.gTk) + "&hostUin=" + QueryValue(owner) +
+         "&uin=" + QueryValue(session.uin) +
          "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone&plat=qzone&format=json"
          "&notice=0&filter=1&handset=4&needUserInfo=1&idcNum=4&mode=2&sortOrder=1"
          "&pageStart=" +
@@ -32,9 +44,10 @@ CurrentAlbum AlbumOf(json_object* entry) {
   album.id = JsonText(entry, "id");
   album.name = JsonText(entry, "name");
   album.desc = JsonText(entry, "desc");
-  album.total = std::to_string(JsonNumber(entry, "total", 0));
+  const long long total = JsonNumber(entry, "total", -1);
+  if (total >= 0) album.total = std::to_string(total);
   album.priv = JsonText(entry, "priv");
-  album.allowAccess = JsonNumber(entry, "allowAccess", 1) != 0;
+  album.allowAccess = JsonFlag(entry, "allowAccess", true);
   return album;
 }
 
@@ -87,23 +100,36 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
   web.setDefaultReferer(ServiceReferer(session.uin));
 
   std::set<std::string> seen;
-  for (int start = 0;;) {
+  int bound = kMaxAlbumPages;
+  for (int start = 0, pages = 0;; ++pages) {
+    if (pages >= bound) {
+      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.");
+    }
     ServiceAnswer answer =
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);
     if (!answer.ok) return Fail(catalogue, answer.message);
     json_object* data = JsonMember(answer.root.get(), "data");
     std::vector<CurrentAlbum> page = AlbumsOfPage(data);
+    std::set<std::string> onPage;
     int added = 0;
     for (CurrentAlbum& album : page) {
-      if (!seen.insert(album.id).second) continue;
+      // One album may sit under two of the three keys: counted once.
+      if (!onPage.insert(album.id).second || !seen.insert(album.id).second) continue;
       ++added;
       AppendRow(events, album);
       catalogue.addListed(std::move(album));
     }
     const long long inUser = JsonNumber(data, "albumsInUser", -1);
-    if (added == 0 || (inUser >= 0 && static_cast<long long>(seen.size()) >= inUser)) break;
+    // The albums received, whatever the page says of itself: never past one.
+    const int received = static_cast<int>(onPage.size());
+    if (pages == 0) bound = AlbumPageBound(inUser, received);
+    if (added == 0) break;
+    // More albums than albumsInUser: the count is wrong; go on to the end.
+    if (inUser >= 0 && static_cast<long long>(seen.size()) == inUser) break;
     const long long next = JsonNumber(data, "nextPageStart", -1);
-    start = next > start ? static_cast<int>(next) : start + static_cast<int>(page.size());
+    start += received;
+    // A nextPageStart short of that asks for some albums again: no loss.
+    if (next > start - received && next < start) start = static_cast<int>(next);
   }
   events.setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
 }

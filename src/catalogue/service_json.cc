@@ -3,6 +3,11 @@
 
 #include <json-c/json.h>
 
+#include <strings.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -141,22 +146,125 @@ std::string JsonText(json_object* object, const char* key) {
   }
   if (json_object_is_type(member, json_type_int))
     return std::to_string(json_object_get_int64(member));
+  if (json_object_is_type(member, json_type_double)) {
+    const double value = json_object_get_double(member);
+    if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 1e18)
+      return std::to_string(static_cast<long long>(value));
+    return json_object_get_string(member);
+  }
   return {};
 }
+
+namespace {
+
+// A number written as text: "12", " 12 ", "12.0"; false for anything else.
+bool NumberOfText(const char* text, long long* value) {
+  char* end = nullptr;
+  errno = 0;
+  const double number = std::strtod(text, &end);
+  if (end == text || errno == ERANGE || !std::isfinite(number)) return false;
+  while (*end == ' ' || *end == '\t') ++end;
+  if (*end != '\0') return false;
+  // Digits only: strtod also takes "inf", hex and exponents, which no field holds.
+  for (const char* c = text; c != end; ++c) {
+    if (!std::isdigit(static_cast<unsigned char>(*c)) && *c != '-' && *c != '+' && *c != '.' &&
+        *c != ' ' && *c != '\t')
+      return false;
+  }
+  *value = static_cast<long long>(number);
+  return true;
+}
+
+// The flag forms: 0 / 1 and other numbers, booleans, and their texts.
+bool FlagOf(json_object* member, bool* flag) {
+  if (json_object_is_type(member, json_type_boolean)) {
+    *flag = json_object_get_boolean(member) != 0;
+    return true;
+  }
+  if (json_object_is_type(member, json_type_int) || json_object_is_type(member, json_type_double)) {
+    *flag = json_object_get_double(member) != 0;
+    return true;
+  }
+  if (!json_object_is_type(member, json_type_string)) return false;
+  const char* text = json_object_get_string(member);
+  if (strcasecmp(text, "true") == 0) return *flag = true, true;
+  if (strcasecmp(text, "false") == 0) return *flag = false, true;
+  long long number = 0;
+  if (!NumberOfText(text, &number)) return false;
+  *flag = number != 0;
+  return true;
+}
+
+}  // namespace
 
 long long JsonNumber(json_object* object, const char* key, long long fallback) {
   json_object* member = JsonMember(object, key);
   if (json_object_is_type(member, json_type_int)) return json_object_get_int64(member);
+  if (json_object_is_type(member, json_type_boolean)) return json_object_get_boolean(member);
   if (json_object_is_type(member, json_type_double)) {
-    return static_cast<long long>(json_object_get_double(member));
+    const double value = json_object_get_double(member);
+    if (std::isfinite(value) && std::fabs(value) < 9e18) return static_cast<long long>(value);
+    return fallback;
   }
-  if (json_object_is_type(member, json_type_string)) {
-    const char* text = json_object_get_string(member);
-    char* end = nullptr;
-    long long value = std::strtoll(text, &end, 10);
-    if (end != text && *end == '\0') return value;
-  }
+  long long value = 0;
+  if (json_object_is_type(member, json_type_string) &&
+      NumberOfText(json_object_get_string(member), &value))
+    return value;
   return fallback;
+}
+
+bool JsonFlag(json_object* object, const char* key, bool fallback) {
+  bool flag = fallback;
+  return FlagOf(JsonMember(object, key), &flag) ? flag : fallback;
+}
+
+bool JsonFlagUnreadable(json_object* object, const char* key) {
+  json_object* member = JsonMember(object, key);
+  bool flag = false;
+  // An empty text is a flag left blank, as good as absent.
+  if (json_object_is_type(member, json_type_string) && json_object_get_string_len(member) == 0)
+    return false;
+  return member != nullptr && !FlagOf(member, &flag);
+}
+
+std::string JsonAddress(json_object* object, const char* key) {
+  std::string address = JsonText(object, key);
+  std::erase(address, '\\');
+  return address;
+}
+
+std::vector<std::string> JsonTextsInText(const std::string& text, const char* key) {
+  std::vector<std::string> values;
+  const std::string quoted = std::string("\"") + key + "\"";
+  for (size_t at = text.find(quoted); at != std::string::npos; at = text.find(quoted, at + 1)) {
+    size_t i = SkipBlanks(text, at + quoted.size());
+    if (i >= text.size() || text[i] != ':') continue;
+    i = SkipBlanks(text, i + 1);
+    std::string value;
+    if (i < text.size() && text[i] == '"') {
+      const size_t end = ValueEnd(text, i);
+      if (end == std::string::npos) continue;  // the string never ends
+      // The string as JSON reads it (escapes such as \/ and \u); a damaged
+      // one as it stands, its escaped slashes and quotes put back.
+      const std::string quotedValue = text.substr(i, end - i);
+      json_object* parsed = json_tokener_parse(quotedValue.c_str());
+      if (json_object_is_type(parsed, json_type_string)) {
+        value = json_object_get_string(parsed);
+      } else {
+        for (size_t k = 1; k + 1 < quotedValue.size(); ++k) {
+          if (quotedValue[k] == '\\' && k + 2 < quotedValue.size()) ++k;
+          value += quotedValue[k];
+        }
+      }
+      json_object_put(parsed);
+    } else {
+      while (i < text.size() &&
+             (std::isdigit(static_cast<unsigned char>(text[i])) || text[i] == '-'))
+        value += text[i++];
+    }
+    if (!value.empty()) values.push_back(std::move(value));
+  }
+  return values;
 }
 
 int JsonArrayLength(json_object* object, const char* key) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 struct json_object;
 
@@ -23,10 +24,25 @@ JsonPtr ParseServiceAnswer(const std::string& body, const char* arrayKey, int* d
 
 /// Member key of object, or null (object may be null or not an object).
 json_object* JsonMember(json_object* object, const char* key);
-/// A member as text: strings as they are, numbers in decimal; else empty.
+/// A member as text: strings as they are, numbers in decimal (a whole
+/// floating number without its fraction); else empty.
 std::string JsonText(json_object* object, const char* key);
-/// A member as a number: numbers, or strings of digits; else fallback.
+/// A member as a number: numbers, booleans (1, 0), or strings holding a
+/// number (blanks around it allowed); else fallback.
 long long JsonNumber(json_object* object, const char* key, long long fallback);
+/// A flag member as the service writes it: 1 / "1" / true, 0 / "0" / false
+/// (any number: not zero; "true" / "false" in any case). Absent, null or of
+/// another form: fallback.
+bool JsonFlag(json_object* object, const char* key, bool fallback);
+/// True when key is present but is no flag form of JsonFlag, null or "".
+bool JsonFlagUnreadable(json_object* object, const char* key);
+/// A member as an address: JsonText with every backslash taken out (some
+/// answers leave "http:\/\/" in addresses).
+std::string JsonAddress(json_object* object, const char* key);
+/// The values of every member called key found in text by a plain scan,
+/// in order: strings (as JSON reads them) and bare numbers.
+/// For the keys of entries that did not parse.
+std::vector<std::string> JsonTextsInText(const std::string& text, const char* key);
 /// The entries of an array member; 0 when it is missing or no array.
 int JsonArrayLength(json_object* object, const char* key);
 json_object* JsonArrayEntry(json_object* object, const char* key, int index);

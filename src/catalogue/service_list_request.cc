@@ -1,6 +1,10 @@
 // FetchServiceList: pacing, retries, back-off and the meaning of the codes.
 #include "catalogue/service_list_request.h"
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
 #include "catalogue/catalogue.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
@@ -11,9 +15,20 @@ namespace qz {
 namespace {
 
 constexpr char kRateLimitText[] = "使用人数过多";
+constexpr char kNoJsonReason[] = "the answer is no JSON";
 
 bool IsRateLimited(const ServiceAnswer& answer, const std::string& body) {
   return answer.code == kCodeRateLimited || body.find(kRateLimitText) != std::string::npos;
+}
+
+// A judged failure another try may mend, as a transport failure is: an
+// answer that is no JSON (cut or garbled on the way), a firewall's 403, a
+// -3000 a busy service sends now and then. Transport failures were tried
+// again already; -4009 and -10805 stay what they are.
+bool WorthAnotherTry(const ServiceAnswer& answer) {
+  if (answer.ok) return false;
+  if (answer.status == 403 || answer.code == kCodeNotLoggedIn) return true;
+  return answer.reason == kNoJsonReason;
 }
 
 std::string CodeReason(int code) {
@@ -46,11 +61,13 @@ ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char
     answer.reason =
         fetched.status == 403 ? "refused by the service's firewall (HTTP 403)" : fetched.reason;
   } else if (!answer.root) {
-    answer.reason = "the answer is no JSON";
+    answer.reason = kNoJsonReason;
   } else if (answer.code != 0) {
     answer.reason = CodeReason(answer.code);
   } else {
     answer.ok = true;
+    // The entries that did not parse are looked at again for their keys.
+    if (answer.dropped > 0) answer.damagedBody = std::move(fetched.body);
     return answer;
   }
   const std::string serviceText = answer.root ? JsonText(answer.root.get(), "message") : "";
@@ -85,9 +102,18 @@ std::string ServiceCodeMessage(int code, long httpStatus, const std::string& ser
 ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
   ListPacer& pacer = catalogue.pacer();
   const ListPacing pacing = pacer.pacing();
-  for (int tries = 1;; ++tries) {
+  const RetryPolicy retry = catalogue.web().retryPolicy();
+  int pauseMs = retry.firstPauseMs;
+  for (int tries = 1, judged = 1;;) {
     ServiceAnswer answer = FetchOnce(catalogue, url, arrayKey);
-    if (answer.code != kCodeRateLimited || tries >= pacing.rateLimitTries) return answer;
+    if (answer.code != kCodeRateLimited) {
+      if (!WorthAnotherTry(answer) || judged >= retry.attempts) return answer;
+      ++judged;
+      std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+      pauseMs = std::min(pauseMs * 2, retry.maxPauseMs);
+      continue;
+    }
+    if (tries++ >= pacing.rateLimitTries) return answer;
     pacer.backOff();
     const int minutes = (pacing.backoffMs + 59999) / 60000;
     catalogue.events().setStatus(

@@ -26,11 +26,15 @@ struct ServiceAnswer {
   std::string message;  // why not ok, for people (UTF-8)
   JsonPtr root;         // the parsed answer; null when it did not parse
   int dropped = 0;      // damaged entries of the arrayKey array left out
+  // The answer's text when damaged entries were dropped (their keys are
+  // read from it), else empty.
+  std::string damagedBody;
 };
 
 /// GETs url (a real service address) with the viewer's Referer. arrayKey names the array whose
 /// damaged entries may be dropped, or is null. Paced by the catalogue's pacer; a rate-limit wait is
-/// shown in its events.
+/// shown in its events. An answer that is no JSON, an HTTP 403 and code -3000 are tried again as
+/// the session's retry policy says (tries, pauses) before they are judged.
 ServiceAnswer FetchServiceList(Catalogue& catalogue, const std::string& url, const char* arrayKey);
 
 /// The Referer of today's service for the viewer uin, under --service too.

@@ -1,11 +1,14 @@
 // cgi_list_photo and cgi_floatview_photo_list_v2 into photo tasks.
 #include "download/current_photo_list.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
 
+#include "catalogue/album_photo_key.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
@@ -14,6 +17,7 @@
 #include "download/downloader.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "web/query_value.h"
 #include "web/web_session.h"
 
 namespace qz {
@@ -23,18 +27,10 @@ constexpr int kPageSize = 500;
 constexpr int kFloatviewPage = 100;
 constexpr char kListBase[] = "https://h5.qzone.qq.com/proxy/domain/photo.qzone.qq.com/fcgi-bin/";
 
-std::string Unescaped(std::string address) {
-  std::string out;
-  for (char c : address) {
-    if (c != '\\') out += c;
-  }
-  return out;
-}
-
 std::string Common(const ServiceSession& session, const std::string& owner,
                    const std::string& albumId) {
-  return "g_tk=" + session.gTk + "&hostUin=" + owner + "&uin=" + session.uin +
-         "&topicId=" + albumId +
+  return "g_tk=" + QueryValue(session.gTk) + "&hostUin=" + QueryValue(owner) +
+         "&uin=" + QueryValue(session.uin) + "&topicId=" + QueryValue(albumId) +
          "&appid=4&inCharset=utf-8&outCharset=utf-8&source=qzone"
          "&plat=qzone&format=json";
 }
@@ -50,14 +46,16 @@ std::string PhotoListUrl(const ServiceSession& session, const std::string& owner
 std::string FloatviewUrl(const ServiceSession& session, const std::string& owner,
                          const std::string& albumId, const std::string& picKey) {
   return kListBase + std::string("cgi_floatview_photo_list_v2?") + Common(session, owner, albumId) +
-         "&picKey=" + picKey +
+         "&picKey=" + QueryValue(picKey) +
          "&isFirst=1&fupdate=1&sortOrder=1&prevNum=0&postNum=" + std::to_string(kFloatviewPage);
 }
 
+/// What one album's list gave.
 struct AlbumPhotos {
   std::vector<CurrentPhoto> photos;  // those left for the floatview list
   bool complete = true;
   std::string reason;  // why not complete
+  int named = 0;       // distinct photos the list named (usable or not)
 };
 
 void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
@@ -66,18 +64,106 @@ void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer&
   downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
-/// Every page of the album's list, deduplicated. Photos whose largest
-/// picture a page names go to ready page by page, as the page arrives, up
-/// to the first one the floatview list may have a larger picture of; from
-/// that one on they stay in the result, so that photos are queued in list
-/// order.
-AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const std::string& albumId,
+/// The photos of one page an album's list has not named before.
+class PageReader {
+ public:
+  /// Reads one page's entries into *fresh; counts the rest.
+  void read(json_object* data, const ServiceAnswer& answer, std::vector<CurrentPhoto>* fresh) {
+    const int entries = JsonArrayLength(data, "photoList");
+    std::set<std::string> pageKeys;
+    usable_ = 0;
+    int keyless = 0;
+    for (int i = 0; i < entries; ++i) {
+      CurrentPhoto photo = PhotoOfEntry(JsonArrayEntry(data, "photoList", i));
+      if (photo.key.empty() && photo.address.empty()) {
+        ++keyless;  // nothing to tell it by: a damaged entry
+        continue;
+      }
+      ++usable_;
+      pageKeys.insert(photo.key);
+      if (!seen_.insert({photo.key, photo.address}).second) continue;
+      // Another picture under a key named before is a photo of its own.
+      if (!photo.key.empty()) photo.picture = ++pictures_[photo.key];
+      fresh->push_back(std::move(photo));
+    }
+    // Entries that did not parse: their keys, where the text still names one.
+    damagedKeys_.clear();
+    if (answer.dropped > 0) {
+      for (std::string& key : JsonTextsInText(answer.damagedBody, "lloc")) {
+        if (pageKeys.count(key) == 0 && pictures_.count(key) == 0 &&
+            damagedSeen_.insert(key).second)
+          damagedKeys_.push_back(std::move(key));
+      }
+    }
+    const int damaged = answer.dropped + keyless;
+    // The page's own count says how many of the damaged entries held photos.
+    const long long inPage = JsonNumber(data, "totalInPage", -1);
+    missing_ = static_cast<int>(std::clamp<long long>(inPage - usable_, 0, damaged));
+    received_ = usable_ + damaged;
+  }
+
+  /// Slots of the service's list the page covered, as far as known: the
+  /// photos read and the damaged entries the page's count shows were
+  /// photos; never more, so that no photo is skipped (an overlap only
+  /// brings photos seen before).
+  int advance() const {
+    const int counted = usable_ + missing_;
+    return counted > 0 ? counted : received_;
+  }
+  int received() const { return received_; }
+  /// Keys of damaged entries first seen on the page.
+  const std::vector<std::string>& damagedKeys() const { return damagedKeys_; }
+  /// Damaged photos of the page no key could be read of.
+  int keylessMissing() const {
+    return std::max(0, missing_ - static_cast<int>(damagedKeys_.size()));
+  }
+
+ private:
+  std::set<std::pair<std::string, std::string>> seen_;  // key and address
+  std::map<std::string, int> pictures_;                 // different pictures per key
+  std::set<std::string> damagedSeen_;
+  std::vector<std::string> damagedKeys_;
+  int usable_ = 0;
+  int missing_ = 0;
+  int received_ = 0;
+};
+
+/// Lists the damaged photos of a page as failures.
+void ListDamaged(DownloadRun& run, const std::string& albumFolder, const PageReader& page,
+                 int start) {
+  for (const std::string& key : page.damagedKeys()) {
+    ++run.PhotosFailed;
+    run.addFailure({albumFolder, std::string(), std::string(),
+                    "photo " + key + ": its entry in the photo list cannot be read"});
+  }
+  for (int k = 0; k < page.keylessMissing(); ++k) {
+    ++run.PhotosFailed;
+    run.addFailure({albumFolder, std::string(), std::string(),
+                    "a photo of the page from " + std::to_string(start) +
+                        ": its entry in the photo list cannot be read and names no key"});
+  }
+}
+
+/// Every page of the album's list. Photos whose largest picture a page
+/// names go to ready page by page, as the page arrives, up to the first one
+/// the floatview list may have a larger picture of; from that one on they
+/// stay in the result, so that photos are queued in list order.
+AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
+                      const std::string& albumId, long long listedTotal,
+                      const std::string& albumFolder,
                       const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
   AlbumPhotos album;
-  std::set<std::string> seen;
+  PageReader reader;
   bool holding = false;
-  for (int start = 0;;) {
-    ServiceAnswer answer = FetchServiceList(
+  int bound = kMaxListPages;
+  for (int start = 0, pages = 0;; ++pages) {
+    if (pages >= bound) {
+      album.complete = false;
+      album.reason = "photo list: cut after " + std::to_string(pages) +
+                     " pages, more than the album's totals need; it may go on without end";
+      break;
+    }
+    ServiceAnswer answer = photoKey.fetch(
         downloader.catalogue(),
         PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start), "photoList");
     if (!answer.ok) {
@@ -85,51 +171,79 @@ AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const st
       return album;
     }
     json_object* data = JsonMember(answer.root.get(), "data");
-    const int entries = JsonArrayLength(data, "photoList");
+    std::vector<CurrentPhoto> fresh;
+    reader.read(data, answer, &fresh);
+    ListDamaged(downloader.currentRun(), albumFolder, reader, start);
+    album.named += static_cast<int>(fresh.size());
     std::vector<CurrentPhoto> named;
-    for (int i = 0; i < entries; ++i) {
-      CurrentPhoto photo = PhotoOfEntry(JsonArrayEntry(data, "photoList", i));
-      if (!photo.key.empty() && !seen.insert(photo.key).second) continue;
+    for (CurrentPhoto& photo : fresh) {
       holding = holding || photo.needsRaw;
       (holding ? album.photos : named).push_back(std::move(photo));
     }
     if (!named.empty()) ready(named);
     const long long inAlbum = JsonNumber(data, "totalInAlbum", -1);
-    const long long inPage = JsonNumber(data, "totalInPage", entries + answer.dropped);
-    if (entries + answer.dropped == 0 || inPage <= 0) break;
-    start += static_cast<int>(inPage);
-    if (inAlbum >= 0 && start >= inAlbum) break;
+    if (pages == 0) bound = ListPageBound(std::max(inAlbum, listedTotal), reader.advance());
+    // An empty page, or one that brings nothing new, ends the list.
+    if (reader.received() == 0 || (fresh.empty() && reader.damagedKeys().empty())) break;
+    start += reader.advance();
+    // More photos than totalInAlbum: the count is wrong; go on to the end.
+    if (inAlbum >= 0 && start >= inAlbum && album.named <= inAlbum) break;
   }
   return album;
 }
 
-/// Raw addresses by picKey from the floatview list, from firstKey on.
-std::map<std::string, std::string> FloatviewRaw(Downloader& downloader, const std::string& owner,
-                                                const std::string& albumId,
-                                                const std::string& firstKey) {
+/// The floatview list from one key on: its raw address by picKey (empty
+/// where it names none), and whether it could be read to its end.
+struct FloatviewPictures {
   std::map<std::string, std::string> raw;
+  bool whole = true;
+  std::string reason;  // why not whole
+};
+
+FloatviewPictures FloatviewRaw(Downloader& downloader, AlbumPhotoKey& photoKey,
+                               const std::string& owner, const std::string& albumId,
+                               const std::string& firstKey, long long expectedPhotos) {
+  FloatviewPictures pictures;
   std::set<std::string> asked;
-  for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
-    ServiceAnswer answer = FetchServiceList(
+  int bound = kMaxListPages;
+  for (std::string key = firstKey; asked.insert(key).second;) {
+    if (static_cast<int>(asked.size()) > bound) {
+      pictures.whole = false;
+      pictures.reason = "floatview list cut after " + std::to_string(bound) + " pages";
+      break;
+    }
+    ServiceAnswer answer = photoKey.fetch(
         downloader.catalogue(),
         FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key), "photos");
-    if (!answer.ok) break;
+    if (!answer.ok) {
+      pictures.whole = false;
+      pictures.reason = "floatview list: " + answer.reason;
+      downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+      break;
+    }
     json_object* data = JsonMember(answer.root.get(), "data");
     const int count = JsonArrayLength(data, "photos");
+    int fresh = 0;
     for (int i = 0; i < count; ++i) {
       json_object* entry = JsonArrayEntry(data, "photos", i);
       const std::string picKey = JsonText(entry, "picKey");
-      const std::string address = Unescaped(JsonText(entry, "raw"));
-      if (!picKey.empty() && !address.empty()) raw[picKey] = address;
-      if (!picKey.empty()) key = picKey;
+      if (picKey.empty()) continue;
+      const std::string address = JsonAddress(entry, "raw");
+      auto [slot, added] = pictures.raw.try_emplace(picKey);
+      if (added) ++fresh;
+      if (!address.empty()) slot->second = address;
+      key = picKey;
     }
-    if (count == 0 || JsonNumber(data, "last", 0) == 1) break;
+    if (asked.size() == 1) bound = ListPageBound(expectedPhotos, count);
+    if (fresh == 0 || JsonFlag(data, "last", false)) break;
   }
-  return raw;
+  return pictures;
 }
 
-void FillRawAddresses(Downloader& downloader, const std::string& owner, const std::string& albumId,
-                      std::vector<CurrentPhoto>* photos) {
+/// Raw addresses from the floatview list for the photos that need one; the
+/// photos it could not reach, when it failed or was cut, are reduced.
+void FillRawAddresses(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
+                      const std::string& albumId, std::vector<CurrentPhoto>* photos) {
   std::string firstKey;
   for (const CurrentPhoto& photo : *photos) {
     if (photo.needsRaw && !photo.key.empty()) {
@@ -137,11 +251,22 @@ void FillRawAddresses(Downloader& downloader, const std::string& owner, const st
       break;
     }
   }
-  if (firstKey.empty()) return;
-  std::map<std::string, std::string> raw = FloatviewRaw(downloader, owner, albumId, firstKey);
+  FloatviewPictures pictures;
+  if (!firstKey.empty()) {
+    pictures = FloatviewRaw(downloader, photoKey, owner, albumId, firstKey,
+                            static_cast<long long>(photos->size()));
+  }
   for (CurrentPhoto& photo : *photos) {
-    auto found = raw.find(photo.key);
-    if (photo.needsRaw && found != raw.end()) photo.address = found->second;
+    if (!photo.needsRaw) continue;
+    auto found = pictures.raw.find(photo.key);
+    if (found == pictures.raw.end()) {
+      // Not reached by a list that failed or was cut: its largest picture
+      // stays unknown.
+      photo.reduced = !pictures.whole;
+    } else if (!found->second.empty()) {
+      photo.address = found->second;
+      photo.missing.clear();
+    }
   }
 }
 
@@ -150,17 +275,37 @@ void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::st
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
+/// The album list's total against the photos the album's list named.
+void CheckTotals(DownloadRun& run, const CurrentAlbum& listed, const std::string& albumFolder,
+                 int named) {
+  const long long total = std::atoll(listed.total.c_str());
+  if (listed.total.empty() || total == named) return;
+  const std::string line = "相册 " + listed.name + ": 服务列出 " + std::to_string(total) +
+                           " 张, 取得 " + std::to_string(named) + " 张";
+  run.addTotalsLine(Utf8ToLocal(line));
+  run.addFailure({albumFolder, std::string(), std::string(), line});
+  if (named < total) {
+    ++run.AlbumsShort;
+    ++run.AlbumsFailed;
+  }
+}
+
 /// The photos that can be fetched, as the shared expansion takes them; the
 /// others are counted and listed here.
 std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhoto>& photos,
                                  const std::string& albumFolder) {
   std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
+    // A second picture under one key is told apart in the archive.
+    const std::string key =
+        photo.picture > 1 ? photo.key + "#" + std::to_string(photo.picture) : photo.key;
     if (photo.missing.empty()) {
-      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, photo.key});
+      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced});
     } else {
       ++run.PhotosFailed;
-      run.addFailure({albumFolder, Utf8ToLocal(photo.title), std::string(), photo.missing});
+      const std::string reason =
+          key.empty() ? photo.missing : "photo " + key + ": " + photo.missing;
+      run.addFailure({albumFolder, Utf8ToLocal(photo.title), photo.address, reason});
     }
   }
   return loadable;
@@ -168,58 +313,85 @@ std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhot
 
 }  // namespace
 
+int ListPageBound(long long expectedPhotos, long long perPage) {
+  if (expectedPhotos < 0) return kMaxListPages;
+  perPage = std::max(1LL, perPage);
+  const long long need = (expectedPhotos + perPage - 1) / perPage;
+  return static_cast<int>(std::min<long long>(kMaxListPages, 2 * need + 2));
+}
+
 CurrentPhoto PhotoOfEntry(json_object* entry) {
   CurrentPhoto photo;
   photo.key = JsonText(entry, "lloc");
   photo.title = JsonText(entry, "name");
-  if (JsonNumber(entry, "is_video", 0) == 1) {
-    photo.address = Unescaped(JsonText(JsonMember(entry, "video_info"), "download_url"));
+  if (JsonFlagUnreadable(entry, "is_video")) {
+    photo.address = JsonAddress(entry, "url");
+    photo.missing = "its is_video field cannot be read";
+    return photo;
+  }
+  if (JsonFlag(entry, "is_video", false)) {
+    photo.address = JsonAddress(JsonMember(entry, "video_info"), "download_url");
     if (photo.address.empty()) photo.missing = "video with only a playlist, not downloaded";
     return photo;
   }
-  std::string raw = Unescaped(JsonText(entry, "raw"));
-  if (!raw.empty() && JsonNumber(entry, "raw_upload", 1) == 1) {
+  std::string raw = JsonAddress(entry, "raw");
+  if (!raw.empty() && JsonFlag(entry, "raw_upload", true)) {
     photo.address = raw;
     return photo;
   }
   photo.needsRaw = true;
-  std::string origin = Unescaped(JsonText(entry, "origin_url"));
-  if (origin.empty()) origin = Unescaped(JsonText(entry, "origin"));
-  if (!origin.empty() && JsonNumber(entry, "origin_upload", 1) == 1) {
+  std::string origin = JsonAddress(entry, "origin_url");
+  if (origin.empty()) origin = JsonAddress(entry, "origin");
+  if (!origin.empty() && JsonFlag(entry, "origin_upload", true)) {
     photo.address = origin;
   } else {
-    photo.address = Unescaped(JsonText(entry, "url"));
-    if (photo.address.empty()) photo.address = Unescaped(JsonText(entry, "pre"));
+    photo.address = JsonAddress(entry, "url");
+    if (photo.address.empty()) photo.address = JsonAddress(entry, "pre");
   }
   if (photo.address.empty()) photo.missing = "no picture address listed";
   return photo;
 }
 
-void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                        const std::string& albumFolder) {
+bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                      const std::string& albumFolder,
+                      const std::function<void(std::vector<PhotoEntry>)>& batch) {
   DownloadRun& run = downloader.currentRun();
-  EngineEvents& events = downloader.events();
-  events.setStatus(kStatusActivity, AnalysingLinksText());
-
   const std::string id = LocalToUtf8(albumId);
   const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
-  if (downloader.catalogue().listedAlbum(id, &listed) && !listed.allowAccess) {
+  const bool isListed = downloader.catalogue().listedAlbum(id, &listed);
+  if (isListed && !listed.allowAccess) {
     ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
-    QueueListedPhotos(downloader, albumId, albumFolder, {});
-    events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
-  } else {
-    const auto folder = std::make_shared<const std::string>(albumFolder);
-    auto queue = [&](const std::vector<CurrentPhoto>& photos) {
-      QueuePhotoBatch(downloader, albumId, folder, Loadable(run, photos, albumFolder));
-    };
-    AlbumPhotos album = ListPages(downloader, owner, id, queue);
-    FillRawAddresses(downloader, owner, id, &album.photos);
-    if (!album.complete) ListFailure(run, albumFolder, album.reason);
-    queue(album.photos);
-    EndAlbumOpening(downloader);
-    events.setStatus(kStatusActivity, AnalysedLinksText());
+    downloader.events().setStatus(kStatusActivity,
+                                  Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+    return false;
   }
+  auto queue = [&](const std::vector<CurrentPhoto>& photos) {
+    std::vector<PhotoEntry> loadable = Loadable(run, photos, albumFolder);
+    if (!loadable.empty()) batch(std::move(loadable));
+  };
+  const long long listedTotal =
+      isListed && !listed.total.empty() ? std::atoll(listed.total.c_str()) : -1;
+  AlbumPhotoKey photoKey;
+  AlbumPhotos album = ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
+  FillRawAddresses(downloader, photoKey, owner, id, &album.photos);
+  if (!album.complete) ListFailure(run, albumFolder, album.reason);
+  if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
+  queue(album.photos);
+  return true;
+}
+
+void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                        const std::string& albumFolder) {
+  EngineEvents& events = downloader.events();
+  events.setStatus(kStatusActivity, AnalysingLinksText());
+  const auto folder = std::make_shared<const std::string>(albumFolder);
+  const bool opened =
+      ListCurrentAlbum(downloader, albumId, albumFolder, [&](std::vector<PhotoEntry> photos) {
+        QueuePhotoBatch(downloader, albumId, folder, std::move(photos));
+      });
+  EndAlbumOpening(downloader);
+  if (opened) events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
   downloader.endTask();
 }

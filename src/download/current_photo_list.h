@@ -2,8 +2,11 @@
 // largest picture of each photo, and the album's photo tasks.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "download/photo_list.h"
 
 struct json_object;
 
@@ -17,13 +20,32 @@ struct CurrentPhoto {
   std::string title;      // name
   std::string address;    // the largest picture, or a video's download address
   bool needsRaw = false;  // no raw address listed: the floatview list may have it
+  bool reduced = false;   // address is a smaller form: the floatview list could not be read
+  int picture = 1;        // the n-th different picture the list names under key
   std::string missing;    // why it cannot be downloaded; empty when it can
 };
 
 /// The photo of one list entry: raw (raw_upload 1), else origin_url or
 /// origin (origin_upload 1), else url, else pre; a video's download_url.
-/// Stray backslashes are taken out of addresses.
+/// Flags and numbers are read in any of the service's forms (JsonFlag);
+/// stray backslashes are taken out of addresses. An is_video flag that
+/// cannot be read makes the entry unusable (a cover saved for a video
+/// would pass as the photo).
 CurrentPhoto PhotoOfEntry(json_object* entry);
+
+/// Bounds of one album's list: pages beyond twice what the service's own
+/// totals need (plus two) or beyond the hard cap cut the list, which is
+/// then reported as incomplete. perPage is the first page's size.
+int ListPageBound(long long expectedPhotos, long long perPage);
+constexpr int kMaxListPages = 20000;
+
+/// The list half of the album task: refuses (false) an album the viewer may
+/// not open; otherwise reads the album's lists and hands its photos to
+/// batch in list order, as ExpandCurrentAlbum says (never an empty batch).
+/// Failures are counted and listed in the downloader's current run.
+bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
+                      const std::string& albumFolder,
+                      const std::function<void(std::vector<PhotoEntry>)>& batch);
 
 /// The album task of this dialect: refuses an album the viewer may not
 /// open, fetches every page (and the floatview list where raw addresses are
@@ -31,6 +53,16 @@ CurrentPhoto PhotoOfEntry(json_object* entry);
 /// page arrives, as long as every photo so far has its largest picture
 /// named; the rest once the floatview list is read. Failures are counted
 /// and listed like the classic ones.
+///
+/// Pages advance by the photos received; the list ends at totalInAlbum
+/// (unless more came already), an empty page, a page with nothing new, or
+/// ListPageBound (then incomplete). Photos are told apart by key and
+/// address. An entry with a key or an address that cannot be used is a
+/// listed failure; a damaged entry without either is listed when the
+/// page's totalInPage shows a photo missing. Where the floatview list fails
+/// or is cut, the photos it did not reach are queued reduced. An album
+/// whose list brought another number of photos than the album list's total
+/// is reported (fewer: counted as a failed album).
 void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
                         const std::string& albumFolder);
 

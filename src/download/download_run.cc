@@ -15,6 +15,7 @@ void DownloadRun::reset(int saveMode) {
   AlbumsOpening = 0;
   PhotosReduced = 0;
   PhotosEnlarged = 0;
+  AlbumsShort = 0;
   PoolStarted = true;
   DiskFull = false;
   account.clear();
@@ -26,6 +27,17 @@ void DownloadRun::reset(int saveMode) {
   failures_.clear();
   planned_.clear();
   notes_.clear();
+  totalsLines_.clear();
+}
+
+void DownloadRun::addTotalsLine(std::string line) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  totalsLines_.push_back(std::move(line));
+}
+
+std::vector<std::string> DownloadRun::totalsLines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return totalsLines_;
 }
 
 void DownloadRun::addPlanned(PlannedPhoto photo) {

@@ -37,6 +37,7 @@ struct DownloadRun {
   std::atomic<int> AlbumsOpening{0};        // album tasks whose photo list is not read yet
   std::atomic<int> PhotosReduced{0};   // saved at a smaller form: their largest was not known
   std::atomic<int> PhotosEnlarged{0};  // saved smaller before, now replaced by their largest form
+  std::atomic<int> AlbumsShort{0};  // of AlbumsFailed: lists that brought fewer photos than listed
   // How the run goes, fixed when it starts.
   std::atomic<bool> SkipSaved{true};    // photos saved before are not fetched again
   std::atomic<bool> DryRun{false};      // list what would be fetched, save nothing
@@ -60,12 +61,17 @@ struct DownloadRun {
   /// Photos saved, but not as the list named them (the reason says how).
   void addNote(FailedPhoto note);
   std::vector<FailedPhoto> notes() const;
+  /// An album whose photo list brought another number of photos than the
+  /// album list said (local code page), for the completion message.
+  void addTotalsLine(std::string line);
+  std::vector<std::string> totalsLines() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<FailedPhoto> failures_;
   std::vector<PlannedPhoto> planned_;
   std::vector<FailedPhoto> notes_;
+  std::vector<std::string> totalsLines_;
 };
 
 }  // namespace qz

@@ -103,7 +103,9 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
   int albums = run.AlbumsFailed.load();
   int untitled = static_cast<int>(run.notes().size());
   if (photos > 0) text += CountLine(photos, " 张相片下载失败.");
-  if (albums > 0) text += CountLine(albums, " 个相册的相片列表无法获取.");
+  const int failedLists = albums - run.AlbumsShort.load();
+  if (failedLists > 0) text += CountLine(failedLists, " 个相册的相片列表无法获取.");
+  for (const std::string& line : run.totalsLines()) text += "\n" + line;
   if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
   if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
   if (!run.SyncError.empty())

@@ -92,4 +92,37 @@ std::string CookieValue(WebSession& session, const std::string& name,
 
 void ClearCookies(WebSession& session) { CookieCommand(session, "ALL"); }
 
+std::vector<std::string> CookieLines(WebSession& session, const std::string& name) {
+  std::vector<std::string> lines;
+  CURL* easy = AcquireEasy(session);
+  if (easy == nullptr) return lines;
+  curl_slist* list = nullptr;
+  if (curl_easy_getinfo(easy, CURLINFO_COOKIELIST, &list) == CURLE_OK) {
+    for (curl_slist* item = list; item != nullptr; item = item->next) {
+      StoredCookie cookie;
+      if (ParseNetscapeCookieLine(item->data, &cookie) && cookie.name == name)
+        lines.push_back(item->data);
+    }
+  }
+  curl_slist_free_all(list);
+  ReleaseEasy(session, easy);
+  return lines;
+}
+
+void RemoveCookies(WebSession& session, const std::string& name) {
+  // The same cookie (domain, flags, path, name) again, expired long ago:
+  // the store replaces the old one and then drops it.
+  for (const std::string& line : CookieLines(session, name)) {
+    std::vector<size_t> tabs;
+    for (size_t at = line.find('\t'); at != std::string::npos; at = line.find('\t', at + 1))
+      tabs.push_back(at);
+    if (tabs.size() != 6) continue;
+    CookieCommand(session, line.substr(0, tabs[3] + 1) + "1" + line.substr(tabs[4]));
+  }
+}
+
+void RestoreCookieLines(WebSession& session, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) CookieCommand(session, line);
+}
+
 }  // namespace qz

@@ -34,4 +34,12 @@ std::string CookieValue(WebSession& session, const std::string& name,
 /// Empties the store (a new login, and tests).
 void ClearCookies(WebSession& session);
 
+/// The cookies called name, each as the store's own Netscape line (domain,
+/// subdomain flag, path, secure flag, expiry kept), for RestoreCookieLines.
+std::vector<std::string> CookieLines(WebSession& session, const std::string& name);
+/// Removes every cookie called name from the store.
+void RemoveCookies(WebSession& session, const std::string& name);
+/// Puts cookies back into the store exactly as CookieLines gave them.
+void RestoreCookieLines(WebSession& session, const std::vector<std::string>& lines);
+
 }  // namespace qz

@@ -79,7 +79,7 @@ TEST_F(ListsAndDownload, EveryPhotoLargestPictureAndLockedAlbumReported) {
   EXPECT_EQ(laterPages, 4);
 }
 
-TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhoto) {
+TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhotoAndAreListed) {
   SimOptions options;
   options.photoPageSize = 2;
   options.damagedPhotoEntries = true;
@@ -87,12 +87,20 @@ TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhoto) {
   LoginWith(SessionHeader());
   ListAlbums();
   ASSERT_EQ(ui_.table.rowCount(), 4);
-  DownloadAll("1");  // random names: a damaged title changes no file
+  const std::string failures = DownloadAll("1");  // random names: a damaged title changes no file
   EXPECT_EQ(Files("旅行风景"), Expected("s01"));
   EXPECT_EQ(Files("美食记录"), Expected("s02"));
   EXPECT_EQ(Files("家人朋友"), Expected("s03"));
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
   EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 11);
+  // Every page also holds an entry with a key that does not parse: listed
+  // once per album with its key; the bare "undefined" is no photo
+  // (totalInPage counts only the good ones) and is not listed.
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
+  size_t listed = 0;
+  for (size_t at = failures.find("photo broken:"); at != std::string::npos;
+       at = failures.find("photo broken:", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, 3u) << failures;
 }
 
 TEST_F(ListsAndDownload, CookiesFromBothFileForms) {

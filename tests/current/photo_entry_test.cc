@@ -8,6 +8,8 @@
 namespace qz {
 namespace {
 
+// A Case's address is what the photo is fetched from (or, when missing, the
+// address listed beside the reason).
 struct Case {
   const char* entry;
   const char* address;
@@ -31,6 +33,18 @@ TEST(PhotoEntry, LargestPictureFirst) {
        false, false},
       {R"({"is_video":1,"url":"U","video_info":{"video_url":"M3U8"}})", "", false, true},
       {R"({"name":"nothing"})", "", true, true},
+      // Flags in the service's other forms.
+      {R"({"is_video":true,"url":"U","video_info":{"download_url":"V"}})", "V", false, false},
+      {R"({"is_video":"1","url":"U","video_info":{"download_url":"V"}})", "V", false, false},
+      {R"({"is_video":false,"raw":"R","raw_upload":true})", "R", false, false},
+      {R"({"is_video":"0","raw":"R","raw_upload":"1"})", "R", false, false},
+      {R"({"raw":"R","raw_upload":false,"origin":"O","origin_upload":"1","url":"U"})", "O", true,
+       false},
+      {R"({"raw":"R","raw_upload":"0","origin_url":"O","origin_upload":false,"url":"U"})", "U",
+       true, false},
+      // A flag that cannot be read: whether it is a video is unknown.
+      {R"({"is_video":"maybe","url":"U"})", "U", false, true},
+      {R"({"raw":{"x":1},"url":"U"})", "U", true, false},
   };
   for (const Case& c : cases) {
     JsonPtr entry = ParseServiceAnswer(c.entry, nullptr, nullptr);

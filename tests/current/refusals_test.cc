@@ -58,7 +58,8 @@ TEST_F(Refusals, LastingRateLimitFailsTheList) {
 
 TEST_F(Refusals, FirewallRefusalIsAClearMessage) {
   SimOptions options;
-  options.firewallBlockedLists = 1;
+  // More refusals than the fixture's two tries: a 403 is tried again first.
+  options.firewallBlockedLists = 2;
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
@@ -66,6 +67,16 @@ TEST_F(Refusals, FirewallRefusalIsAClearMessage) {
   EXPECT_NE(ui_.engine.albumListError().find("403"), std::string::npos)
       << ui_.engine.albumListError();
   EXPECT_TRUE(Contains(ui_.window.messages(), "防火墙"));
+}
+
+TEST_F(Refusals, OneFirewallRefusalIsTriedAgain) {
+  SimOptions options;
+  options.firewallBlockedLists = 1;
+  StartSim(std::move(options));
+  LoginWith(SessionHeader());
+  ListAlbums();
+  EXPECT_EQ(ui_.table.rowCount(), 4);
+  EXPECT_EQ(ui_.engine.albumListError(), "");
 }
 
 }  // namespace

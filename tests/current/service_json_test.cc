@@ -33,6 +33,64 @@ TEST(ServiceJson, FieldsOfEitherType) {
   EXPECT_EQ(JsonArrayLength(root.get(), "c"), 0);
 }
 
+// Every form the service writes a flag or a number in, and what is no flag.
+TEST(ServiceJson, FlagsAndNumbersInEveryForm) {
+  struct Case {
+    const char* value;  // the member's JSON text; nullptr: absent
+    int flag;           // JsonFlag with fallback false / true: -1 means "the fallback"
+    bool unreadable;
+    long long number;  // JsonNumber with fallback -7
+  };
+  const Case cases[] = {
+      {"1", 1, false, 1},         {"0", 0, false, 0},          {"true", 1, false, 1},
+      {"false", 0, false, 0},     {"\"1\"", 1, false, 1},      {"\"0\"", 0, false, 0},
+      {"\"true\"", 1, false, -7}, {"\"FALSE\"", 0, false, -7}, {"2", 1, false, 2},
+      {"1.0", 1, false, 1},       {"\" 12 \"", 1, false, 12},  {"\"12.0\"", 1, false, 12},
+      {"null", -1, false, -7},    {nullptr, -1, false, -7},    {"\"\"", -1, false, -7},
+      {"\"yes\"", -1, true, -7},  {"[1]", -1, true, -7},       {"{}", -1, true, -7},
+      {"\"0x10\"", -1, true, -7}, {"\"1e3\"", -1, true, -7},
+  };
+  for (const Case& c : cases) {
+    const std::string text =
+        c.value == nullptr ? std::string("{}") : std::string("{\"k\":") + c.value + "}";
+    JsonPtr root = ParseServiceAnswer(text, nullptr, nullptr);
+    ASSERT_TRUE(root) << text;
+    const bool whenFalse = JsonFlag(root.get(), "k", false);
+    const bool whenTrue = JsonFlag(root.get(), "k", true);
+    if (c.flag < 0) {
+      EXPECT_FALSE(whenFalse) << text;
+      EXPECT_TRUE(whenTrue) << text;
+    } else {
+      EXPECT_EQ(whenFalse, c.flag == 1) << text;
+      EXPECT_EQ(whenTrue, c.flag == 1) << text;
+    }
+    EXPECT_EQ(JsonFlagUnreadable(root.get(), "k"), c.unreadable) << text;
+    EXPECT_EQ(JsonNumber(root.get(), "k", -7), c.number) << text;
+  }
+}
+
+TEST(ServiceJson, AddressesAndTextsOfEveryForm) {
+  JsonPtr root = ParseServiceAnswer(
+      R"({"a":"http:\\/\\/b1.photo.store.qq.com\\/psb?\\/x","b":"http:\/\/h\/p","n":12,"d":9.0,"f":2.5})",
+      nullptr, nullptr);
+  ASSERT_TRUE(root);
+  EXPECT_EQ(JsonAddress(root.get(), "a"), "http://b1.photo.store.qq.com/psb?/x");
+  EXPECT_EQ(JsonAddress(root.get(), "b"), "http://h/p");
+  EXPECT_EQ(JsonText(root.get(), "n"), "12");
+  EXPECT_EQ(JsonText(root.get(), "d"), "9");
+  EXPECT_EQ(JsonText(root.get(), "f"), "2.5");
+}
+
+// The keys of entries that did not parse, read from the text: escapes as
+// JSON reads them, numbers, and a string that never ends left out.
+TEST(ServiceJson, KeysReadFromTheText) {
+  const std::string text =
+      R"([{"lloc":"a\/1","name":undefined},{"lloc" : 42},{"lloc":"一"},{"lloc":"x\q"},)"
+      R"({"lloc":"cut)";
+  EXPECT_EQ(JsonTextsInText(text, "lloc"),
+            (std::vector<std::string>{"a/1", "42", "\xE4\xB8\x80", "xq"}));
+}
+
 TEST(ServiceJson, DamagedEntriesDropOnlyThemselves) {
   const std::string page =
       "_Callback({\"code\":0,\"data\":{\"totalInPage\":4,\"photoList\":["
