@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sim/album_locks.h"
 #include "sim/current_tokens.h"
 #include "sim/qr_png.h"
 #include "sim/seeded_random.h"
@@ -55,16 +56,17 @@ std::string Join(const std::vector<std::string>& items) {
   return out;
 }
 
-std::string AlbumEntry(const SimAlbum& album, bool allowAccess) {
+std::string AlbumEntry(const SimAlbum& album, bool allowAccess, const std::string& question) {
   return "{\"id\":" + Quoted(album.id) + ",\"name\":" + Quoted(album.name) +
          ",\"desc\":" + Quoted(album.desc.empty() ? " " : album.desc) +
          ",\"total\":" + std::to_string(album.photos.size()) + ",\"priv\":" + album.priv +
          ",\"allowAccess\":" + (allowAccess ? "1" : "0") +
-         ",\"classid\":" + (album.priv == "1" ? "100" : "101") + ",\"createtime\":1500000000}";
+         ",\"classid\":" + (album.priv == "1" ? "100" : "101") + ",\"createtime\":1500000000" +
+         question + "}";
 }
 
-// An album opened only with a password or an answer, which no request here
-// carries, is locked to everyone but its owner.
+// An album opened only with a password or an answer is locked to everyone
+// but its owner (a list request may carry the answer: see AnswerOpens).
 bool Locked(const SimAlbum& album, const std::string& viewer, const std::string& owner) {
   return viewer != owner && (album.priv == "2" || album.priv == "5");
 }
@@ -266,7 +268,9 @@ void CurrentService::albumList(const httplib::Request& req, httplib::Response& r
   std::vector<std::string> open, other;
   for (size_t i = start; i < start + count; ++i) {
     const SimAlbum& album = albums[i];
-    (album.priv == "1" ? open : other).push_back(AlbumEntry(album, !Locked(album, viewer, owner)));
+    (album.priv == "1" ? open : other)
+        .push_back(AlbumEntry(album, !Locked(album, viewer, owner),
+                              QuestionMember(LockOf(opt_.locks, album.id))));
   }
   std::string data =
       "{\"albumsInUser\":" + std::to_string(albums.size()) +
@@ -338,7 +342,8 @@ void CurrentService::photoList(const httplib::Request& req, httplib::Response& r
   if (refused(req, res, &viewer)) return;
   const SimAlbum* album = albumOf(req, &owner);
   if (album == nullptr) return SendList(req, res, CodeAnswer(-4009, "没有权限", ""));
-  if (Locked(*album, viewer, owner)) return SendList(req, res, CodeAnswer(-10805, "回答错误", ""));
+  if (Locked(*album, viewer, owner) && !AnswerOpens(LockOf(opt_.locks, album->id), req))
+    return SendList(req, res, CodeAnswer(-10805, "回答错误", ""));
   const size_t start = NumberParam(req, "pageStart", 0);
   // Later pages need the key the first page set.
   const std::string key = CookieOf(req.get_header_value("Cookie"), "qq_photo_key");
@@ -384,7 +389,8 @@ void CurrentService::floatview(const httplib::Request& req, httplib::Response& r
   std::string viewer, owner;
   if (refused(req, res, &viewer)) return;
   const SimAlbum* album = albumOf(req, &owner);
-  if (album == nullptr || Locked(*album, viewer, owner)) {
+  if (album == nullptr ||
+      (Locked(*album, viewer, owner) && !AnswerOpens(LockOf(opt_.locks, album->id), req))) {
     return SendList(req, res, CodeAnswer(-4009, "没有权限", ""));
   }
   const size_t total = album->photos.size();
