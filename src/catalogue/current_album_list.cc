@@ -35,6 +35,7 @@ CurrentAlbum AlbumOf(json_object* entry) {
   album.total = std::to_string(JsonNumber(entry, "total", 0));
   album.priv = JsonText(entry, "priv");
   album.allowAccess = JsonNumber(entry, "allowAccess", 1) != 0;
+  album.question = JsonText(entry, "question");
   return album;
 }
 
@@ -67,6 +68,8 @@ std::vector<CurrentAlbum> AlbumsOfPage(json_object* data) {
   AddAlbums(data, "albumList", &albums);
   return albums;
 }
+
+bool LockedByAnswer(const CurrentAlbum& album) { return album.priv == "2" || album.priv == "5"; }
 
 std::string PrivTypeText(const std::string& priv) {
   static const std::map<std::string, std::string> kTypes = {

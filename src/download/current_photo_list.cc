@@ -10,6 +10,7 @@
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
+#include "download/album_answer.h"
 #include "download/album_expansion.h"
 #include "download/downloader.h"
 #include "text/code_page.h"
@@ -58,11 +59,13 @@ struct AlbumPhotos {
   std::vector<CurrentPhoto> photos;  // those left for the floatview list
   bool complete = true;
   std::string reason;  // why not complete
+  int code = 0;        // the service's code when not complete
 };
 
 void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
   album->complete = false;
   album->reason = "photo list: " + answer.reason;
+  album->code = answer.code;
   downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
@@ -79,7 +82,9 @@ AlbumPhotos ListPages(Downloader& downloader, const std::string& owner, const st
   for (int start = 0;;) {
     ServiceAnswer answer = FetchServiceList(
         downloader.catalogue(),
-        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start), "photoList");
+        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start) +
+            AlbumAnswerQuery(downloader, albumId),
+        "photoList");
     if (!answer.ok) {
       Incomplete(downloader, &album, answer);
       return album;
@@ -112,7 +117,9 @@ std::map<std::string, std::string> FloatviewRaw(Downloader& downloader, const st
   for (std::string key = firstKey; !key.empty() && asked.insert(key).second;) {
     ServiceAnswer answer = FetchServiceList(
         downloader.catalogue(),
-        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key), "photos");
+        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key) +
+            AlbumAnswerQuery(downloader, albumId),
+        "photos");
     if (!answer.ok) break;
     json_object* data = JsonMember(answer.root.get(), "data");
     const int count = JsonArrayLength(data, "photos");
@@ -204,10 +211,14 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
   const std::string id = LocalToUtf8(albumId);
   const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
-  if (downloader.catalogue().listedAlbum(id, &listed) && !listed.allowAccess) {
-    ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
+  std::string refusedText;
+  const std::string refusal = downloader.catalogue().listedAlbum(id, &listed)
+                                  ? LockedAlbumRefusal(listed, downloader.answers(), &refusedText)
+                                  : std::string();
+  if (!refusal.empty()) {
+    ListFailure(run, albumFolder, refusal);
     QueueListedPhotos(downloader, albumId, albumFolder, {});
-    events.setStatus(kStatusActivity, Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+    events.setStatus(kStatusActivity, Utf8ToLocal(refusedText));
   } else {
     const auto folder = std::make_shared<const std::string>(albumFolder);
     auto queue = [&](const std::vector<CurrentPhoto>& photos) {
@@ -215,6 +226,7 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
     };
     AlbumPhotos album = ListPages(downloader, owner, id, queue);
     FillRawAddresses(downloader, owner, id, &album.photos);
+    if (album.code == kCodeWrongAnswer) album.reason = WrongAnswerReason(listed, downloader.answers());
     if (!album.complete) ListFailure(run, albumFolder, album.reason);
     queue(album.photos);
     EndAlbumOpening(downloader);
