@@ -86,7 +86,8 @@ std::string WrongAnswerReason(const CurrentAlbum& album, AlbumAnswers& answers) 
   const bool given = answers.has(album.id);
   answers.addNote(AlbumShown(album) + (ByPassword(album) ? " 的密码不对" : " 的答案不对") +
                   (given ? "" : ",没有给出") + " (code -10805).");
-  return std::string(given ? "wrong password or answer" : "locked, no password or answer given") +
+  return std::string("photo list: ") +
+         (given ? "wrong password or answer" : "locked, no password or answer given") +
          " (album " + album.id + ", code -10805)";
 }
 
