@@ -43,6 +43,8 @@ class Downloader final : private TaskHandlers {
   /// and returns when it has ended, the front end kept responsive meanwhile.
   /// A start while a run is in progress is refused.
   void run(const DownloadRequest& request);
+  /// True while a run started by run() goes.
+  bool running() const { return downloading_.load(); }
 
   void setSettings(const DownloadSettings& settings);
   /// Tests put in one that fails; null puts back the real one.
