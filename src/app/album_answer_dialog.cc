@@ -2,25 +2,24 @@
 #include "app/album_answer_dialog.h"
 
 #include <QDialogButtonBox>
-#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "login/secrecy.h"
 
 namespace qz {
 
-AlbumAnswerDialog::AlbumAnswerDialog(QWidget* owner, const QString& album,
-                                     const QString& question)
+AlbumAnswerDialog::AlbumAnswerDialog(QWidget* owner, const QString& album, const QString& question)
     : QDialog(owner) {
   const bool password = question.isEmpty();
   setWindowTitle(password ? QStringLiteral("加密相册") : QStringLiteral("回答问题"));
   auto* layout = new QVBoxLayout(this);
-  auto* prompt = new QLabel(
-      password ? QStringLiteral("相册 [ %1 ] 已加密,请输入密码:").arg(album)
-               : QStringLiteral("相册 [ %1 ] 要回答问题:\n%2").arg(album, question),
-      this);
+  auto* prompt =
+      new QLabel(password ? QStringLiteral("相册 [ %1 ] 已加密,请输入密码:").arg(album)
+                          : QStringLiteral("相册 [ %1 ] 要回答问题:\n%2").arg(album, question),
+                 this);
   prompt->setObjectName(QStringLiteral("prompt"));
   prompt->setTextFormat(Qt::PlainText);
   prompt->setWordWrap(true);

@@ -24,7 +24,6 @@ class AlbumAnswerDialog final : public QDialog {
 
 /// Runs the dialog (modal): true with *answer when confirmed with some text,
 /// false when cancelled or confirmed empty.
-bool AskAlbumAnswer(QWidget* owner, const QString& album, const QString& question,
-                    QString* answer);
+bool AskAlbumAnswer(QWidget* owner, const QString& album, const QString& question, QString* answer);
 
 }  // namespace qz

@@ -87,8 +87,8 @@ std::string WrongAnswerReason(const CurrentAlbum& album, AlbumAnswers& answers) 
   answers.addNote(AlbumShown(album) + (ByPassword(album) ? " 的密码不对" : " 的答案不对") +
                   (given ? "" : ",没有给出") + " (code -10805).");
   return std::string("photo list: ") +
-         (given ? "wrong password or answer" : "locked, no password or answer given") +
-         " (album " + album.id + ", code -10805)";
+         (given ? "wrong password or answer" : "locked, no password or answer given") + " (album " +
+         album.id + ", code -10805)";
 }
 
 std::string AlbumAnswerQuery(Downloader& downloader, const std::string& albumId) {

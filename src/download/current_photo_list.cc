@@ -226,7 +226,8 @@ void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
     };
     AlbumPhotos album = ListPages(downloader, owner, id, queue);
     FillRawAddresses(downloader, owner, id, &album.photos);
-    if (album.code == kCodeWrongAnswer) album.reason = WrongAnswerReason(listed, downloader.answers());
+    if (album.code == kCodeWrongAnswer)
+      album.reason = WrongAnswerReason(listed, downloader.answers());
     if (!album.complete) ListFailure(run, albumFolder, album.reason);
     queue(album.photos);
     EndAlbumOpening(downloader);

@@ -25,7 +25,8 @@ const std::array<Word, 64>& SineTable() {
   return table;
 }
 
-constexpr int kRotations[4][4] = {{7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
+constexpr int kRotations[4][4] = {
+    {7, 12, 17, 22}, {5, 9, 14, 20}, {4, 11, 16, 23}, {6, 10, 15, 21}};
 
 Word Rotl(Word x, int n) { return (x << n) | (x >> (32 - n)); }
 

@@ -44,8 +44,8 @@ class LockedAlbumDialogTest : public QObject {
     QTest::addColumn<bool>("confirm");
     QTest::addColumn<bool>("given");
     QTest::newRow("password typed, OK") << QString() << QStringLiteral("芝麻开门") << true << true;
-    QTest::newRow("answer typed, OK") << QStringLiteral("我的小名是？") << QStringLiteral("小明")
-                                      << true << true;
+    QTest::newRow("answer typed, OK")
+        << QStringLiteral("我的小名是？") << QStringLiteral("小明") << true << true;
     QTest::newRow("answer typed, cancelled")
         << QStringLiteral("我的小名是？") << QStringLiteral("小明") << false << false;
     QTest::newRow("nothing typed, OK") << QString() << QString() << true << false;
@@ -110,7 +110,8 @@ class LockedAlbumDialogTest : public QObject {
     QTemporaryDir out;
     window->edit(1014)->setText(out.path());
     // The public album, the password album, the question album.
-    for (const QString& id : {QStringLiteral("s01"), QStringLiteral("s04"), QStringLiteral("s05")}) {
+    for (const QString& id :
+         {QStringLiteral("s01"), QStringLiteral("s04"), QStringLiteral("s05")}) {
       for (int row = 0; row < table->rowCount(); ++row) {
         if (table->item(row, 4)->text() != id) continue;
         table->selectionModel()->select(table->model()->index(row, 0),
@@ -143,7 +144,8 @@ class LockedAlbumDialogTest : public QObject {
     QFile list(account + QStringLiteral("下载失败清单.txt"));
     QVERIFY(list.open(QIODevice::ReadOnly));
     const QString lines = QString::fromUtf8(list.readAll());
-    QVERIFY2(lines.contains(QStringLiteral("问答相册\t\t\tlocked by a question")), qPrintable(lines));
+    QVERIFY2(lines.contains(QStringLiteral("问答相册\t\t\tlocked by a question")),
+             qPrintable(lines));
     QVERIFY(!lines.contains(QStringLiteral("私密相册")));
     QVERIFY(!lines.contains(QStringLiteral("芝麻开门")) && !lines.contains(kPasswordMd5));
     window.reset();

@@ -45,15 +45,16 @@ class LockedAlbums : public ::testing::Test {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
     std::string header;
-    for (const auto& [name, value] : sim_->issueSession("10002")) header += name + "=" + value + "; ";
+    for (const auto& [name, value] : sim_->issueSession("10002"))
+      header += name + "=" + value + "; ";
     cookies_ = dir_.path() + "/cookies.txt";
     std::ofstream(cookies_) << header << "\n";
   }
 
   CommandResult Qzalbum(std::vector<std::string> args) {
     args.insert(args.begin(), BinaryPath("qzalbum"));
-    for (const std::string& more : {std::string("--cookies"), cookies_, std::string("--service"),
-                                     sim_->hostPort()})
+    for (const std::string& more :
+         {std::string("--cookies"), cookies_, std::string("--service"), sim_->hostPort()})
       args.push_back(more);
     return RunCommand(args, {"QZALBUM_API=", "XDG_CONFIG_HOME=" + config_.path()});
   }
@@ -73,9 +74,9 @@ class LockedAlbums : public ::testing::Test {
 
 TEST_F(LockedAlbums, RightAnswersByIdOrNameOpenThem) {
   TempDir out;
-  CommandResult r = Qzalbum({"download", "10001", "--all", "--out", out.path(), "--answer",
-                             std::string("s04=") + kPassword,
-                             std::string("--answer=问答相册=") + kAnswer});
+  CommandResult r =
+      Qzalbum({"download", "10001", "--all", "--out", out.path(), "--answer",
+               std::string("s04=") + kPassword, std::string("--answer=问答相册=") + kAnswer});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(ListFiles(out.path() + "/10001/私密相册").size(), 2u);
   EXPECT_EQ(ListFiles(out.path() + "/10001/问答相册").size(), 3u);
