@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/album_answers.h"
 #include "cli/cli_login.h"
 #include "cli/console.h"
 #include "cli/listing_output.h"
@@ -16,6 +17,7 @@
 #include "cli/terminal_events.h"
 #include "download/thread_count.h"
 #include "engine/engine.h"
+#include "login/secrecy.h"
 #include "text/code_page.h"
 #include "web/curl_runtime.h"
 #include "web/endpoints.h"
@@ -34,6 +36,7 @@ struct Options {
   int saveMode = 0;
   std::string loginNumber;
   bool json = false;
+  std::vector<GivenAnswer> answers;  // secrets: wiped when the run is over
   DownloadSettings settings;
   Verbosity verbosity = Verbosity::kNormal;
 };
@@ -75,6 +78,9 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
     return ReportUsageError(command, "download needs --all or --album ID (not both)");
   if (command == kPhotosCommand && options->albums.size() != 1)
     return ReportUsageError(command, "photos needs one --album ID");
+  std::string err;
+  if (!ReadGivenAnswers(parsed.all("answer"), &options->answers, &err))
+    return ReportUsageError(command, err);
   return -1;
 }
 
@@ -91,15 +97,35 @@ void ReportUnknownAlbum(const Options& options, const std::string& id) {
                id.c_str());
 }
 
+/// The --answer values by album id; false, with the message, when one names
+/// no album of the list.
+bool MatchAnswers(const Options& options, const std::vector<AlbumRow>& albums,
+                  std::map<std::string, std::string>* byId) {
+  std::string unknown;
+  if (AnswersByAlbumId(options.answers, albums, byId, &unknown)) return true;
+  std::fprintf(stderr, "qzalbum: --answer: account %s has no album with id or name %s\n",
+               options.number.c_str(), unknown.c_str());
+  return false;
+}
+
+/// Wipes a request's answers however the run ends.
+struct AnswersWiper {
+  std::map<std::string, std::string>& answers;
+  ~AnswersWiper() { WipeAnswers(&answers); }
+};
+
 int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow>& albums) {
   const std::string& id = options.albums[0];
   if (!HasAlbum(albums, id)) {
     ReportUnknownAlbum(options, id);
     return kExitFailed;
   }
+  std::map<std::string, std::string> answers;
+  AnswersWiper wiper{answers};
+  if (!MatchAnswers(options, albums, &answers)) return kExitFailed;
   std::vector<ListedPhoto> photos;
   std::string err;
-  if (!engine.listPhotos(Utf8ToLocal(options.number), Utf8ToLocal(id), &photos, &err)) {
+  if (!engine.listPhotos(Utf8ToLocal(options.number), Utf8ToLocal(id), &photos, &err, answers)) {
     std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), err.c_str());
     return kExitFailed;
   }
@@ -174,7 +200,9 @@ void PrintFailures(const DownloadRun& run) {
 int RunDownload(Engine& engine, const Options& options, TerminalEvents& events,
                 RunOutcome* outcome) {
   DownloadRequest request;
+  AnswersWiper wiper{request.answers};
   if (!SelectAlbums(options, events.albums(), &request.albums)) return kExitFailed;
+  if (!MatchAnswers(options, events.albums(), &request.answers)) return kExitFailed;
   if (request.albums.empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
     return kExitFailed;
@@ -235,8 +263,14 @@ void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed) {
 
 int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   Options options;
+  struct Wiper {
+    Options& options;
+    ~Wiper() { WipeAnswers(&options.answers); }
+  } wiper{options};
   int code = ReadOptions(parsed, &options);
   if (code >= 0) return code;
+  // No core dump or other process of the user may read an answer.
+  if (!options.answers.empty()) KeepProcessPrivate();
 
   TerminalEvents window;
   window.setVerbosity(options.verbosity);

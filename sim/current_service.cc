@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "sim/album_locks.h"
 #include "sim/current_tokens.h"
 #include "sim/qr_png.h"
 #include "sim/seeded_random.h"
@@ -82,8 +83,8 @@ std::string Join(const std::vector<std::string>& items) {
   return out;
 }
 
-// An album opened only with a password or an answer, which no request here
-// carries, is locked to everyone but its owner.
+// An album opened only with a password or an answer is locked to everyone
+// but its owner (a list request may carry the answer: see AnswerOpens).
 bool Locked(const SimAlbum& album, const std::string& viewer, const std::string& owner) {
   return viewer != owner && (album.priv == "2" || album.priv == "5");
 }
@@ -309,14 +310,15 @@ bool CurrentService::refused(const httplib::Request& req, httplib::Response& res
   return false;
 }
 
-std::string CurrentService::albumEntry(const SimAlbum& album, bool allowAccess) const {
+std::string CurrentService::albumEntry(const SimAlbum& album, bool allowAccess,
+                                       const std::string& question) const {
   const VariantFields f(variant_);
   return "{\"id\":" + Quoted(album.id) + ",\"name\":" + Quoted(album.name) +
          ",\"desc\":" + Quoted(album.desc.empty() ? " " : album.desc) +
          f.number("total", static_cast<int64_t>(album.photos.size())) +
          f.number("priv", std::atoi(album.priv.c_str())) + f.keptFlag("allowAccess", allowAccess) +
          f.number("classid", album.priv == "1" ? 100 : 101) + f.number("createtime", 1500000000) +
-         "}";
+         question + "}";
 }
 
 void CurrentService::albumList(const httplib::Request& req, httplib::Response& res) {
@@ -341,7 +343,9 @@ void CurrentService::albumList(const httplib::Request& req, httplib::Response& r
   std::vector<std::string> open, other;
   for (size_t i = start; i < start + count; ++i) {
     const SimAlbum& album = albums[i];
-    (album.priv == "1" ? open : other).push_back(albumEntry(album, !Locked(album, viewer, owner)));
+    (album.priv == "1" ? open : other)
+        .push_back(albumEntry(album, !Locked(album, viewer, owner),
+                              QuestionMember(LockOf(opt_.locks, album.id))));
   }
   std::string data =
       "{" + f.number("albumsInUser", static_cast<int64_t>(albums.size())).substr(1) +
@@ -481,7 +485,8 @@ void CurrentService::photoList(const httplib::Request& req, httplib::Response& r
   if (refused(req, res, &viewer)) return;
   const SimAlbum* album = albumOf(req, &owner);
   if (album == nullptr) return SendList(req, res, CodeAnswer(-4009, "没有权限", ""));
-  if (Locked(*album, viewer, owner)) return SendList(req, res, CodeAnswer(-10805, "回答错误", ""));
+  if (Locked(*album, viewer, owner) && !AnswerOpens(LockOf(opt_.locks, album->id), req))
+    return SendList(req, res, CodeAnswer(-10805, "回答错误", ""));
   {
     std::lock_guard<std::mutex> lock(mutex_);
     listedAlbums_[album->id] = true;
@@ -512,7 +517,8 @@ void CurrentService::floatview(const httplib::Request& req, httplib::Response& r
   std::string viewer, owner;
   if (refused(req, res, &viewer)) return;
   const SimAlbum* album = albumOf(req, &owner);
-  if (album == nullptr || Locked(*album, viewer, owner)) {
+  if (album == nullptr ||
+      (Locked(*album, viewer, owner) && !AnswerOpens(LockOf(opt_.locks, album->id), req))) {
     return SendList(req, res, CodeAnswer(-4009, "没有权限", ""));
   }
   if (variant_.floatview == FloatviewForm::kCode3000) {

@@ -68,7 +68,9 @@ class CurrentService {
   /// otherwise sets *viewer and returns false.
   bool refused(const httplib::Request& req, httplib::Response& res, std::string* viewer);
   const SimAlbum* albumOf(const httplib::Request& req, std::string* priv) const;
-  std::string albumEntry(const SimAlbum& album, bool allowAccess) const;
+  /// One album of the list; question is its "question" member text, or empty.
+  std::string albumEntry(const SimAlbum& album, bool allowAccess,
+                         const std::string& question) const;
   std::string photoEntry(const SimAlbum& album, size_t n, bool damaged) const;
   std::string photoPageData(const SimAlbum& album, size_t start, int asked) const;
   std::string nextToken();

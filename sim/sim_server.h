@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -141,6 +142,13 @@ struct FaultSpec {
 /// redirect-file|redirect-dead) into faults; false on a malformed text.
 bool ParseFault(const std::string& text, FaultSpec* faults);
 
+/// A locked album of today's dialect (priv 2 or 5): what opens it to a
+/// viewer who is not its owner. Texts UTF-8.
+struct SimLock {
+  std::string question;  ///< listed as the album's "question"; empty for a password
+  std::string answer;    ///< the password or answer; requests send its MD5 hex
+};
+
 struct SimOptions {
   SimCorpus corpus;
   /// Base of the photo addresses in photo lists ("http://127.0.0.1:8080/");
@@ -175,6 +183,9 @@ struct SimOptions {
   /// The forms today's dialect answers in (see sim/variant.h); 0: the
   /// plain ones.
   uint64_t variant = 0;
+  /// Locked albums that the right answer opens, by album id; a locked album
+  /// not named here opens to its owner only.
+  std::map<std::string, SimLock> locks;
 };
 
 /// What one request carried.

@@ -2,6 +2,7 @@
 // over to the window program, so the command line never loads Qt.
 #include <string>
 
+#include "cli/album_answers.h"
 #include "cli/cli.h"
 #include "cli/option_table.h"
 #include "cli/program_start.h"
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
+  // The process list no longer shows the answers of locked albums.
+  qz::HideAnswerArguments(argc, argv);
   const bool answersAtOnce = parsed.has("help") || parsed.has("version");
   if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
     return qz::StartWindowProgram(argv);

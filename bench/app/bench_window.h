@@ -15,6 +15,9 @@ class SilentDesktop final : public DesktopServices {
   void showMessage(const QString&, const QString&, MessageIcon) override {}
   bool askYesNo(const QString&, const QString&) override { return false; }
   QString chooseFolder(QWidget*, const QString&, const QString&) override { return QString(); }
+  bool askAlbumAnswer(QWidget*, const QString&, const QString&, QString*) override {
+    return false;
+  }
   void openAddress(const QString&) override {}
   void endProcess(int) override {}
 };

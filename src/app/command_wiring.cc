@@ -2,10 +2,12 @@
 #include "app/command_wiring.h"
 
 #include "app/exit_sequence.h"
+#include "app/locked_album_prompt.h"
 #include "app/main_window.h"
 #include "app/main_window_template.h"
 #include "app/save_folder.h"
 #include "engine/engine.h"
+#include "login/secrecy.h"
 
 namespace qz {
 
@@ -17,7 +19,14 @@ void WindowCommands::listAlbums() { window_.engine().requestAlbumList(window_.al
 
 void WindowCommands::chooseSaveFolder() { ChooseSaveFolder(window_); }
 
-void WindowCommands::download() { window_.engine().download(window_.downloadRequest()); }
+void WindowCommands::download() {
+  // A click while a run goes is refused by the run: no dialog for it.
+  if (window_.engine().downloader().running()) return;
+  DownloadRequest request = window_.downloadRequest();
+  AskLockedAlbums(window_, &request);
+  window_.engine().download(request);
+  for (auto& entry : request.answers) WipeText(&entry.second);
+}
 
 const std::vector<CommandBinding>& MainWindowCommands() {
   static const std::vector<CommandBinding> bindings = {

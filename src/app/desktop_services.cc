@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/album_answer_dialog.h"
+
 namespace qz {
 namespace {
 
@@ -26,6 +28,11 @@ class QtDesktopServices final : public DesktopServices {
 
   QString chooseFolder(QWidget* owner, const QString& prompt, const QString& startFolder) override {
     return QFileDialog::getExistingDirectory(owner, prompt, startFolder, QFileDialog::ShowDirsOnly);
+  }
+
+  bool askAlbumAnswer(QWidget* owner, const QString& album, const QString& question,
+                      QString* answer) override {
+    return AskAlbumAnswer(owner, album, question, answer);
   }
 
   void openAddress(const QString& address) override { QDesktopServices::openUrl(QUrl(address)); }

@@ -1,5 +1,5 @@
 // The window's way to the desktop: message boxes, the yes/no question, the
-// folder picker, opening a web address and ending the process.
+// locked album's question, the folder picker, opening a web address and ending the process.
 //
 // One narrow seam so that tests can record and answer these calls: the Qt
 // implementation does the real thing; a test puts its own into the window
@@ -27,6 +27,11 @@ class DesktopServices {
   /// cancelled.
   virtual QString chooseFolder(QWidget* owner, const QString& prompt,
                                const QString& startFolder) = 0;
+  /// The locked album's dialog over owner, asking for its password
+  /// (question empty) or the answer to question: true with *answer when
+  /// the user gave one, false when the album is to be skipped.
+  virtual bool askAlbumAnswer(QWidget* owner, const QString& album, const QString& question,
+                              QString* answer) = 0;
   /// Hands an address to the user's default browser; the result is ignored.
   virtual void openAddress(const QString& address) = 0;
   /// Ends this process (its own id) with exitCode. The real one does not

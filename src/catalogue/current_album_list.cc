@@ -48,6 +48,7 @@ CurrentAlbum AlbumOf(json_object* entry) {
   if (total >= 0) album.total = std::to_string(total);
   album.priv = JsonText(entry, "priv");
   album.allowAccess = JsonFlag(entry, "allowAccess", true);
+  album.question = JsonText(entry, "question");
   return album;
 }
 
@@ -80,6 +81,8 @@ std::vector<CurrentAlbum> AlbumsOfPage(json_object* data) {
   AddAlbums(data, "albumList", &albums);
   return albums;
 }
+
+bool LockedByAnswer(const CurrentAlbum& album) { return album.priv == "2" || album.priv == "5"; }
 
 std::string PrivTypeText(const std::string& priv) {
   static const std::map<std::string, std::string> kTypes = {

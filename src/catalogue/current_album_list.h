@@ -17,7 +17,12 @@ class Catalogue;
 struct CurrentAlbum {
   std::string id, name, desc, total, priv;
   bool allowAccess = true;  // false: listed, but this viewer cannot open it
+  std::string question;     // what a priv 5 album asks; empty when none
 };
+
+/// True for an album opened by a password (priv 2) or the answer to its
+/// question (priv 5).
+bool LockedByAnswer(const CurrentAlbum& album);
 
 /// The albums of one page's "data", from whichever of albumListModeSort,
 /// albumListModeClass[].albumList and albumList hold them, in that order.

@@ -13,6 +13,7 @@
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
+#include "download/album_answer.h"
 #include "download/album_expansion.h"
 #include "download/downloader.h"
 #include "text/code_page.h"
@@ -56,11 +57,13 @@ struct AlbumPhotos {
   bool complete = true;
   std::string reason;  // why not complete
   int named = 0;       // distinct photos the list named (usable or not)
+  int code = 0;        // the service's code when not complete
 };
 
 void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
   album->complete = false;
   album->reason = "photo list: " + answer.reason;
+  album->code = answer.code;
   downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
@@ -165,7 +168,9 @@ AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std
     }
     ServiceAnswer answer = photoKey.fetch(
         downloader.catalogue(),
-        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start), "photoList");
+        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start) +
+            AlbumAnswerQuery(downloader, albumId),
+        "photoList");
     if (!answer.ok) {
       Incomplete(downloader, &album, answer);
       return album;
@@ -214,7 +219,9 @@ FloatviewPictures FloatviewRaw(Downloader& downloader, AlbumPhotoKey& photoKey,
     }
     ServiceAnswer answer = photoKey.fetch(
         downloader.catalogue(),
-        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key), "photos");
+        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key) +
+            AlbumAnswerQuery(downloader, albumId),
+        "photos");
     if (!answer.ok) {
       pictures.whole = false;
       pictures.reason = "floatview list: " + answer.reason;
@@ -360,10 +367,12 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
   const std::string owner = LocalToUtf8(run.account);
   CurrentAlbum listed;
   const bool isListed = downloader.catalogue().listedAlbum(id, &listed);
-  if (isListed && !listed.allowAccess) {
-    ListFailure(run, albumFolder, "no access: the album is locked for this viewer");
-    downloader.events().setStatus(kStatusActivity,
-                                  Utf8ToLocal("相册 [ " + listed.name + " ] 无权访问."));
+  std::string refusedText;
+  const std::string refusal =
+      isListed ? LockedAlbumRefusal(listed, downloader.answers(), &refusedText) : std::string();
+  if (!refusal.empty()) {
+    ListFailure(run, albumFolder, refusal);
+    downloader.events().setStatus(kStatusActivity, Utf8ToLocal(refusedText));
     return false;
   }
   auto queue = [&](const std::vector<CurrentPhoto>& photos) {
@@ -375,6 +384,7 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
   AlbumPhotoKey photoKey;
   AlbumPhotos album = ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
   FillRawAddresses(downloader, photoKey, owner, id, &album.photos);
+  if (album.code == kCodeWrongAnswer) album.reason = WrongAnswerReason(listed, downloader.answers());
   if (!album.complete) ListFailure(run, albumFolder, album.reason);
   if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
   queue(album.photos);

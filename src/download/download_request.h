@@ -2,6 +2,7 @@
 // fields at the moment the user clicked, as typed (local code page).
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct DownloadRequest {
   std::string saveFolder;
   std::string threadCount;  // as typed; read as ParseThreadCount reads it
   int namingMode = 0;       // kSaveByTitle, kSaveByRandomName, or a mode that saves nothing
+  /// The password or answer given for a locked album, by album id as in
+  /// albums. A secret: the run keeps only its digest while it goes; the
+  /// front end wipes these (WipeText) when the download call returns.
+  std::map<std::string, std::string> answers;
 };
 
 }  // namespace qz

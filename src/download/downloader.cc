@@ -30,6 +30,12 @@ struct RunningGuard {
   ~RunningGuard() { flag = false; }
 };
 
+/// Wipes the run's answers however run() returns: they are needed no more.
+struct AnswersGuard {
+  AlbumAnswers& answers;
+  ~AnswersGuard() { answers.clear(); }
+};
+
 /// Makes the saved photos durable with one sync of their file system.
 /// False, with the reason, when the sync failed: photos may not be on disk.
 bool SyncFolder(const std::string& folder, std::string* error) {
@@ -107,6 +113,7 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
   if (failedLists > 0) text += CountLine(failedLists, " 个相册的相片列表无法获取.");
   for (const std::string& line : run.totalsLines()) text += "\n" + line;
   if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
+  for (const std::string& note : answers_.notes()) text += "\n" + Utf8ToLocal(note);
   if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
   if (!run.SyncError.empty())
     text += "\n" + LocalText("写入磁盘失败,相片可能没有完整保存: ") + run.SyncError;
@@ -173,6 +180,8 @@ void Downloader::run(const DownloadRequest& request) {
   bool idle = false;
   if (!downloading_.compare_exchange_strong(idle, true)) return;
   RunningGuard guard{downloading_};
+  answers_.set(request.answers);
+  AnswersGuard answersGuard{answers_};
 
   const int typed = ParseThreadCount(request.threadCount);
   const int threadCount = BoundedThreadCount(typed);

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <string>
 
+#include "download/album_answer.h"
 #include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
@@ -42,6 +43,8 @@ class Downloader final : private TaskHandlers {
   /// and returns when it has ended, the front end kept responsive meanwhile.
   /// A start while a run is in progress is refused.
   void run(const DownloadRequest& request);
+  /// True while a run started by run() goes.
+  bool running() const { return downloading_.load(); }
 
   void setSettings(const DownloadSettings& settings);
   /// Tests put in one that fails; null puts back the real one.
@@ -52,6 +55,9 @@ class Downloader final : private TaskHandlers {
   /// The web session of every request of the runs (the catalogue's).
   WebSession& web();
   DownloadRun& currentRun() { return run_; }
+  /// The answers of the run's locked albums: set from the request when a
+  /// run starts, wiped when it ends.
+  AlbumAnswers& answers() { return answers_; }
   SavedPhotos& archive() { return archive_; }
   /// Takes each saved photo's size; hands the run's photos to the disk in
   /// batches.
@@ -91,6 +97,7 @@ class Downloader final : private TaskHandlers {
   EngineEvents& events_;
   Catalogue& catalogue_;
   DownloadRun run_;
+  AlbumAnswers answers_;
   SavedPhotos archive_;
   ProgressMeter progress_;
   BatchedWriteback writeback_;

@@ -72,8 +72,10 @@ void Engine::requestAlbumList(const AlbumListRequest& request) {
 void Engine::listAlbums(const AlbumListRequest& request) { AlbumListWorker(catalogue_, request); }
 
 bool Engine::listPhotos(const std::string& account, const std::string& albumId,
-                        std::vector<ListedPhoto>* photos, std::string* err) {
+                        std::vector<ListedPhoto>* photos, std::string* err,
+                        const std::map<std::string, std::string>& answers) {
   DownloadRun& run = downloader_.currentRun();
+  downloader_.answers().set(answers);
   TaskQueue& tasks = downloader_.tasks();
   CollectingHandlers handlers(downloader_, photos);
   tasks.setHandlers(&handlers);
@@ -82,6 +84,7 @@ bool Engine::listPhotos(const std::string& account, const std::string& albumId,
   tasks.add(NewAlbumTask(albumId, std::string()));
   while (tasks.size() > 0) tasks.dispatch();
   tasks.setHandlers(&downloader_.engineHandlers());
+  downloader_.answers().clear();
   if (run.AlbumsFailed.load() == failedBefore) return true;
   const auto failures = run.failures();
   *err = failures.empty() ? std::string("the photo list could not be fetched")

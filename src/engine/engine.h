@@ -11,6 +11,7 @@
 // process share none of it.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
@@ -74,9 +75,11 @@ class Engine {
   void download(const DownloadRequest& request) { downloader_.run(request); }
   /// The photos of album albumId of account (the album list must have been
   /// fetched), collected on this thread without saving anything. False with
-  /// *err when its photo list could not be fetched.
+  /// *err when its photo list could not be fetched. answers: as a download
+  /// request's, for a locked album; its digests are wiped before it returns.
   bool listPhotos(const std::string& account, const std::string& albumId,
-                  std::vector<ListedPhoto>* photos, std::string* err);
+                  std::vector<ListedPhoto>* photos, std::string* err,
+                  const std::map<std::string, std::string>& answers = {});
 
   void setDownloadSettings(const DownloadSettings& settings) { downloader_.setSettings(settings); }
   Catalogue& catalogue() { return catalogue_; }

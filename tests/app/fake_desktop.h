@@ -1,7 +1,8 @@
-// A recording DesktopServices for the window tests: answers the question and
-// the folder picker as told, ends nothing.
+// A recording DesktopServices for the window tests: answers the question,
+// the locked album's dialog and the folder picker as told, ends nothing.
 #pragma once
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
@@ -33,13 +34,21 @@ class FakeDesktop final : public DesktopServices {
     folderStarts << startFolder;
     return folderAnswer;
   }
+  bool askAlbumAnswer(QWidget*, const QString& album, const QString& question,
+                      QString* answer) override {
+    answerPrompts << album + QStringLiteral("|") + question;
+    *answer = albumAnswers.value(album);
+    return !answer->isEmpty();
+  }
   void openAddress(const QString& address) override { opened << address; }
   void endProcess(int exitCode) override { exitCodes.push_back(exitCode); }
 
   bool answerYes = false;
   QString folderAnswer;
+  /// What the locked album's dialog answers, by album name; none: cancelled.
+  QMap<QString, QString> albumAnswers;
   std::vector<RecordedMessage> messages;
-  QStringList questions, folderPrompts, folderStarts, opened;
+  QStringList questions, folderPrompts, folderStarts, opened, answerPrompts;
   std::vector<int> exitCodes;
 
  private:

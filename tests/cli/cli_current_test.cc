@@ -65,7 +65,8 @@ TEST_F(CliCurrent, QrLoginOnTheTerminalThenDownload) {
   EXPECT_NE(::stat(picture.c_str(), &info), 0) << "the picture is removed after the login";
   EXPECT_EQ(ListFiles(out.path() + "/10001/旅行风景").size(), 5u);
   EXPECT_EQ(ListFiles(out.path() + "/10001/家人朋友").size(), 3u);
-  EXPECT_NE(ReadFile(out.path() + "/10001/下载失败清单.txt").find("no access"), std::string::npos);
+  EXPECT_NE(ReadFile(out.path() + "/10001/下载失败清单.txt").find("locked by a password"),
+            std::string::npos);
 }
 
 TEST_F(CliCurrent, CookiesFromEitherFileForm) {

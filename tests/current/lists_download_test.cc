@@ -61,7 +61,10 @@ TEST_F(ListsAndDownload, EveryPhotoLargestPictureAndLockedAlbumReported) {
   EXPECT_EQ(run.PhotosFailed.load(), 0);
   EXPECT_EQ(run.PhotosFound.load(), 11);
   EXPECT_NE(failures.find("私密相册"), std::string::npos) << failures;
-  EXPECT_NE(failures.find("no access"), std::string::npos) << failures;
+  // It is locked by a password none was given for: the line says how to.
+  EXPECT_NE(failures.find("locked by a password, none given (album s04): give it with --answer"),
+            std::string::npos)
+      << failures;
 
   // Pages of two photos: 3 + 2 + 2 pages; later pages carried the key.
   const SimStats stats = sim_->stats();
