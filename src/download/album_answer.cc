@@ -7,6 +7,7 @@
 #include "facilities/erase_secret.h"
 #include "facilities/md5_digest.h"
 #include "text/code_page.h"
+#include "web/query_value.h"
 
 namespace qz {
 namespace {
@@ -52,7 +53,7 @@ std::string AlbumAnswers::query(const CurrentAlbum& album) const {
   std::lock_guard<std::mutex> lock(mutex_);
   const auto found = digests_.find(album.id);
   if (found == digests_.end()) return {};
-  return "&question=" + PercentEncoded(album.question) + "&answer=" + found->second;
+  return "&question=" + QueryValue(album.question) + "&answer=" + found->second;
 }
 
 void AlbumAnswers::addNote(const std::string& line) {
@@ -95,23 +96,6 @@ std::string AlbumAnswerQuery(Downloader& downloader, const std::string& albumId)
   CurrentAlbum album;
   if (!downloader.catalogue().listedAlbum(albumId, &album)) return {};
   return downloader.answers().query(album);
-}
-
-std::string PercentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                            (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 }  // namespace qz

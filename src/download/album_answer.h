@@ -63,8 +63,4 @@ std::string WrongAnswerReason(const CurrentAlbum& album, AlbumAnswers& answers);
 /// downloader's run (AlbumAnswers::query of the album as listed).
 std::string AlbumAnswerQuery(Downloader& downloader, const std::string& albumId);
 
-/// "%XX" for every byte of text but the unreserved ones (RFC 3986:
-/// letters, digits, "-", ".", "_", "~").
-std::string PercentEncoded(const std::string& text);
-
 }  // namespace qz

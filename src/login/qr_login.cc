@@ -1,7 +1,6 @@
 // The QR-code login flow of today's service.
 #include "login/qr_login.h"
 
-#include <cctype>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +9,7 @@
 #include "login/service_session.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
+#include "web/query_value.h"
 #include "web/web_client.h"
 #include "web/web_session.h"
 
@@ -23,21 +23,6 @@ constexpr char kProxyPage[] = "https://qzs.qq.com/qzone/v6/portal/proxy.html";
 constexpr int kQrTimeoutMs = 20000;
 
 using Clock = std::chrono::steady_clock;
-
-std::string PercentEncoded(const std::string& text) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 /// GET of a service address; true for a complete 2xx answer. Without
 /// follow, a redirect is not followed and a complete 3xx answer counts too.
@@ -61,10 +46,10 @@ std::string QrPollUrl(const std::string& qrsig, const std::string& loginSig) {
   const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
-  return "https://ssl.ptlogin2.qq.com/ptqrlogin?u1=" + PercentEncoded(kSuccessPage) +
+  return "https://ssl.ptlogin2.qq.com/ptqrlogin?u1=" + QueryValue(kSuccessPage) +
          "&ptqrtoken=" + std::to_string(Hash33(qrsig)) +
          "&ptredirect=0&h=1&t=1&g=1&from_ui=1&ptlang=2052&action=0-0-" + std::to_string(ms) +
-         "&js_type=1&login_sig=" + PercentEncoded(loginSig) + "&pt_uistyle=40&aid=" + kAppId +
+         "&js_type=1&login_sig=" + QueryValue(loginSig) + "&pt_uistyle=40&aid=" + kAppId +
          "&daid=5&has_onekey=1";
 }
 
@@ -142,8 +127,8 @@ QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTi
   std::string ignored;
   Get(session,
       std::string("https://xui.ptlogin2.qq.com/cgi-bin/xlogin?appid=") + kAppId +
-          "&daid=5&style=40&s_url=" + PercentEncoded(kSuccessPage) +
-          "&proxy_url=" + PercentEncoded(kProxyPage),
+          "&daid=5&style=40&s_url=" + QueryValue(kSuccessPage) +
+          "&proxy_url=" + QueryValue(kProxyPage),
       &ignored);
   const std::string loginSig = CookieValue(session, "pt_login_sig", "ptlogin2.qq.com");
 
