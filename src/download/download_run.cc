@@ -26,6 +26,7 @@ void DownloadRun::reset(int saveMode) {
   failures_.clear();
   planned_.clear();
   notes_.clear();
+  reduced_.clear();
 }
 
 void DownloadRun::addPlanned(PlannedPhoto photo) {
@@ -56,6 +57,17 @@ void DownloadRun::addNote(FailedPhoto note) {
 std::vector<FailedPhoto> DownloadRun::notes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return notes_;
+}
+
+void DownloadRun::addReduced(FailedPhoto photo) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reduced_.push_back(std::move(photo));
+  ++PhotosReduced;
+}
+
+std::vector<FailedPhoto> DownloadRun::reducedPhotos() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reduced_;
 }
 
 }  // namespace qz

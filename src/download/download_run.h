@@ -60,12 +60,17 @@ struct DownloadRun {
   /// Photos saved, but not as the list named them (the reason says how).
   void addNote(FailedPhoto note);
   std::vector<FailedPhoto> notes() const;
+  /// A photo whose file holds a smaller form than its largest, saved now or
+  /// by an earlier run: counted in PhotosReduced, and listed.
+  void addReduced(FailedPhoto photo);
+  std::vector<FailedPhoto> reducedPhotos() const;
 
  private:
   mutable std::mutex mutex_;
   std::vector<FailedPhoto> failures_;
   std::vector<PlannedPhoto> planned_;
   std::vector<FailedPhoto> notes_;
+  std::vector<FailedPhoto> reduced_;
 };
 
 }  // namespace qz
