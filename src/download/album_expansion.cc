@@ -142,15 +142,16 @@ void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
       run.addPlanned({folder, photo.title, photo.address});
       continue;
     }
-    if (!photo.titled) {
+    const PhotoForm form = photo.reduced                     ? PhotoForm::kReduced
+                           : saved[k] == SavedForm::kSmaller ? PhotoForm::kEnlarges
+                                                             : PhotoForm::kFull;
+    // A replacement keeps the name of the file it replaces.
+    if (!photo.titled && form != PhotoForm::kEnlarges) {
       // Named as the random mode would name it, and said so in the list.
       photo.title = MakeRandomName();
       run.addNote({folder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
-    const PhotoForm form = photo.reduced                     ? PhotoForm::kReduced
-                           : saved[k] == SavedForm::kSmaller ? PhotoForm::kEnlarges
-                                                             : PhotoForm::kFull;
     downloader.tasks().addPhoto(std::move(photo.title), std::move(photo.address),
                                 std::move(photo.key), albumFolder, form);
   }
