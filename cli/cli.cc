@@ -187,11 +187,24 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   }
 }
 
+/// The photos on disk at a smaller form, on stderr: not failed, not whole.
+void PrintReduced(const DownloadRun& run) {
+  const int count = run.PhotosReduced.load();
+  if (count == 0) return;
+  std::fprintf(stderr,
+               "qzalbum: %d photo%s saved at a smaller size only: the list of largest pictures "
+               "could not be read (a later run fetches the larger ones when it can)\n",
+               count, count == 1 ? "" : "s");
+}
+
 /// The failures, on stderr, when the list file could not hold them.
 void PrintFailures(const DownloadRun& run) {
-  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); not saved:\n",
+  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); its lines:\n",
                run.FailureListError.c_str());
-  for (const FailedPhoto& f : run.failures()) {
+  std::vector<FailedPhoto> entries = run.failures();
+  std::vector<FailedPhoto> reduced = run.reducedPhotos();
+  entries.insert(entries.end(), reduced.begin(), reduced.end());
+  for (const FailedPhoto& f : entries) {
     std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
                  LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
   }
@@ -220,15 +233,22 @@ int RunDownload(Engine& engine, const Options& options, TerminalEvents& events,
   outcome->poolStarted = run.PoolStarted.load();
   outcome->photosFailed = run.PhotosFailed.load();
   outcome->albumsFailed = run.AlbumsFailed.load();
+  outcome->photosReduced = run.PhotosReduced.load();
   outcome->syncError = run.SyncError;
   outcome->failureListError = run.FailureListError;
   if (!outcome->poolStarted)
     std::fprintf(stderr, "qzalbum: the download threads could not start\n");
   PrintFailureReasons(run.failures());
+  PrintReduced(run);
   if (options.verbosity != Verbosity::kQuiet) {
-    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d\n",
+    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d",
                  run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
                  run.PhotosRetried.load(), run.AlbumsFailed.load());
+    if (run.PhotosReduced.load() > 0 || run.PhotosEnlarged.load() > 0) {
+      std::fprintf(stderr, "; smaller %d, replaced by larger %d", run.PhotosReduced.load(),
+                   run.PhotosEnlarged.load());
+    }
+    std::fputc('\n', stderr);
   }
   if (!run.FailureListError.empty()) PrintFailures(run);
   if (!run.SyncError.empty())

@@ -11,6 +11,7 @@ struct RunOutcome {
   bool poolStarted = true;  ///< false: the download threads could not start
   int photosFailed = 0;
   int albumsFailed = 0;          ///< albums whose photo list could not be fetched
+  int photosReduced = 0;         ///< photos on disk at a smaller form than their largest
   std::string syncError;         ///< why the end-of-run sync failed; empty when it worked
   std::string failureListError;  ///< why the failure list could not be written
 };

@@ -16,14 +16,18 @@ constexpr char kSchema[] =
     " file_name TEXT NOT NULL,"
     " size INTEGER NOT NULL,"
     " saved_at INTEGER NOT NULL,"
+    " reduced INTEGER NOT NULL DEFAULT 0,"
     " PRIMARY KEY(album_id, photo_key))";
 
+// Archives made before the column existed hold the largest forms only.
+constexpr char kAddReduced[] = "ALTER TABLE photos ADD COLUMN reduced INTEGER NOT NULL DEFAULT 0";
+
 constexpr char kInsert[] =
-    "INSERT OR REPLACE INTO photos(album_id, photo_key, folder, file_name, size, saved_at)"
-    " VALUES(?1, ?2, ?3, ?4, ?5, ?6)";
+    "INSERT OR REPLACE INTO photos(album_id, photo_key, folder, file_name, size, saved_at,"
+    " reduced) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
 constexpr char kSelect[] =
-    "SELECT album_id, photo_key, folder, file_name, size, saved_at FROM photos";
+    "SELECT album_id, photo_key, folder, file_name, size, saved_at, reduced FROM photos";
 
 /// Frees a prepared statement however its scope ends.
 struct Statement {
@@ -83,8 +87,41 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
     *err = "cannot use a write-ahead log beside the archive";
     ok = false;
   }
-  ok = ok && exec(kSchema, err);
+  // Done with: a statement left open would keep the migration from committing.
+  sqlite3_finalize(mode.stmt);
+  mode.stmt = nullptr;
+  ok = ok && exec(kSchema, err) && migrate(err);
   if (!ok) close();
+  return ok;
+}
+
+bool ArchiveDb::hasReducedColumn(bool* has, std::string* err) {
+  Statement columns;
+  if (sqlite3_prepare_v2(db_, "PRAGMA table_info(photos)", -1, &columns.stmt, nullptr) !=
+      SQLITE_OK) {
+    *err = lastError();
+    return false;
+  }
+  *has = false;
+  int rc;
+  while ((rc = sqlite3_step(columns.stmt)) == SQLITE_ROW) {
+    if (Column(columns.stmt, 1) == "reduced") *has = true;
+  }
+  if (rc == SQLITE_DONE) return true;
+  *err = lastError();
+  return false;
+}
+
+bool ArchiveDb::migrate(std::string* err) {
+  bool has = false;
+  if (!hasReducedColumn(&has, err)) return false;
+  if (has) return true;  // no write lock taken when there is nothing to add
+  // Looked at again and changed in one write transaction: two programs
+  // opening an old archive at once add the column once.
+  if (!exec("BEGIN IMMEDIATE", err)) return false;
+  bool ok = hasReducedColumn(&has, err);
+  ok = ok && (has || exec(kAddReduced, err)) && exec("COMMIT", err);
+  if (!ok) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   return ok;
 }
 
@@ -107,6 +144,7 @@ bool ArchiveDb::readEach(const std::function<void(ArchiveRow&& row)>& each, std:
     row.fileName = Column(select.stmt, 3);
     row.size = sqlite3_column_int64(select.stmt, 4);
     row.savedAt = sqlite3_column_int64(select.stmt, 5);
+    row.reduced = sqlite3_column_int(select.stmt, 6) != 0;
     each(std::move(row));
   }
   if (rc == SQLITE_DONE) return true;
@@ -130,6 +168,7 @@ bool ArchiveDb::write(const std::vector<ArchiveRow>& rows, std::string* err) {
     Bind(insert.stmt, 4, row.fileName);
     sqlite3_bind_int64(insert.stmt, 5, row.size);
     sqlite3_bind_int64(insert.stmt, 6, row.savedAt);
+    sqlite3_bind_int(insert.stmt, 7, row.reduced ? 1 : 0);
     ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
     sqlite3_reset(insert.stmt);
     if (i == 0) KillPoint("archive-batch");

@@ -2,8 +2,10 @@
 // with one row per saved photo.
 //
 // A row names the photo (its album and its key: the address in the classic
-// interface, the photo key in today's) and the file it was saved as (album
-// folder name, file name, size, time). The database runs in WAL mode with a
+// interface, the photo key in today's), the file it was saved as (album
+// folder name, file name, size, time) and whether that file holds a smaller
+// form of the picture than its largest. An archive made before that column
+// existed gets it when opened; its rows are of the largest form. The database runs in WAL mode with a
 // busy timeout, so that two programs may use it at once. Every text is bound
 // as a parameter, never spliced into SQL.
 //
@@ -27,6 +29,7 @@ struct ArchiveRow {
   std::string fileName;  ///< name within the album folder
   int64_t size = 0;
   int64_t savedAt = 0;  ///< seconds since the epoch
+  bool reduced = false;  ///< the file holds a smaller form than the largest
 };
 
 class ArchiveDb {
@@ -36,7 +39,8 @@ class ArchiveDb {
   ArchiveDb(const ArchiveDb&) = delete;
   ArchiveDb& operator=(const ArchiveDb&) = delete;
 
-  /// Opens or creates the archive at path (UTF-8) and its table. False, with
+  /// Opens or creates the archive at path (UTF-8) and its table, adding the
+  /// columns an older archive lacks. False, with
   /// the reason, when the file is no database, cannot be created, or stays
   /// locked longer than busyTimeoutMs; the object is then closed.
   bool open(const std::string& path, int busyTimeoutMs, std::string* err);
@@ -54,6 +58,9 @@ class ArchiveDb {
 
  private:
   bool exec(const char* sql, std::string* err);
+  /// Adds the reduced column to a table made before it existed.
+  bool migrate(std::string* err);
+  bool hasReducedColumn(bool* has, std::string* err);
   std::string lastError() const;
 
   sqlite3* db_ = nullptr;

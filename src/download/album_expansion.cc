@@ -10,6 +10,7 @@
 
 #include "catalogue/catalogue.h"
 #include "download/downloader.h"
+#include "download/failure_list.h"
 #include "download/photo_list.h"
 #include "download/progress.h"
 #include "download/random_name.h"
@@ -114,27 +115,45 @@ void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
   std::vector<std::string> keys;
   keys.reserve(photos.size());
   for (const PhotoEntry& photo : photos) keys.push_back(PhotoIdentity(photo.key, photo.address));
-  std::vector<bool> saved = downloader.archive().savedOf(albumId, folder, keys);
-  int already = static_cast<int>(std::count(saved.begin(), saved.end(), true));
+  std::vector<SavedForm> saved = downloader.archive().savedOf(albumId, folder, keys);
+  // Saved before, unless the archive holds a smaller form that the list now
+  // names the largest of: that one is fetched to replace it.
+  std::vector<bool> skip(photos.size());
+  for (size_t k = 0; k < photos.size(); ++k) {
+    skip[k] = saved[k] == SavedForm::kWhole ||
+              (saved[k] == SavedForm::kSmaller && photos[k].reduced);
+  }
+  int already = static_cast<int>(std::count(skip.begin(), skip.end(), true));
   run.PhotosAlreadySaved += already;
   int done = run.PhotosDone.fetch_add(already) + already;
   int found = run.PhotosFound.fetch_add(listed) + listed;
   downloader.progress().show(downloader.events(), run, done, found);
   for (size_t k = 0; k < photos.size(); ++k) {
-    if (saved[k]) continue;
     PhotoEntry& photo = photos[k];
+    if (skip[k]) {
+      // Still only the smaller form on disk: not fetched again, but not
+      // passed off as the largest either.
+      if (saved[k] == SavedForm::kSmaller) {
+        run.addReduced({folder, photo.title, photo.address, SavedSmallerBeforeReason()});
+      }
+      continue;
+    }
     if (run.DryRun.load()) {
       run.addPlanned({folder, photo.title, photo.address});
       continue;
     }
-    if (!photo.titled) {
+    const PhotoForm form = photo.reduced                     ? PhotoForm::kReduced
+                           : saved[k] == SavedForm::kSmaller ? PhotoForm::kEnlarges
+                                                             : PhotoForm::kFull;
+    // A replacement keeps the name of the file it replaces.
+    if (!photo.titled && form != PhotoForm::kEnlarges) {
       // Named as the random mode would name it, and said so in the list.
       photo.title = MakeRandomName();
       run.addNote({folder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
     downloader.tasks().addPhoto(std::move(photo.title), std::move(photo.address),
-                                std::move(photo.key), albumFolder);
+                                std::move(photo.key), albumFolder, form);
   }
 }
 

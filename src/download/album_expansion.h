@@ -18,7 +18,10 @@ void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
 
 /// One batch of an album's photos, as its list is read: counts them, leaves
 /// out those the archive holds, and queues one photo task each (a dry run
-/// plans them instead; an untitled one is named at random).
+/// plans them instead; an untitled one is named at random). A photo the
+/// archive holds at a smaller form is fetched to replace it when its entry
+/// now names the largest form, and is left out, and listed, when it still
+/// does not.
 void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
                      const std::shared_ptr<const std::string>& albumFolder,
                      std::vector<PhotoEntry> photos);

@@ -28,6 +28,7 @@ void DownloadRun::reset(int saveMode) {
   planned_.clear();
   notes_.clear();
   totalsLines_.clear();
+  reduced_.clear();
 }
 
 void DownloadRun::addTotalsLine(std::string line) {
@@ -68,6 +69,17 @@ void DownloadRun::addNote(FailedPhoto note) {
 std::vector<FailedPhoto> DownloadRun::notes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return notes_;
+}
+
+void DownloadRun::addReduced(FailedPhoto photo) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  reduced_.push_back(std::move(photo));
+  ++PhotosReduced;
+}
+
+std::vector<FailedPhoto> DownloadRun::reducedPhotos() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return reduced_;
 }
 
 }  // namespace qz

@@ -65,6 +65,10 @@ struct DownloadRun {
   /// album list said (local code page), for the completion message.
   void addTotalsLine(std::string line);
   std::vector<std::string> totalsLines() const;
+  /// A photo whose file holds a smaller form than its largest, saved now or
+  /// by an earlier run: counted in PhotosReduced, and listed.
+  void addReduced(FailedPhoto photo);
+  std::vector<FailedPhoto> reducedPhotos() const;
 
  private:
   mutable std::mutex mutex_;
@@ -72,6 +76,7 @@ struct DownloadRun {
   std::vector<PlannedPhoto> planned_;
   std::vector<FailedPhoto> notes_;
   std::vector<std::string> totalsLines_;
+  std::vector<FailedPhoto> reduced_;
 };
 
 }  // namespace qz

@@ -79,7 +79,9 @@ std::string Downloader::listLine(const std::string& accountFolder) {
   DownloadRun& run = run_;
   std::vector<FailedPhoto> entries = run.failures();
   std::vector<FailedPhoto> notes = run.notes();
+  std::vector<FailedPhoto> reduced = run.reducedPhotos();
   entries.insert(entries.end(), notes.begin(), notes.end());
+  entries.insert(entries.end(), reduced.begin(), reduced.end());
   std::string path = FailureListPath(accountFolder);
   if (entries.empty()) {
     RemoveFailureList(path);
@@ -113,6 +115,10 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
   if (failedLists > 0) text += CountLine(failedLists, " 个相册的相片列表无法获取.");
   for (const std::string& line : run.totalsLines()) text += "\n" + line;
   if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
+  int reduced = run.PhotosReduced.load();
+  int enlarged = run.PhotosEnlarged.load();
+  if (reduced > 0) text += "\n" + std::to_string(reduced) + LocalText(" 张相片只取得较小的图片");
+  if (enlarged > 0) text += "\n" + std::to_string(enlarged) + LocalText(" 张相片已换成原图");
   for (const std::string& note : answers_.notes()) text += "\n" + Utf8ToLocal(note);
   if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
   if (!run.SyncError.empty())
@@ -158,8 +164,9 @@ void Downloader::ExpandAlbum(const std::string& albumId, const std::string& albu
 }
 
 void Downloader::FetchPhoto(const std::string& title, const std::string& address,
-                            const std::string& key, const std::string& albumFolder) {
-  qz::FetchPhoto(*this, title, address, key, albumFolder);
+                            const std::string& key, const std::string& albumFolder,
+                            PhotoForm form) {
+  qz::FetchPhoto(*this, title, address, key, albumFolder, form);
 }
 
 void Downloader::setSettings(const DownloadSettings& settings) {

@@ -82,7 +82,7 @@ class Downloader final : private TaskHandlers {
   /// The album task: the album's photo list to one photo task per photo.
   void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override;
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& albumFolder) override;
+                  const std::string& albumFolder, PhotoForm form) override;
   /// Saves the photo this worker holds.
   void WorkerIdle() override;
 

@@ -48,6 +48,15 @@ bool WriteFailureList(const std::string& path, const std::vector<FailedPhoto>& e
   return ok;
 }
 
+const char* SavedSmallerReason() {
+  return "saved at a smaller size: the list of largest pictures could not be read";
+}
+
+const char* SavedSmallerBeforeReason() {
+  return "saved at a smaller size by an earlier run: the list of largest pictures still "
+         "could not be read";
+}
+
 void RemoveFailureList(const std::string& path) {
   if (!IsFolderAt(path)) RemovePlainFile(ToFileSystemPath(path));
 }

@@ -1,5 +1,6 @@
 // The list of photos a run could not save (and of photos saved under
-// another name than their list gave), as a text file for the user.
+// another name than their list gave, or at a smaller form than their
+// largest), as a text file for the user.
 #pragma once
 
 #include <string>
@@ -24,6 +25,11 @@ std::string FailureListPath(const std::string& accountFolder);
 /// then gone as well, so that it cannot pass for this run's.
 bool WriteFailureList(const std::string& path, const std::vector<FailedPhoto>& entries,
                       std::string* error);
+
+/// The reasons listed for a photo saved at a smaller form than its largest:
+/// by this run, and by an earlier one (not fetched again).
+const char* SavedSmallerReason();
+const char* SavedSmallerBeforeReason();
 
 /// Removes the list an earlier run left at path, if any.
 void RemoveFailureList(const std::string& path);

@@ -6,6 +6,7 @@
 
 #include "archive/kill_point.h"
 #include "download/downloader.h"
+#include "download/failure_list.h"
 #include "download/photo_file.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
@@ -22,6 +23,7 @@ struct FetchedPhoto {
   std::string identity;
   std::string albumFolder;
   int saveMode = 0;
+  PhotoForm form = PhotoForm::kFull;
   std::unique_ptr<PhotoFile> file;
 };
 
@@ -38,11 +40,26 @@ bool HoldsFor(const Downloader& downloader) {
 
 bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kSaveByRandomName; }
 
+/// Puts the photo's largest form in place of the file of its smaller form,
+/// under the same name, and records it as whole.
+bool Enlarge(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& photo,
+             const std::string& name, SavedPhoto* saved, std::string* reason) {
+  if (!file.replace(name, saved, reason)) return false;
+  KillPoint("photo-linked");
+  archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size));
+  return true;
+}
+
 /// Links the complete file under its final name and records it, unless an
 /// unrecorded copy of the same bytes is already there (linked by a run that
 /// ended before recording it): that copy is taken over instead.
 bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& photo,
                  SavedPhoto* saved, std::string* reason) {
+  std::string smaller;
+  if (photo.form == PhotoForm::kEnlarges &&
+      archive.smallerFile(photo.albumFolder, photo.identity, &smaller)) {
+    return Enlarge(archive, file, photo, smaller, saved, reason);
+  }
   std::uint64_t size = file.writtenSize();
   auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
   if (archive.claimCopy(photo.albumFolder, size, same, &saved->name)) {
@@ -51,7 +68,8 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
     if (!file.publish(photo.title, photo.saveMode, saved, reason)) return false;
     KillPoint("photo-linked");
   }
-  archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size));
+  archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size),
+                 photo.form == PhotoForm::kReduced);
   return true;
 }
 
@@ -81,7 +99,13 @@ void EndPhoto(Downloader& downloader, FetchedPhoto& photo, bool ok, const std::s
   photo.file.reset();
   if (!ok) {
     ++run.PhotosFailed;
-    run.addFailure({photo.albumFolder, photo.title, photo.address, reason});
+    const bool kept = photo.form == PhotoForm::kEnlarges;
+    run.addFailure({photo.albumFolder, photo.title, photo.address,
+                    kept ? reason + "; the smaller picture saved before is kept" : reason});
+  } else if (photo.form == PhotoForm::kReduced && Publishes(photo.saveMode)) {
+    run.addReduced({photo.albumFolder, photo.title, photo.address, SavedSmallerReason()});
+  } else if (photo.form == PhotoForm::kEnlarges && Publishes(photo.saveMode)) {
+    ++run.PhotosEnlarged;
   }
   events.photoHandled(photo.albumFolder, photo.title, reason);
 
@@ -116,7 +140,7 @@ void FinishHeldPhoto(Downloader& downloader) {
 }
 
 void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
-                const std::string& key, const std::string& albumFolder) {
+                const std::string& key, const std::string& albumFolder, PhotoForm form) {
   static const std::string kStart = LocalText("开始下载 [ ");
   static const std::string kStartEnd = LocalText(" ] ......");
   EngineEvents& events = downloader.events();
@@ -126,6 +150,7 @@ void FetchPhoto(Downloader& downloader, const std::string& title, const std::str
   photo->identity = PhotoIdentity(key, address);
   photo->albumFolder = albumFolder;
   photo->saveMode = downloader.currentRun().SaveMode.load();
+  photo->form = form;
   photo->file = std::make_unique<PhotoFile>(downloader.writebackFromBytes());
 
   // A held photo ends before this one starts, in its texts too: it is saved

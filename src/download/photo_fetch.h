@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "download/task_queue.h"
+
 namespace qz {
 
 class Downloader;
@@ -16,8 +18,13 @@ class Downloader;
 /// request is out: the worker's file work then overlaps the service's
 /// answer instead of following it. A photo's texts still come after those
 /// of the photo its worker fetched before.
+///
+/// form kReduced: the photo is saved, and listed as saved smaller, its
+/// archive row saying so. kEnlarges: the file the archive names for the
+/// photo's smaller form is replaced in place, under its name; should the
+/// fetch fail, that file stays as it is.
 void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
-                const std::string& key, const std::string& albumFolder);
+                const std::string& key, const std::string& albumFolder, PhotoForm form);
 
 /// Saves the photo this thread holds for downloader, if any, as FetchPhoto
 /// would have: before the thread's next other task, and before it waits.

@@ -187,6 +187,26 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
   return false;
 }
 
+bool PhotoFile::replace(const std::string& name, SavedPhoto* saved, std::string* error) {
+  if (!flush()) {
+    *error = writeError_;
+    return false;
+  }
+  if (size_ >= writebackFromBytes_) {
+    StartWriteback(fd_, kicked_, 0);
+    kicked_ = size_;
+  }
+  if (!ReplaceWithTemporary(&fd_, &tempPath_, dir_ + "/" + LocalToUtf8(name))) {
+    diskFull_ = IsDiskFull(errno);
+    *error = ErrnoText("cannot put the larger photo in place of the smaller one");
+    return false;
+  }
+  saved->name = name;
+  saved->size = size_;
+  close();
+  return true;
+}
+
 std::uint64_t PhotoFile::writtenSize() { return flush() ? size_ : 0; }
 
 bool PhotoFile::sameBytesAs(const std::string& path) {

@@ -3,7 +3,9 @@
 // The bytes go to an unnamed temporary file in the folder as they arrive,
 // in large chunks; the file is linked under its final name only when
 // complete, and never over an existing file: an exit in the middle leaves
-// no truncated photo, and no photo replaces another.
+// no truncated photo, and no photo replaces another. The one exception is
+// replace(), which puts the largest form of a photo in place of the smaller
+// file saved of it before, in one step.
 #pragma once
 
 #include <cstdint>
@@ -69,6 +71,13 @@ class PhotoFile final : public BodyTarget {
   /// at a character boundary. False, with a plain-English reason, when the
   /// photo could not be named.
   bool publish(const std::string& title, int saveMode, SavedPhoto* saved, std::string* error);
+
+  /// Writes what is buffered and puts the file in place of the file name
+  /// (local code page) of the folder, in one step: a reader finds the old
+  /// file or this one, whole. Only for the larger form of the photo that
+  /// file holds. False, with a plain-English reason, when the old file
+  /// could not be replaced; it is then as it was.
+  bool replace(const std::string& name, SavedPhoto* saved, std::string* error);
 
   /// The bytes taken so far, written or buffered.
   std::uint64_t receivedSize() const { return size_ + buffer_.size(); }

@@ -106,7 +106,7 @@ void SavedPhotos::load(bool readOnly) {
       folderName = row.folder;
       folder = &byFolder[row.folder];
     }
-    folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size};
+    folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size, -1, row.reduced};
   };
   bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readEach(index, &err);
   if (!ok) db_.close();
@@ -192,9 +192,10 @@ void SavedPhotos::scan(Folder* folder) {
       [folder](const char* name, int64_t size) { folder->copies.emplace(size, name); });
 }
 
-std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::string& albumFolder,
-                                       const std::vector<std::string>& keys) {
-  std::vector<bool> saved(keys.size(), false);
+std::vector<SavedForm> SavedPhotos::savedOf(const std::string& albumId,
+                                            const std::string& albumFolder,
+                                            const std::vector<std::string>& keys) {
+  std::vector<SavedForm> saved(keys.size(), SavedForm::kNone);
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
   Folder& folder = folderOf(albumFolder);
@@ -206,13 +207,30 @@ std::vector<bool> SavedPhotos::savedOf(const std::string& albumId, const std::st
     const auto& byKey = rows->second.byKey;
     for (size_t k = 0; k < keys.size(); ++k) {
       auto it = keys[k].empty() ? byKey.end() : byKey.find(keys[k]);
-      saved[k] =
-          it != byKey.end() && it->second.onDisk >= 0 && it->second.onDisk == it->second.size;
+      if (it == byKey.end() || it->second.onDisk < 0) continue;
+      if (it->second.reduced) {
+        saved[k] = SavedForm::kSmaller;
+      } else if (it->second.onDisk == it->second.size) {
+        saved[k] = SavedForm::kWhole;
+      }
     }
   }
-  const bool fetchSome = std::find(saved.begin(), saved.end(), false) != saved.end();
+  const bool fetchSome =
+      std::find(saved.begin(), saved.end(), SavedForm::kNone) != saved.end();
   if (fetchSome && !folder.scanned) scan(&folder);
   return saved;
+}
+
+bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string& key,
+                              std::string* name) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
+  auto rows = rows_.find(folderOf(albumFolder).rel);
+  if (rows == rows_.end()) return false;
+  auto it = rows->second.byKey.find(key);
+  if (it == rows->second.byKey.end() || !it->second.reduced) return false;
+  *name = Utf8ToLocal(it->second.fileName);
+  return true;
 }
 
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
@@ -233,7 +251,7 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
 }
 
 void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
-                         const std::string& fileName, int64_t size) {
+                         const std::string& fileName, int64_t size, bool reduced) {
   if (key.empty()) return;
   std::string name = LocalToUtf8(fileName);
   std::unique_lock<std::mutex> lock(mutex_);
@@ -245,7 +263,7 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
   // makes none.
   if (writer_ == nullptr) writer_ = std::make_unique<ArchiveWriter>(&db_, kBatchMs);
   writer_->add({folder.albumId, key, folder.rel, std::move(name), size,
-                static_cast<int64_t>(std::time(nullptr))});
+                static_cast<int64_t>(std::time(nullptr)), reduced});
 }
 
 void SavedPhotos::finishAndClose() {

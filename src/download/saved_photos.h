@@ -43,6 +43,14 @@ inline const std::string& PhotoIdentity(const std::string& key, const std::strin
   return key.empty() ? address : key;
 }
 
+/// What the archive holds of one photo.
+enum class SavedForm : unsigned char {
+  kNone,     ///< no row, or its file is gone or changed: the photo is to be fetched
+  kWhole,    ///< its file, as its row says, of the form its list named
+  kSmaller,  ///< its file, of a smaller form than the largest (any size: the
+             ///< larger one may have replaced it before the row was updated)
+};
+
 class SavedPhotos {
  public:
   SavedPhotos();
@@ -54,20 +62,25 @@ class SavedPhotos {
   /// archive that cannot be used leaves the run without skipping and
   /// recording, and a reason for end().
   void begin(const std::string& accountFolder, bool skip, bool readOnly);
-  /// For each key of an album's photos: true when its row exists and its
-  /// file is still there with that size. Prepares the folder's unclaimed
-  /// copies when some photo is to be fetched; call before the photos' tasks
-  /// are queued. An empty key is never saved.
-  std::vector<bool> savedOf(const std::string& albumId, const std::string& albumFolder,
-                            const std::vector<std::string>& keys);
+  /// For each key of an album's photos, what the archive holds of it (see
+  /// SavedForm). Prepares the folder's unclaimed copies when some photo has
+  /// none; call before the photos' tasks are queued. An empty key, and
+  /// every key when skip is off, has none.
+  std::vector<SavedForm> savedOf(const std::string& albumId, const std::string& albumFolder,
+                                 const std::vector<std::string>& keys);
+  /// The name (local code page) of the file that holds the smaller form of
+  /// the photo key of albumFolder, as its row says; false when no row says so.
+  bool smallerFile(const std::string& albumFolder, const std::string& key, std::string* name);
   /// An unclaimed file of albumFolder of this size for which same(path)
   /// says it holds the caller's bytes, now claimed for the caller: its name
   /// (local code page) in *name.
   bool claimCopy(const std::string& albumFolder, uint64_t size,
                  const std::function<bool(const std::string& path)>& same, std::string* name);
-  /// Records a photo saved as albumFolder/fileName (local code page).
+  /// Records a photo saved as albumFolder/fileName (local code page);
+  /// reduced: the file holds a smaller form than its largest. Replaces the
+  /// photo's earlier row.
   void record(const std::string& albumFolder, const std::string& key, const std::string& fileName,
-              int64_t size);
+              int64_t size, bool reduced = false);
   /// Writes what is left and closes the archive. Returns what the user
   /// should be told about the archive (local code page), or empty.
   std::string end();
@@ -81,6 +94,7 @@ class SavedPhotos {
     std::string fileName;  // UTF-8
     int64_t size = 0;
     int64_t onDisk = -1;  // the file's size when its folder was looked at; -1: none
+    bool reduced = false;
   };
   /// The rows of one album folder, and whether its files were looked at.
   struct FolderRows {

@@ -32,6 +32,15 @@ std::string TextOrEmpty(json_object* record, const std::string& key) {
   return MemberText(record, key).value_or(std::string());
 }
 
+/// The form member's value, and back; an absent or unknown one is kFull.
+const char* FormText(PhotoForm form) { return form == PhotoForm::kReduced ? "1" : "2"; }
+PhotoForm FormOf(json_object* record) {
+  std::optional<std::string> text = MemberText(record, PhotoFormKey());
+  if (text == std::string("1")) return PhotoForm::kReduced;
+  if (text == std::string("2")) return PhotoForm::kEnlarges;
+  return PhotoForm::kFull;
+}
+
 void Route(json_object* record, TaskHandlers* handlers) {
   std::optional<std::string> command = MemberText(record, TaskCommandKey());
   if (!command || handlers == nullptr) return;
@@ -40,7 +49,7 @@ void Route(json_object* record, TaskHandlers* handlers) {
   } else if (*command == FetchPhotoCommand()) {
     handlers->FetchPhoto(TextOrEmpty(record, PhotoTitleKey()),
                          TextOrEmpty(record, PhotoAddressKey()), std::string(),
-                         TextOrEmpty(record, SaveFolderKey()));
+                         TextOrEmpty(record, SaveFolderKey()), FormOf(record));
   }
 }
 
@@ -66,6 +75,10 @@ const std::string& SaveFolderKey() {
   static const std::string text = LocalText("保存目录");
   return text;
 }
+const std::string& PhotoFormKey() {
+  static const std::string text = LocalText("相片形式");
+  return text;
+}
 const std::string& AddAlbumCommand() {
   static const std::string text = LocalText("加入相册");
   return text;
@@ -84,12 +97,13 @@ json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFo
 }
 
 json_object* NewPhotoTask(const std::string& title, const std::string& address,
-                          const std::string& albumFolder) {
+                          const std::string& albumFolder, PhotoForm form) {
   json_object* record = json_object_new_object();
   AddText(record, TaskCommandKey(), FetchPhotoCommand());
   AddText(record, PhotoTitleKey(), title);
   AddText(record, PhotoAddressKey(), address);
   AddText(record, SaveFolderKey(), albumFolder);
+  if (form != PhotoForm::kFull) AddText(record, PhotoFormKey(), FormText(form));
   return record;
 }
 
@@ -136,14 +150,14 @@ void TaskQueue::append(Entry entry) {
   pool_.post(0);
 }
 
-void TaskQueue::add(json_object* record) { append(Entry{record, {}, {}, {}, {}}); }
+void TaskQueue::add(json_object* record) { append(Entry{record, {}, {}, {}, {}, {}}); }
 
 void TaskQueue::addPhoto(std::string title, std::string address, std::string key,
-                         std::shared_ptr<const std::string> albumFolder) {
+                         std::shared_ptr<const std::string> albumFolder, PhotoForm form) {
   std::unique_ptr<const std::string> held;
   if (!key.empty()) held = std::make_unique<const std::string>(std::move(key));
   append(Entry{nullptr, std::move(title), std::move(address), std::move(held),
-               std::move(albumFolder)});
+               std::move(albumFolder), form});
 }
 
 void TaskQueue::dispatch() {
@@ -156,7 +170,7 @@ void TaskQueue::dispatch() {
   } else if (handlers != nullptr) {
     static const std::string kNoKey;
     handlers->FetchPhoto(entry.title, entry.address, entry.key ? *entry.key : kNoKey,
-                         entry.folder ? *entry.folder : kNoKey);
+                         entry.folder ? *entry.folder : kNoKey, entry.form);
   }
 }
 

@@ -4,8 +4,8 @@
 // addPhoto are the ways onto a TaskQueue; each record goes with one
 // wake-up of the worker pool, and each wake-up takes the oldest record. Photo
 // tasks of the engine wait as compact records (title, address, the photo's
-// key where its list names one, and a folder shared by the album's photos) rather than one json-c
-// object each: a queue of 100 000 photos then holds well under 0.5 KiB a photo.
+// key where its list names one, the form of its picture, and a folder shared
+// by the album's photos) rather than one json-c object each: a queue of 100 000 photos then holds well under 0.5 KiB a photo.
 #pragma once
 
 #include <atomic>
@@ -26,13 +26,22 @@ const std::string& AlbumIdKey();         // "相册ID"
 const std::string& PhotoTitleKey();      // "相片名称"
 const std::string& PhotoAddressKey();    // "相片地址"
 const std::string& SaveFolderKey();      // "保存目录"
+const std::string& PhotoFormKey();       // "相片形式": "1" smaller, "2" replaces; absent: full
 const std::string& AddAlbumCommand();    // "加入相册"
 const std::string& FetchPhotoCommand();  // "下载相片"
 
-/// New records holding the only reference, members in their fixed order.
+/// Which form of its picture a photo task fetches.
+enum class PhotoForm : unsigned char {
+  kFull,      ///< the form its list names, saved under a new name
+  kReduced,   ///< a smaller form, the largest one being unknown; saved under a new name
+  kEnlarges,  ///< the largest form, replacing the smaller file an earlier run saved
+};
+
+/// New records holding the only reference, members in their fixed order
+/// (the form only when it is not kFull).
 json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFolder);
 json_object* NewPhotoTask(const std::string& title, const std::string& address,
-                          const std::string& albumFolder);
+                          const std::string& albumFolder, PhotoForm form = PhotoForm::kFull);
 
 /// The handlers a TaskQueue routes to. The download engine installs the
 /// real ones; tests install their own.
@@ -43,7 +52,8 @@ class TaskHandlers {
   /// key: the photo's key in its list (today's service's lloc); empty when
   /// the list names none.
   virtual void FetchPhoto(const std::string& title, const std::string& address,
-                          const std::string& key, const std::string& albumFolder) = 0;
+                          const std::string& key, const std::string& albumFolder,
+                          PhotoForm form) = 0;
   /// A worker found no task waiting and is about to wait for one.
   virtual void WorkerIdle() {}
 };
@@ -73,11 +83,12 @@ class TaskQueue {
   /// Raises the pending count, appends record (taking the caller's
   /// reference) under lock(), posts one wake-up to pool().
   void add(json_object* record);
-  /// As add(NewPhotoTask(title, address, *albumFolder)), in a compact
+  /// As add(NewPhotoTask(title, address, *albumFolder, form)), in a compact
   /// record that shares albumFolder with the album's other photos and also
   /// carries the photo's key (an empty key takes no storage of its own).
   void addPhoto(std::string title, std::string address, std::string key,
-                std::shared_ptr<const std::string> albumFolder);
+                std::shared_ptr<const std::string> albumFolder,
+                PhotoForm form = PhotoForm::kFull);
   /// Takes the oldest record and runs its handler on this thread.
   void dispatch();
   /// Records waiting.
@@ -92,6 +103,7 @@ class TaskQueue {
     std::string address;
     std::unique_ptr<const std::string> key;  // null when the list names no key
     std::shared_ptr<const std::string> folder;
+    PhotoForm form = PhotoForm::kFull;
   };
   bool takeOldest(Entry* entry);
   void append(Entry entry);

@@ -1,6 +1,7 @@
 // The temporary file of one photo as the system keeps it: made in the album
 // folder, written, emptied, then given its final name without replacing a
-// file. A C runtime file descriptor on both systems; errors are left in
+// file (or, for the one case that asks for it, in one step over the file of
+// that name). A C runtime file descriptor on both systems; errors are left in
 // errno. One implementation per system.
 #pragma once
 
@@ -32,6 +33,12 @@ bool EmptyTemporary(int fd);
 /// rather than replacing a file. May close *fd (then -1) and clear
 /// *tempPath, when the file moved rather than got a second name.
 bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath);
+
+/// Gives the complete file the name finalPath in one step, replacing the
+/// file of that name if there is one: a reader sees the old file or the new
+/// one, never neither nor a part. On failure the old file is as it was.
+/// May close *fd and change *tempPath as LinkTemporary does.
+bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& finalPath);
 
 /// True when the errno value says the disk (or the user's quota) is full.
 bool IsDiskFull(int error);

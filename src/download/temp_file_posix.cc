@@ -1,6 +1,7 @@
 // The photo's temporary file over POSIX: O_TMPFILE and linkat (create-new
 // semantics), with a named temporary file and link(2) where the file system
-// lacks O_TMPFILE; writeback started with sync_file_range.
+// lacks O_TMPFILE; a replacement by rename(2) from a named temporary file;
+// writeback started with sync_file_range.
 #include "download/temp_file.h"
 
 #include <fcntl.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 
 #include "download/left_temporaries.h"
+#include "download/random_name.h"
 
 namespace qz {
 
@@ -56,6 +58,27 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
   char procPath[64];
   std::snprintf(procPath, sizeof procPath, "/proc/self/fd/%d", *fd);
   return ::linkat(AT_FDCWD, procPath, AT_FDCWD, finalPath.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
+  // linkat cannot replace a file, rename can: an unnamed file gets a
+  // temporary name in the folder first (one a later run removes, should
+  // this one end right here).
+  if (tempPath->empty()) {
+    const std::string dir = finalPath.substr(0, finalPath.rfind('/'));
+    std::string none;
+    for (int draw = 0;; ++draw) {
+      std::string named = dir + "/" + kTemporaryPrefix + MakeRandomName() + kTemporarySuffix;
+      if (LinkTemporary(fd, &none, named)) {
+        *tempPath = named;
+        break;
+      }
+      if (errno != EEXIST || draw == 100) return false;
+    }
+  }
+  if (::rename(tempPath->c_str(), finalPath.c_str()) != 0) return false;
+  tempPath->clear();
+  return true;
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }

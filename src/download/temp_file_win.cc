@@ -6,7 +6,8 @@
 // left_temporaries.h). Once complete the
 // mark is taken off, the file flushed (_commit, FlushFileBuffers) and closed,
 // then moved to its name by MoveFileExW without MOVEFILE_REPLACE_EXISTING,
-// which fails rather than replace a file. A named photo is thus always whole
+// which fails rather than replace a file (ReplaceWithTemporary alone asks
+// for the replacement). A named photo is thus always whole
 // on disk; a user cannot flush a volume.
 #include "download/temp_file.h"
 
@@ -50,8 +51,9 @@ int ErrnoOfNaming(DWORD error) {
   }
 }
 
-/// Gives the open file fd the name path, never replacing a file.
-bool RenameOpenFile(int fd, const std::string& path) {
+/// Gives the open file fd the name path; replaces a file of that name only
+/// when asked to.
+bool RenameOpenFile(int fd, const std::string& path, bool replace) {
   const std::wstring wide = WidePath(path);
   std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
   full.resize(
@@ -68,7 +70,7 @@ bool RenameOpenFile(int fd, const std::string& path) {
   }
   std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
-  info->ReplaceIfExists = FALSE;
+  info->ReplaceIfExists = replace ? TRUE : FALSE;
   info->RootDirectory = nullptr;
   info->FileNameLength = static_cast<DWORD>(name.size() * sizeof(wchar_t));
   std::memcpy(info->FileName, name.data(), info->FileNameLength);
@@ -128,7 +130,10 @@ void StartWriteback(int, std::uint64_t, std::uint64_t) {}
 
 bool EmptyTemporary(int fd) { return _chsize_s(fd, 0) == 0 && _lseeki64(fd, 0, SEEK_SET) == 0; }
 
-bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
+namespace {
+
+/// The naming of LinkTemporary, or with replace that of ReplaceWithTemporary.
+bool NameTemporary(int* fd, std::string* tempPath, const std::string& finalPath, bool replace) {
   if (*fd >= 0) {
     // Named while still open: the mark is off only between these two calls.
     if (_commit(*fd) != 0) return false;
@@ -136,7 +141,7 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
       errno = EIO;
       return false;
     }
-    if (!RenameOpenFile(*fd, finalPath)) {
+    if (!RenameOpenFile(*fd, finalPath, replace)) {
       errno = ErrnoOfNaming(GetLastError());
       RemoveAtLastClose(*fd, true);
       return false;
@@ -146,13 +151,23 @@ bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath)
     tempPath->clear();
     return closed;
   }
-  if (MoveFileExW(WidePath(*tempPath).c_str(), WidePath(finalPath).c_str(),
-                  MOVEFILE_WRITE_THROUGH)) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (MoveFileExW(WidePath(*tempPath).c_str(), WidePath(finalPath).c_str(), flags)) {
     tempPath->clear();
     return true;
   }
   errno = ErrnoOfNaming(GetLastError());
   return false;
+}
+
+}  // namespace
+
+bool LinkTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
+  return NameTemporary(fd, tempPath, finalPath, false);
+}
+
+bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& finalPath) {
+  return NameTemporary(fd, tempPath, finalPath, true);
 }
 
 bool IsDiskFull(int error) { return error == ENOSPC; }

@@ -18,7 +18,7 @@ class CollectingHandlers final : public TaskHandlers {
     downloader_.ExpandAlbum(albumId, albumFolder);
   }
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& /*albumFolder*/) override {
+                  const std::string& /*albumFolder*/, PhotoForm /*form*/) override {
     photos_->push_back({title, address, key});
     downloader_.endTask();
   }

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <fstream>
+#include <thread>
 
 #include "archive/archive_db.h"
 #include "archive/archive_writer.h"
@@ -75,6 +76,86 @@ TEST(ArchiveDb, TextsAreDataNeverSql) {
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].photoKey, row.photoKey);
   EXPECT_EQ(rows[0].fileName, row.fileName);
+}
+
+TEST(ArchiveDb, TheFormSavedIsKeptAndReplacedWithItsRow) {
+  TempDir dir;
+  std::string path = dir.path() + "/a.db";
+  std::string err;
+  {
+    ArchiveDb db;
+    ASSERT_TRUE(db.open(path, 100, &err)) << err;
+    ArchiveRow smaller = Row(1);
+    smaller.reduced = true;
+    ASSERT_TRUE(db.write({smaller, Row(2)}, &err)) << err;
+  }
+  ArchiveDb db;
+  ASSERT_TRUE(db.open(path, 100, &err)) << err;
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_TRUE(rows[0].reduced);
+  EXPECT_FALSE(rows[1].reduced);
+  // The larger form saved later: the same row, now of the largest form.
+  ArchiveRow larger = Row(1);
+  larger.size = 99999;
+  ASSERT_TRUE(db.write({larger}, &err)) << err;
+  rows.clear();
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 2u);
+  for (const ArchiveRow& row : rows) {
+    EXPECT_FALSE(row.reduced) << row.photoKey;
+    if (row.photoKey == larger.photoKey) {
+      EXPECT_EQ(row.size, 99999);
+    }
+  }
+}
+
+/// An archive as the versions before the reduced column made it, with rows.
+void WriteOldArchive(const std::string& path) {
+  OtherConnection old(path);
+  ASSERT_EQ(old.exec("PRAGMA journal_mode=WAL"), SQLITE_OK);
+  ASSERT_EQ(old.exec("CREATE TABLE photos(album_id TEXT NOT NULL, photo_key TEXT NOT NULL,"
+                     " folder TEXT NOT NULL, file_name TEXT NOT NULL, size INTEGER NOT NULL,"
+                     " saved_at INTEGER NOT NULL, PRIMARY KEY(album_id, photo_key))"),
+            SQLITE_OK);
+  ASSERT_EQ(old.exec("INSERT INTO photos VALUES('a1', 'k1', '相册', 'p1.JPG', 10, 1700000000),"
+                     " ('a1', 'k2', '相册', 'p2.JPG', 20, 1700000001)"),
+            SQLITE_OK);
+}
+
+TEST(ArchiveDb, AnArchiveOfAnEarlierVersionOpensWithItsRowsOfTheLargestForm) {
+  TempDir dir;
+  std::string path = dir.path() + "/old.db";
+  WriteOldArchive(path);
+  // Two programs open it at once: the column is added once, both work.
+  ArchiveDb first, second;
+  std::string err1, err2;
+  std::thread other([&] { EXPECT_TRUE(second.open(path, 2000, &err2)) << err2; });
+  EXPECT_TRUE(first.open(path, 2000, &err1)) << err1;
+  other.join();
+  std::string err;
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(first.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].fileName, "p1.JPG");
+  EXPECT_EQ(rows[1].size, 20);
+  EXPECT_FALSE(rows[0].reduced);
+  EXPECT_FALSE(rows[1].reduced);
+  ArchiveRow smaller{"a1", "k3", "相册", "p3.JPG", 30, 1700000002, true};
+  ASSERT_TRUE(second.write({smaller}, &err)) << err;
+  first.close();
+  second.close();
+
+  // Opened again (the column is there now): every row as written.
+  ArchiveDb again;
+  ASSERT_TRUE(again.open(path, 100, &err)) << err;
+  rows.clear();
+  ASSERT_TRUE(again.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_FALSE(rows[1].reduced);
+  EXPECT_TRUE(rows[2].reduced);
+  EXPECT_EQ(rows[2].fileName, "p3.JPG");
 }
 
 TEST(ArchiveDb, UnusableArchivesAreReportedAndKept) {

@@ -1,12 +1,17 @@
 // Saving one photo: names by title or at random, never replacing a file,
-// nothing left under a temporary name, names fitted to the file system.
+// nothing left under a temporary name, names fitted to the file system; the
+// one replacement there is (a larger form over a smaller) in one step.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <regex>
 #include <set>
 
+#include "download/left_temporaries.h"
 #include "download/photo_file.h"
+#include "download/temp_file.h"
 #include "tests/support/temp_dir.h"
 #include "text/code_page.h"
 
@@ -85,6 +90,67 @@ TEST(PhotoFile, FolderGoneBeforeTheFirstWriteFailsWithTheReason) {
   EXPECT_EQ(error.rfind("cannot create a file in the album folder: ", 0), 0u) << error;
   EXPECT_FALSE(file.diskFull());
   EXPECT_TRUE(ListFiles(dir.path()).empty());
+}
+
+TEST(PhotoFile, ReplaceGoesOverTheOldFileInOneStep) {
+  TempDir dir;
+  ASSERT_EQ(Save(dir.path(), "T", "small", kSaveByTitle), "T.JPG");
+  ASSERT_EQ(Save(dir.path(), "U", "other", kSaveByTitle), "U.JPG");
+  // A reader of the old file keeps reading the old bytes: the name moved to
+  // a new file, nothing was written over.
+  int reader = ::open((dir.path() + "/T.JPG").c_str(), O_RDONLY);
+  ASSERT_GE(reader, 0);
+  PhotoFile file;
+  std::string error;
+  ASSERT_TRUE(file.open(dir.path(), &error)) << error;
+  const std::string larger(200000, 'L');
+  ASSERT_TRUE(file.write(larger.data(), larger.size()));
+  SavedPhoto saved;
+  ASSERT_TRUE(file.replace("T.JPG", &saved, &error)) << error;
+  EXPECT_EQ(saved.name, "T.JPG");
+  EXPECT_EQ(saved.size, larger.size());
+  EXPECT_EQ(ReadFile(dir.path() + "/T.JPG"), larger);
+  EXPECT_EQ(ReadFile(dir.path() + "/U.JPG"), "other");
+  EXPECT_EQ(ListFiles(dir.path()), (std::vector<std::string>{"T.JPG", "U.JPG"}));
+  char old[8] = {};
+  EXPECT_EQ(::read(reader, old, sizeof old), 5);
+  EXPECT_STREQ(old, "small");
+  ::close(reader);
+}
+
+TEST(PhotoFile, AReplaceThatFailsLeavesTheOldOneAndNoTemporary) {
+  TempDir dir;
+  // The name is taken by a folder with a file in it: nothing can go over it.
+  ASSERT_EQ(::mkdir((dir.path() + "/T.JPG").c_str(), 0755), 0);
+  ASSERT_EQ(Save(dir.path() + "/T.JPG", "inside", "kept", kSaveByTitle), "inside.JPG");
+  {
+    PhotoFile file;
+    std::string error;
+    ASSERT_TRUE(file.open(dir.path(), &error)) << error;
+    ASSERT_TRUE(file.write("larger", 6));
+    SavedPhoto saved;
+    EXPECT_FALSE(file.replace("T.JPG", &saved, &error));
+    EXPECT_EQ(error.rfind("cannot put the larger photo in place of the smaller one: ", 0), 0u)
+        << error;
+  }  // the photo's file is done with: its temporary name goes with it
+  EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"T.JPG/inside.JPG"});
+  EXPECT_EQ(ReadFile(dir.path() + "/T.JPG/inside.JPG"), "kept");
+}
+
+// Where the file system has no unnamed files, the named temporary file is
+// moved over the old one.
+TEST(ReplaceWithTemporary, ANamedTemporaryFileIsMovedOverTheOldOne) {
+  TempDir dir;
+  ASSERT_EQ(Save(dir.path(), "T", "small", kSaveByTitle), "T.JPG");
+  std::string tempPath = dir.path() + "/" + kTemporaryPrefix + "XXXXXX" + kTemporarySuffix;
+  int fd = ::mkstemps(tempPath.data(), sizeof kTemporarySuffix - 1);
+  ASSERT_GE(fd, 0);
+  ASSERT_TRUE(WriteAll(fd, "larger", 6));
+  ASSERT_TRUE(ReplaceWithTemporary(&fd, &tempPath, dir.path() + "/T.JPG"));
+  EXPECT_TRUE(tempPath.empty());
+  CloseTemporary(fd, tempPath);
+  EXPECT_EQ(ListFiles(dir.path()), std::vector<std::string>{"T.JPG"});
+  EXPECT_EQ(ReadFile(dir.path() + "/T.JPG"), "larger");
 }
 
 TEST(SavePhotoFile, FolderOutsideGbkKeepsEveryCharacter) {

@@ -28,8 +28,10 @@ class RecordingHandlers final : public TaskHandlers {
     note("album|" + albumId + "|" + albumFolder);
   }
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& albumFolder) override {
-    note("photo|" + title + "|" + address + (key.empty() ? "" : "|" + key) + "|" + albumFolder);
+                  const std::string& albumFolder, PhotoForm form) override {
+    static const char* const kForms[] = {"", "|smaller", "|enlarges"};
+    note("photo|" + title + "|" + address + (key.empty() ? "" : "|" + key) + "|" + albumFolder +
+         kForms[static_cast<int>(form)]);
   }
   std::vector<std::string> calls() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -86,6 +88,7 @@ TEST_F(TaskQueueTest, RecordsHoldTheirMembersInOrder) {
   EXPECT_EQ(PhotoTitleKey(), "\xcf\xe0\xc6\xac\xc3\xfb\xb3\xc6");
   EXPECT_EQ(PhotoAddressKey(), "\xcf\xe0\xc6\xac\xb5\xd8\xd6\xb7");
   EXPECT_EQ(SaveFolderKey(), "\xb1\xa3\xb4\xe6\xc4\xbf\xc2\xbc");
+  EXPECT_EQ(PhotoFormKey(), "\xcf\xe0\xc6\xac\xd0\xce\xca\xbd");
   EXPECT_EQ(AddAlbumCommand(), "\xbc\xd3\xc8\xeb\xcf\xe0\xb2\xe1");
   EXPECT_EQ(FetchPhotoCommand(), "\xcf\xc2\xd4\xd8\xcf\xe0\xc6\xac");
 
@@ -103,6 +106,15 @@ TEST_F(TaskQueueTest, RecordsHoldTheirMembersInOrder) {
                                       {PhotoAddressKey(), "http://h/p.jpg"},
                                       {SaveFolderKey(), "/tmp/q/a"}}));
   json_object_put(photo);
+
+  // A smaller form is said after the folder.
+  json_object* smaller = NewPhotoTask("t", "http://h/s.jpg", "/tmp/q/a", PhotoForm::kReduced);
+  EXPECT_EQ(Members(smaller), (Members_{{TaskCommandKey(), FetchPhotoCommand()},
+                                        {PhotoTitleKey(), "t"},
+                                        {PhotoAddressKey(), "http://h/s.jpg"},
+                                        {SaveFolderKey(), "/tmp/q/a"},
+                                        {PhotoFormKey(), "1"}}));
+  json_object_put(smaller);
 }
 
 TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
@@ -115,11 +127,18 @@ TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
   queue.addPhoto("D", "http://d", std::string(), folder);
   queue.addPhoto("E", "http://e", "key-e", folder);
   queue.add(NewAlbumTask("F", "ff"));
+  // The form of the picture goes with both kinds of record.
+  queue.addPhoto("G", "http://g", "key-g", folder, PhotoForm::kReduced);
+  queue.add(NewPhotoTask("H", "http://h", "fh", PhotoForm::kReduced));
+  queue.addPhoto("I", "http://i", "key-i", folder, PhotoForm::kEnlarges);
+  queue.add(NewPhotoTask("J", "http://j", "fj", PhotoForm::kEnlarges));
   ASSERT_TRUE(handlers.waitDone());
-  EXPECT_EQ(
-      handlers.calls(),
-      (std::vector<std::string>{"album|A|fa", "photo|B|http://b|fb", "album|C|fc",
-                                "photo|D|http://d|fd", "photo|E|http://e|key-e|fd", "album|F|ff"}));
+  EXPECT_EQ(handlers.calls(),
+            (std::vector<std::string>{
+                "album|A|fa", "photo|B|http://b|fb", "album|C|fc", "photo|D|http://d|fd",
+                "photo|E|http://e|key-e|fd", "album|F|ff", "photo|G|http://g|key-g|fd|smaller",
+                "photo|H|http://h|fh|smaller", "photo|I|http://i|key-i|fd|enlarges",
+                "photo|J|http://j|fj|enlarges"}));
   EXPECT_EQ(queue.size(), 0);
 }
 
@@ -188,8 +207,8 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
       sink_->ExpandAlbum(albumId, albumFolder);
     }
     void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                    const std::string& albumFolder) override {
-      sink_->FetchPhoto(title, address, key, albumFolder);
+                    const std::string& albumFolder, PhotoForm form) override {
+      sink_->FetchPhoto(title, address, key, albumFolder, form);
     }
 
    private:
