@@ -109,7 +109,9 @@ TEST(SmallerThenLarger, AFailedListIsReportedAndTheNextRunReplacesExactlyThoseFi
     EXPECT_TRUE(IsJpeg(file.bytes)) << name;
     if (file.inode != before.at(name).inode) ++replaced;
     // The small pictures run 1 saved are among those replaced.
-    if (!IsJpeg(before.at(name).bytes)) EXPECT_NE(file.inode, before.at(name).inode) << name;
+    if (!IsJpeg(before.at(name).bytes)) {
+      EXPECT_NE(file.inode, before.at(name).inode) << name;
+    }
   }
   EXPECT_EQ(replaced, smaller);
 
