@@ -54,7 +54,7 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
     return true;
   }
   if (target != nullptr) {
-    out->reason = target->judge();
+    out->reason = target->judge(client.contentType());
     // A write that failed while judging is the local fault again.
     if (!out->reason.empty()) return target->writeError().empty();
   }

@@ -34,9 +34,10 @@ class BodyTarget : public BodySink {
   /// Why writing stopped (a local fault, not the network's: no more tries);
   /// empty while writing works.
   virtual std::string writeError() const = 0;
-  /// After a complete 2xx body: empty when the body is whole, else why not
-  /// (the try then counts as a short body and is repeated).
-  virtual std::string judge() = 0;
+  /// After a complete 2xx body with this Content-Type (the header's value,
+  /// empty when none came): empty when the body is whole and what was
+  /// asked for, else why not (the try then fails and is repeated).
+  virtual std::string judge(const std::string& contentType) = 0;
 };
 
 /// GETs url in session, with a Referer header (referer, else the session's

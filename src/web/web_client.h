@@ -53,6 +53,9 @@ class WebClient {
   bool bodyComplete() const;
   /// Seconds from a Retry-After header of the last response, -1 when none.
   long retryAfterSeconds() const;
+  /// The Content-Type header of the last response as sent (parameters
+  /// included), empty when it had none.
+  const std::string& contentType() const;
   /// Why the last send failed or came short, in plain English; empty after
   /// a complete response.
   std::string lastError() const;
