@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "sim/sim_server.h"
+#include "tests/support/canned_server.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
 
@@ -103,6 +104,60 @@ TEST_F(CliCurrent, DialectChoice) {
   EXPECT_EQ(classic.exitCode, 0);
   EXPECT_EQ(LineCount(classic.out), 3);  // the classic list without a login
   EXPECT_EQ(Qzalbum({"albums", "10001", "--api", "classic", "--cookies", "x"}).exitCode, 2);
+}
+
+// Photo hosts that answer 200 with a page or an error text: listed, not
+// saved, exit 1; a picture of no known format is still saved.
+TEST_F(CliCurrent, TextAnswersAreListedNotSaved) {
+  const std::string jpeg("\xFF\xD8\xFF\xD9", 4);
+  const std::string binary("\x00\x01qzbin", 7);
+  const struct {
+    const char* title;
+    std::string type, body;
+    bool saved;
+  } cases[] = {
+      {"page", "text/html", "<html><body>访问受限</body></html>", false},
+      {"page-as-jpeg", "image/jpeg", "\n<!doctype html><title>403</title>", false},
+      {"json", "application/json", "{\"code\":-3000}", false},
+      {"jpeg-as-text", "text/plain", jpeg, false},
+      {"jpeg", "image/jpeg", jpeg, true},
+      {"binary", "application/octet-stream", binary, true},
+  };
+  testing::CannedServer photos;
+  for (const auto& c : cases) {
+    photos.answer(std::string("/") + c.title,
+                  {"HTTP/1.1 200 OK\r\nContent-Type: " + c.type + "\r\nContent-Length: " +
+                   std::to_string(c.body.size()) + "\r\nConnection: close\r\n\r\n" + c.body});
+  }
+  ASSERT_TRUE(photos.start());
+  SimAlbum album{"t1", "文本", "1", "", {}};
+  for (const auto& c : cases) {
+    SimPhoto photo;
+    photo.title = c.title;
+    photo.address = photos.address(std::string("/") + c.title);
+    album.photos.push_back(photo);
+  }
+  SimOptions options;
+  options.corpus.accounts.push_back({"10001", "x", {album}});
+  sim_ = std::make_unique<SimServer>(std::move(options));
+  ASSERT_TRUE(sim_->start());
+  std::string header;
+  for (const auto& [name, value] : sim_->issueSession("10002")) header += name + "=" + value + "; ";
+
+  TempDir out;
+  CommandResult r = Qzalbum(
+      {"download", "10001", "--all", "--out", out.path(), "--cookies", Write("c.txt", header)});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string failures = ReadFile(out.path() + "/10001/下载失败清单.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string file = ReadFile(out.path() + "/10001/文本/" + c.title + ".JPG");
+    EXPECT_EQ(file, c.saved ? c.body : "");
+    EXPECT_EQ(failures.find("\t" + std::string(c.title) + "\t") != std::string::npos, !c.saved)
+        << failures;
+  }
+  EXPECT_NE(failures.find("not a picture"), std::string::npos) << failures;
+  EXPECT_EQ(ListFiles(out.path() + "/10001/文本").size(), 2u);
 }
 
 }  // namespace
