@@ -13,6 +13,16 @@ namespace {
 
 constexpr char kRateLimitText[] = "使用人数过多";
 
+// The largest answer a list page of the service can be. A photo-list page
+// holds at most 500 entries (pageNum), an album-list page at most 100; an
+// entry is a few dozen fields, among them up to a dozen addresses of some
+// 300 bytes with escaped slashes, a name and a description of a few hundred
+// characters (six bytes each as \uXXXX): 8 KiB is ample. 500 x 8 KiB =
+// 4 MiB, four times that for what we do not know of. Today's answers of
+// 500 photos are some 0.5 MiB; the bound keeps one answer and its parse far
+// within the memory of a run.
+constexpr std::size_t kMaxListAnswerBytes = 16u << 20;
+
 bool IsRateLimited(const ServiceAnswer& answer, const std::string& body) {
   return answer.code == kCodeRateLimited || body.find(kRateLimitText) != std::string::npos;
 }
@@ -36,14 +46,19 @@ std::string CodeReason(int code) {
 ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char* arrayKey) {
   catalogue.pacer().waitForTurn();
   WebSession& web = catalogue.web();
-  FetchOutcome fetched = FetchWithRetry(web, ServiceUrl(web, url), nullptr,
-                                        ServiceReferer(web, web.serviceSession().uin));
+  FetchOutcome fetched =
+      FetchWithRetry(web, ServiceUrl(web, url), nullptr,
+                     ServiceReferer(web, web.serviceSession().uin), kMaxListAnswerBytes);
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
   if (answer.root) answer.code = static_cast<int>(JsonNumber(answer.root.get(), "code", 0));
   if (IsRateLimited(answer, fetched.body)) answer.code = kCodeRateLimited;
-  if (!fetched.ok) {
+  fetched.body = std::string();  // the parse holds what is needed from here on
+  if (!fetched.ok && fetched.overBound) {
+    answer.reason = "the answer is larger than any list page (over " +
+                    std::to_string(kMaxListAnswerBytes >> 20) + " MiB)";
+  } else if (!fetched.ok) {
     answer.reason =
         fetched.status == 403 ? "refused by the service's firewall (HTTP 403)" : fetched.reason;
   } else if (!answer.root) {

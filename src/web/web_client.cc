@@ -83,6 +83,7 @@ struct WebClient::Impl {
   bool complete = false;
   long retryAfter = -1;
   std::string contentType;  // of the last response
+  bool overBound = false;   // the last response's body was over the bound
   std::string error;
 
   bool checkOwner() const {
@@ -165,6 +166,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
   s.complete = false;
   s.retryAfter = -1;
   s.contentType.clear();
+  s.overBound = false;
   if (!s.opened) return s.fail("not opened");
   if (!IsWebScheme(s.url.scheme)) return s.fail("scheme not allowed: " + s.url.scheme);
   if (s.url.host.empty()) return s.fail("no host");
@@ -196,6 +198,7 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
     TransferResult result = RunTransfer(s.session, request, &s.response);
     s.status = result.status;
     s.contentType = std::move(result.contentType);
+    s.overBound = result.overBound;
     if (result.headersRead && !result.overBound) {
       s.complete = result.complete;
       s.retryAfter = result.retryAfterSeconds;
@@ -248,6 +251,7 @@ long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }
 const std::string& WebClient::contentType() const { return impl_->contentType; }
 std::string WebClient::lastError() const { return impl_->error; }
 void WebClient::setMaxBodyBytes(std::size_t bytes) { impl_->maxBodyBytes = bytes; }
+bool WebClient::bodyOverBound() const { return impl_->overBound; }
 void WebClient::setBodySink(BodySink* sink) { impl_->sink = sink; }
 void WebClient::setLowSpeedLimit(long bytesPerSecond, int windowMs) {
   impl_->lowSpeedBytesPerSecond = bytesPerSecond;

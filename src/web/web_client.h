@@ -61,6 +61,8 @@ class WebClient {
   std::string lastError() const;
   /// Bound on the body of one send; a larger body fails that send.
   void setMaxBodyBytes(std::size_t bytes);
+  /// True when the last send failed because its body was over the bound.
+  bool bodyOverBound() const;
   static constexpr std::size_t kDefaultMaxBodyBytes = 512u << 20;
   /// While set (not null), response bodies go to sink as they arrive and the
   /// response stays empty; the body bound still holds. Kept across opens.
