@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 
 #include "sim/sim_server.h"
+#include "tests/badinput/raw_service.h"
 #include "tests/support/canned_server.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
@@ -158,6 +160,59 @@ TEST_F(CliCurrent, TextAnswersAreListedNotSaved) {
   }
   EXPECT_NE(failures.find("not a picture"), std::string::npos) << failures;
   EXPECT_EQ(ListFiles(out.path() + "/10001/文本").size(), 2u);
+}
+
+// List answers larger than any page of the service: announced (200 MB) or
+// streamed without a length. Each fails its list at once, with one request
+// and the reason; the client reads no further than its bound.
+TEST(CliCurrentBound, ListAnswersOverTheBoundFailTheList) {
+  constexpr char kAlbums[] = "/proxy/domain/photo.qzone.qq.com/fcgi-bin/fcg_list_album_v3";
+  constexpr char kPhotos[] = "/proxy/domain/photo.qzone.qq.com/fcgi-bin/cgi_list_photo";
+  const std::string albumList =
+      "{\"code\":0,\"data\":{\"albumsInUser\":1,\"albumListModeSort\":[{\"id\":\"b1\","
+      "\"name\":\"big\",\"total\":3,\"priv\":1,\"allowAccess\":1}]}}";
+  for (const char* big : {kAlbums, kPhotos}) {
+    for (bool announced : {true, false}) {
+      SCOPED_TRACE(std::string(big) + (announced ? " announced" : " streamed"));
+      testing::RawService service;
+      std::atomic<int> asked{0};
+      std::atomic<uint64_t> sent{0};
+      auto huge = [&](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        auto provide = [&sent](size_t, httplib::DataSink& sink) {
+          static const std::string chunk = "{\"photoList\":[" + std::string(64 << 10, ' ');
+          if (sent > (64u << 20) || !sink.write(chunk.data(), chunk.size())) return false;
+          sent += chunk.size();
+          return true;
+        };
+        if (announced) {
+          res.set_content_provider(200u << 20, "application/json",
+                                   [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                     return provide(offset, sink);
+                                   });
+        } else {
+          res.set_chunked_content_provider("application/json", provide);
+        }
+      };
+      service.onGet(big, huge);
+      if (big == kPhotos) service.serveBytes(kAlbums, albumList);
+      ASSERT_TRUE(service.start());
+      TempDir dir;
+      const std::string cookies = dir.path() + "/c.txt";
+      std::ofstream(cookies) << "uin=o0000010002; p_skey=k; skey=@k\n";
+      std::vector<std::string> args = {BinaryPath("qzalbum"), big == kAlbums ? "albums" : "download",
+                                       "10001", "--cookies", cookies, "--service",
+                                       service.hostPort()};
+      if (big == kPhotos) args.insert(args.end(), {"--all", "--out", dir.path()});
+      CommandResult r = RunCommand(args, {"QZALBUM_API="});
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      const std::string reported =
+          r.err + (big == kPhotos ? ReadFile(dir.path() + "/10001/下载失败清单.txt") : "");
+      EXPECT_NE(reported.find("larger than any list page"), std::string::npos) << reported;
+      EXPECT_EQ(asked.load(), 1) << "an answer over the bound is not asked for again";
+      EXPECT_LT(sent.load(), 24u << 20) << "read far past the bound";
+    }
+  }
 }
 
 }  // namespace
