@@ -59,13 +59,29 @@ Start MarkupStart(std::string_view head, bool atEnd, bool* xml) {
   return Start::kNo;
 }
 
-// A callback such as "_Callback(" or "ptuiCB(": a name, then "(".
+// The first byte of head from `at` on that is no blank, as kYes when it is
+// one of `allowed`; kMore when head ends first.
+Start FollowedBy(std::string_view head, std::size_t at, bool atEnd, const char* allowed) {
+  while (at < head.size() && IsBlank(static_cast<unsigned char>(head[at]))) ++at;
+  if (at == head.size()) return atEnd ? Start::kNo : Start::kMore;
+  return std::strchr(allowed, head[at]) != nullptr && head[at] != '\0' ? Start::kYes : Start::kNo;
+}
+
+// A JSON text: "{" then a member name or "}", "[" then an object, an array,
+// a string or "]". A first byte alone starts one body of a hundred.
+Start JsonStart(std::string_view head, bool atEnd) {
+  return FollowedBy(head, 1, atEnd, head[0] == '{' ? "\"}" : "{[\"]");
+}
+
+// A callback such as "_Callback({" or "ptuiCB('": a name, "(", and the
+// start of an argument.
 Start CallbackStart(std::string_view head, bool atEnd) {
   if (head.empty() || !IsNameStart(head[0])) return Start::kNo;
   std::size_t i = 1;
   while (i < head.size() && IsNameChar(head[i])) ++i;
   if (i == head.size()) return atEnd ? Start::kNo : Start::kMore;
-  return head[i] == '(' ? Start::kYes : Start::kNo;
+  if (head[i] != '(') return Start::kNo;
+  return FollowedBy(head, i + 1, atEnd, "{['\")-0123456789");
 }
 
 }  // namespace
@@ -107,13 +123,21 @@ void TextBody::feed(const char* data, std::size_t size) {
 TextBody::Kind TextBody::judge(bool atEnd) const {
   if (head_.empty()) return atEnd ? Kind::kOther : Kind::kUndecided;
   const char first = head_[0];
-  if (first == '{' || first == '[') return Kind::kJson;
+  if (first == '{' || first == '[') {
+    Start start = JsonStart(head_, atEnd);
+    if (start == Start::kMore) return Kind::kUndecided;
+    return start == Start::kYes ? Kind::kJson : Kind::kOther;
+  }
   if (first == '<') {
     bool xml = false;
     Start start = MarkupStart(head_, atEnd, &xml);
     if (start == Start::kMore) return Kind::kUndecided;
     if (start == Start::kNo) return Kind::kOther;
     return xml ? Kind::kXml : Kind::kHtml;
+  }
+  // Pictures whose signature is made of letters: their size fields follow.
+  for (const char* picture : {"GIF8", "RIFF", "BM"}) {
+    if (head_.starts_with(picture)) return Kind::kOther;
   }
   Start callback = CallbackStart(head_, atEnd);
   if (callback == Start::kMore) return Kind::kUndecided;

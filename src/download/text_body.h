@@ -4,9 +4,12 @@
 // an HTML page, an XML or JSON error, or a JavaScript callback. Such an
 // answer is told by its Content-Type (text/*, JSON, JavaScript, XML) or by
 // the way its body starts, after blanks and a UTF-8 byte order mark: "<"
-// and a declaration, a comment or a tag of an HTML document, "{", "[", or a
-// callback name and "(". Bodies of any other start, pictures of a format
-// not known here among them, are left alone.
+// and a declaration, a comment or a tag of an HTML document, "{" or "["
+// and what a JSON text holds next, or a callback name, "(" and an argument.
+// Bodies of any other start, pictures of a format not known here among
+// them, are left alone: each rule asks for two or more bytes, so that
+// binary bodies match it rarely (a first byte alone would match one in a
+// hundred).
 #pragma once
 
 #include <cstddef>
