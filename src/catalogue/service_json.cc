@@ -5,45 +5,96 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <string_view>
 #include <vector>
 
 namespace qz {
 namespace {
 
-json_object* ParseWhole(const std::string& text) {
-  json_tokener* tokener = json_tokener_new();
-  if (tokener == nullptr) return nullptr;
-  json_object* object = json_tokener_parse_ex(tokener, text.data(), static_cast<int>(text.size()));
-  const bool whole = json_tokener_get_error(tokener) == json_tokener_success &&
-                     json_tokener_get_parse_end(tokener) == text.size();
-  json_tokener_free(tokener);
-  if (whole && json_object_is_type(object, json_type_object)) return object;
-  json_object_put(object);
-  return nullptr;
+// Text reaches the tokener through a window of this size, where raw control
+// characters become blanks: the answer itself is neither copied nor changed.
+constexpr size_t kWindowBytes = 64u << 10;
+
+// One JSON object parsed from pieces of text fed in order, as if they were
+// one text; json-c keeps only the tree and the token it is in.
+class PieceParse {
+ public:
+  /// size: the length of all pieces together (no larger window is made).
+  explicit PieceParse(size_t size)
+      : tokener_(json_tokener_new()), window_(std::min(size, kWindowBytes), '\0') {}
+  ~PieceParse() {
+    json_object_put(object_);
+    if (tokener_ != nullptr) json_tokener_free(tokener_);
+  }
+  PieceParse(const PieceParse&) = delete;
+  PieceParse& operator=(const PieceParse&) = delete;
+
+  void feed(std::string_view piece) {
+    while (!piece.empty() && !ended_) {
+      const size_t n = std::min(piece.size(), window_.size());
+      for (size_t i = 0; i < n; ++i) {
+        const char c = piece[i];
+        window_[i] = static_cast<unsigned char>(c) < 0x20 ? ' ' : c;
+      }
+      piece.remove_prefix(n);
+      if (tokener_ == nullptr) {
+        ended_ = true;
+        return;
+      }
+      object_ = json_tokener_parse_ex(tokener_, window_.data(), static_cast<int>(n));
+      const json_tokener_error error = json_tokener_get_error(tokener_);
+      if (error == json_tokener_continue) continue;
+      ended_ = true;
+      // Whole only when the object ends with the text.
+      whole_ = error == json_tokener_success && json_tokener_get_parse_end(tokener_) == n &&
+               piece.empty();
+    }
+    if (!piece.empty()) whole_ = false;  // text after the end of the object
+  }
+  /// The object, when the pieces fed were exactly one JSON object; else null.
+  json_object* take() {
+    if (!ended_ || !whole_ || !json_object_is_type(object_, json_type_object)) return nullptr;
+    json_object* object = object_;
+    object_ = nullptr;
+    return object;
+  }
+
+ private:
+  json_tokener* tokener_;
+  std::string window_;
+  json_object* object_ = nullptr;
+  bool ended_ = false;
+  bool whole_ = false;
+};
+
+json_object* ParseWhole(std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (std::string_view piece : pieces) size += piece.size();
+  PieceParse parse(size);
+  for (std::string_view piece : pieces) parse.feed(piece);
+  return parse.take();
 }
 
 // The text from the first "{" to the last "}": the object inside a JSONP
-// wrapper, or the object itself. Control characters, which some answers
-// carry raw inside names, become blanks.
-std::string ObjectText(const std::string& body) {
+// wrapper, or the object itself (control characters, which some answers
+// carry raw inside names, are read as blanks by the parse).
+std::string_view ObjectText(const std::string& body) {
   const size_t begin = body.find('{');
   const size_t end = body.rfind('}');
   if (begin == std::string::npos || end == std::string::npos || end < begin) return {};
-  std::string text = body.substr(begin, end - begin + 1);
-  for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-  }
-  return text;
+  return std::string_view(body).substr(begin, end - begin + 1);
 }
 
 // Index just past the value that starts at text[at] ("{...}", "[...]", a
 // string, or a bare word up to "," or the closing bracket), strings and
-// nesting respected. std::string::npos when the text ends first.
-size_t ValueEnd(const std::string& text, size_t at) {
+// nesting respected. std::string_view::npos when the text ends first.
+size_t ValueEnd(std::string_view text, size_t at) {
   int depth = 0;
   bool inString = false;
   for (size_t i = at; i < text.size(); ++i) {
@@ -66,29 +117,29 @@ size_t ValueEnd(const std::string& text, size_t at) {
       return i;
     }
   }
-  return std::string::npos;
+  return std::string_view::npos;
 }
 
-size_t SkipBlanks(const std::string& text, size_t at) {
-  while (at < text.size() &&
-         (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n'))
-    ++at;
+// Blanks, control characters among them (read as blanks, as the parse does).
+size_t SkipBlanks(std::string_view text, size_t at) {
+  while (at < text.size() && static_cast<unsigned char>(text[at]) <= 0x20) ++at;
   return at;
 }
 
-// The answer with the array arrayKey parsed entry by entry.
-json_object* ParseSplitArray(const std::string& text, const char* arrayKey, int* dropped) {
+// The answer with the array arrayKey parsed entry by entry, each from its
+// place in text; the rest of the answer is parsed around the array.
+json_object* ParseSplitArray(std::string_view text, const char* arrayKey, int* dropped) {
   const std::string quoted = std::string("\"") + arrayKey + "\"";
   const size_t keyAt = text.find(quoted);
-  if (keyAt == std::string::npos) return nullptr;
+  if (keyAt == std::string_view::npos) return nullptr;
   const size_t open = text.find('[', keyAt + quoted.size());
-  if (open == std::string::npos) return nullptr;
+  if (open == std::string_view::npos) return nullptr;
   std::vector<json_object*> entries;
   size_t at = SkipBlanks(text, open + 1);
   while (at < text.size() && text[at] != ']') {
     const size_t end = ValueEnd(text, at);
-    if (end == std::string::npos) break;
-    json_object* entry = ParseWhole(text.substr(at, end - at));
+    if (end == std::string_view::npos) break;
+    json_object* entry = ParseWhole({text.substr(at, end - at)});
     if (entry != nullptr) {
       entries.push_back(entry);
     } else if (end > at) {
@@ -99,7 +150,7 @@ json_object* ParseSplitArray(const std::string& text, const char* arrayKey, int*
     if (end == at && (at >= text.size() || text[at] != ']')) ++at;  // no progress: step on
   }
   json_object* root = nullptr;
-  if (at < text.size()) root = ParseWhole(text.substr(0, open) + "[]" + text.substr(at + 1));
+  if (at < text.size()) root = ParseWhole({text.substr(0, open), "[]", text.substr(at + 1)});
   if (root == nullptr) {
     for (json_object* entry : entries) json_object_put(entry);
     return nullptr;
@@ -125,9 +176,9 @@ void JsonRelease::operator()(json_object* object) const { json_object_put(object
 JsonPtr ParseServiceAnswer(const std::string& body, const char* arrayKey, int* dropped) {
   int ignored = 0;
   if (dropped == nullptr) dropped = &ignored;
-  const std::string text = ObjectText(body);
+  const std::string_view text = ObjectText(body);
   if (text.empty()) return nullptr;
-  json_object* whole = ParseWhole(text);
+  json_object* whole = ParseWhole({text});
   if (whole != nullptr || arrayKey == nullptr) return JsonPtr(whole);
   return JsonPtr(ParseSplitArray(text, arrayKey, dropped));
 }

@@ -17,6 +17,16 @@ namespace {
 constexpr char kRateLimitText[] = "使用人数过多";
 constexpr char kNoJsonReason[] = "the answer is no JSON";
 
+// The largest answer a list page of the service can be. A photo-list page
+// holds at most 500 entries (pageNum), an album-list page at most 100; an
+// entry is a few dozen fields, among them up to a dozen addresses of some
+// 300 bytes with escaped slashes, a name and a description of a few hundred
+// characters (six bytes each as \uXXXX): 8 KiB is ample. 500 x 8 KiB =
+// 4 MiB, four times that for what we do not know of. Today's answers of
+// 500 photos are some 0.5 MiB; the bound keeps one answer and its parse far
+// within the memory of a run.
+constexpr std::size_t kMaxListAnswerBytes = 16u << 20;
+
 bool IsRateLimited(const ServiceAnswer& answer, const std::string& body) {
   return answer.code == kCodeRateLimited || body.find(kRateLimitText) != std::string::npos;
 }
@@ -51,13 +61,21 @@ ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char
   catalogue.pacer().waitForTurn();
   WebSession& web = catalogue.web();
   FetchOutcome fetched =
-      FetchWithRetry(web, url, nullptr, ServiceReferer(web.serviceSession().uin));
+      FetchWithRetry(web, url, nullptr, ServiceReferer(web.serviceSession().uin),
+                     kMaxListAnswerBytes);
   ServiceAnswer answer;
   answer.status = fetched.status;
   if (fetched.ok) answer.root = ParseServiceAnswer(fetched.body, arrayKey, &answer.dropped);
   if (answer.root) answer.code = static_cast<int>(JsonNumber(answer.root.get(), "code", 0));
   if (IsRateLimited(answer, fetched.body)) answer.code = kCodeRateLimited;
-  if (!fetched.ok) {
+  // The parse holds what is needed from here on, but for the entries that
+  // did not parse: their text is looked at again for their keys.
+  if (answer.code == 0 && answer.dropped > 0) answer.damagedBody = std::move(fetched.body);
+  fetched.body = std::string();
+  if (!fetched.ok && fetched.overBound) {
+    answer.reason = "the answer is larger than any list page (over " +
+                    std::to_string(kMaxListAnswerBytes >> 20) + " MiB)";
+  } else if (!fetched.ok) {
     answer.reason =
         fetched.status == 403 ? "refused by the service's firewall (HTTP 403)" : fetched.reason;
   } else if (!answer.root) {
@@ -66,8 +84,6 @@ ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char
     answer.reason = CodeReason(answer.code);
   } else {
     answer.ok = true;
-    // The entries that did not parse are looked at again for their keys.
-    if (answer.dropped > 0) answer.damagedBody = std::move(fetched.body);
     return answer;
   }
   const std::string serviceText = answer.root ? JsonText(answer.root.get(), "message") : "";

@@ -53,7 +53,7 @@ class ListReading final : public BodyTarget {
     return true;
   }
   std::string writeError() const override { return std::string(); }
-  std::string judge() override { return std::string(); }
+  std::string judge(const std::string&) override { return std::string(); }
 
   /// The answer of the last try has ended: queues the photos left. Returns
   /// how many photos the list named.

@@ -121,6 +121,11 @@ bool PhotoFile::flush() {
 
 bool PhotoFile::write(const char* data, std::size_t size) {
   if (!writeError_.empty()) return false;
+  text_.feed(data, size);
+  if (text_.isText()) {
+    buffer_.clear();  // judged by its start: no byte of it reaches the disk
+    return true;
+  }
   picture_.feed(data, size);
   while (size > 0) {
     std::size_t take = std::min(size, kChunkBytes - buffer_.size());
@@ -135,6 +140,7 @@ bool PhotoFile::write(const char* data, std::size_t size) {
 bool PhotoFile::restart(std::string* error) {
   buffer_.clear();
   picture_ = PictureEnd();
+  text_ = TextBody();
   if (size_ == 0) return true;
   if (!EmptyTemporary(fd_)) {
     *error = ErrnoText("cannot empty the temporary file");
@@ -151,7 +157,12 @@ void PhotoFile::awaiting() {
   if (work) work();
 }
 
-std::string PhotoFile::judge() { return writeError_.empty() ? picture_.verdict() : writeError_; }
+std::string PhotoFile::judge(const std::string& contentType) {
+  if (!writeError_.empty()) return writeError_;
+  std::string reason = TextTypeReason(contentType);
+  if (reason.empty()) reason = text_.verdict();
+  return reason.empty() ? picture_.verdict() : reason;
+}
 
 bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,
                         std::string* error) {

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "download/picture_end.h"
+#include "download/text_body.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {
@@ -48,9 +49,10 @@ class PhotoFile final : public BodyTarget {
   bool write(const char* data, std::size_t size) override;
   bool restart(std::string* error) override;
   std::string writeError() const override { return writeError_; }
-  /// Empty when the body is not empty and its picture (of a known format)
-  /// is whole, and nothing failed to be written.
-  std::string judge() override;
+  /// Empty when the body is not empty, is no text document (by its
+  /// contentType or its first bytes) and its picture (of a known format) is
+  /// whole, and nothing failed to be written.
+  std::string judge(const std::string& contentType) override;
   /// Runs the work set by setWhileAwaiting, once.
   void awaiting() override;
   /// Work to do once this photo's request has gone out, while its answer is
@@ -101,6 +103,7 @@ class PhotoFile final : public BodyTarget {
   std::string writeError_;
   bool diskFull_ = false;
   PictureEnd picture_;
+  TextBody text_;  // a body that is a text document is not written
   std::function<void()> whileAwaiting_;
 };
 

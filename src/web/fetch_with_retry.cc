@@ -42,7 +42,8 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
   }
   if (!sent) {
     out->reason = client.lastError().empty() ? "request failed" : client.lastError();
-    return true;
+    out->overBound = client.bodyOverBound();
+    return !out->overBound;
   }
   if (out->status < 200 || out->status > 299) {
     out->reason = StatusReason(out->status);
@@ -54,7 +55,7 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
     return true;
   }
   if (target != nullptr) {
-    out->reason = target->judge();
+    out->reason = target->judge(client.contentType());
     // A write that failed while judging is the local fault again.
     if (!out->reason.empty()) return target->writeError().empty();
   }
@@ -66,7 +67,7 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
 }  // namespace
 
 FetchOutcome FetchWithRetry(WebSession& session, const std::string& url, BodyTarget* target,
-                            const std::string& givenReferer) {
+                            const std::string& givenReferer, std::size_t maxBodyBytes) {
   const std::string referer = givenReferer.empty() ? session.defaultReferer() : givenReferer;
   FetchOutcome out;
   if (!IsWebAddress(url)) {
@@ -76,6 +77,7 @@ FetchOutcome FetchWithRetry(WebSession& session, const std::string& url, BodyTar
   const RetryPolicy policy = session.retryPolicy();
   WebClient client(session);
   client.setBodySink(target);
+  if (maxBodyBytes > 0) client.setMaxBodyBytes(maxBodyBytes);
   if (!referer.empty()) client.setHeader("Referer", referer);
   client.setLowSpeedLimit(policy.lowSpeedBytesPerSecond, policy.lowSpeedWindowMs);
   const auto began = std::chrono::steady_clock::now();

@@ -9,6 +9,7 @@
 // together stay within an overall bound.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "web/body_sink.h"
@@ -22,6 +23,7 @@ struct FetchOutcome {
   bool ok = false;  // a complete 2xx body arrived
   long status = 0;  // HTTP status of the last try, 0 when none
   int tries = 0;
+  bool overBound = false;  // the last try's body was larger than the bound
   std::string body;    // the body of the last try, whatever its status (no target)
   std::string reason;  // why it failed, plain English; empty when ok
 };
@@ -34,17 +36,21 @@ class BodyTarget : public BodySink {
   /// Why writing stopped (a local fault, not the network's: no more tries);
   /// empty while writing works.
   virtual std::string writeError() const = 0;
-  /// After a complete 2xx body: empty when the body is whole, else why not
-  /// (the try then counts as a short body and is repeated).
-  virtual std::string judge() = 0;
+  /// After a complete 2xx body with this Content-Type (the header's value,
+  /// empty when none came): empty when the body is whole and what was
+  /// asked for, else why not (the try then fails and is repeated).
+  virtual std::string judge(const std::string& contentType) = 0;
 };
 
 /// GETs url in session, with a Referer header (referer, else the session's
 /// default Referer, else none), the service time-outs and the session's
 /// retry policy. Only http and https addresses are requested at all. With a target the body goes
-/// there as it arrives and FetchOutcome::body stays empty.
+/// there as it arrives and FetchOutcome::body stays empty. A body larger than maxBodyBytes (0:
+/// WebClient's default bound) fails the request at once, without another try: no try would
+/// bring a smaller one.
 FetchOutcome FetchWithRetry(WebSession& session, const std::string& url,
                             BodyTarget* target = nullptr,
-                            const std::string& referer = std::string());
+                            const std::string& referer = std::string(),
+                            std::size_t maxBodyBytes = 0);
 
 }  // namespace qz

@@ -46,6 +46,7 @@ struct Exchange {
   bool lengthConflict = false;  // two Content-Length values that differ
   long retryAfter = -1;
   bool hasLocation = false;
+  std::string contentType;
   bool isRedirect = false;
   bool headersDone = false;
   bool overBound = false;
@@ -92,6 +93,7 @@ void StartResponse(Exchange* ex, std::string_view statusLine) {
   ex->lengthConflict = false;
   ex->retryAfter = -1;
   ex->hasLocation = false;
+  ex->contentType.clear();
   ex->isRedirect = false;
   ex->headersDone = false;
 }
@@ -140,6 +142,8 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     ex->retryAfter = ParseRetryAfter(value);
   } else if (SameNameNoCase(name, "Location")) {
     ex->hasLocation = !value.empty();
+  } else if (SameNameNoCase(name, "Content-Type")) {
+    ex->contentType = value;
   }
   return length;
 }
@@ -446,6 +450,7 @@ TransferResult RunTransfer(WebSession& session, const TransferRequest& request, 
   out.timedOut = timedOut;
   out.status = ex.status;
   out.retryAfterSeconds = ex.headersDone ? ex.retryAfter : -1;
+  if (ex.headersDone) out.contentType = std::move(ex.contentType);
   out.complete = ex.headersDone && !ex.overBound && !timedOut && result == CURLE_OK;
   if (!out.complete) out.error = DescribeFailure(request, ex, stop, result, errorBuffer);
   if (ex.overBound || !ex.headersDone) {

@@ -47,6 +47,7 @@ struct TransferResult {
   long status = 0;           // status of the last status line read
   long retryAfterSeconds = -1;
   std::string location;  // absolute redirect target for a 3xx with Location
+  std::string contentType;  // the final answer's Content-Type value; empty when none
   std::string error;     // why it failed or came short; empty when complete
 };
 

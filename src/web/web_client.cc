@@ -96,6 +96,8 @@ struct WebClient::Impl {
   long status = 0;
   bool complete = false;
   long retryAfter = -1;
+  std::string contentType;  // of the last response
+  bool overBound = false;   // the last response's body was over the bound
   std::string error;
 
   bool checkOwner() const {
@@ -178,6 +180,8 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
   s.status = 0;
   s.complete = false;
   s.retryAfter = -1;
+  s.contentType.clear();
+  s.overBound = false;
   if (!s.opened) return s.fail("not opened");
   if (!IsWebScheme(s.url.scheme)) return s.fail("scheme not allowed: " + s.url.scheme);
   if (s.url.host.empty()) return s.fail("no host");
@@ -219,6 +223,8 @@ bool WebClient::send(std::string_view body, int connectTimeoutMs, int sendTimeou
     }
     TransferResult result = RunTransfer(s.session, request, &s.response);
     s.status = result.status;
+    s.contentType = std::move(result.contentType);
+    s.overBound = result.overBound;
     if (result.headersRead && !result.overBound) {
       s.complete = result.complete;
       s.retryAfter = result.retryAfterSeconds;
@@ -275,8 +281,10 @@ std::string WebClient::takeResponseBytes() {
 long WebClient::lastStatus() const { return impl_->status; }
 bool WebClient::bodyComplete() const { return impl_->complete; }
 long WebClient::retryAfterSeconds() const { return impl_->retryAfter; }
+const std::string& WebClient::contentType() const { return impl_->contentType; }
 std::string WebClient::lastError() const { return impl_->error; }
 void WebClient::setMaxBodyBytes(std::size_t bytes) { impl_->maxBodyBytes = bytes; }
+bool WebClient::bodyOverBound() const { return impl_->overBound; }
 void WebClient::setBodySink(BodySink* sink) { impl_->sink = sink; }
 void WebClient::setLowSpeedLimit(long bytesPerSecond, int windowMs) {
   impl_->lowSpeedBytesPerSecond = bytesPerSecond;

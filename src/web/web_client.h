@@ -55,11 +55,16 @@ class WebClient {
   bool bodyComplete() const;
   /// Seconds from a Retry-After header of the last response, -1 when none.
   long retryAfterSeconds() const;
+  /// The Content-Type header of the last response as sent (parameters
+  /// included), empty when it had none.
+  const std::string& contentType() const;
   /// Why the last send failed or came short, in plain English; empty after
   /// a complete response.
   std::string lastError() const;
   /// Bound on the body of one send; a larger body fails that send.
   void setMaxBodyBytes(std::size_t bytes);
+  /// True when the last send failed because its body was over the bound.
+  bool bodyOverBound() const;
   static constexpr std::size_t kDefaultMaxBodyBytes = 512u << 20;
   /// While set (not null), response bodies go to sink as they arrive and the
   /// response stays empty; the body bound still holds. Kept across opens.

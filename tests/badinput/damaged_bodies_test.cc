@@ -97,5 +97,60 @@ TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
 }
 
+// A 200 answer of the given Content-Type (none when empty).
+std::string TypedAnswer(const std::string& type, const std::string& body) {
+  std::string head = "HTTP/1.1 200 OK\r\n";
+  if (!type.empty()) head += "Content-Type: " + type + "\r\n";
+  return head + "Content-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// Pages and error texts answered with 200 in place of the photo, whatever
+// their Content-Type says; a picture sent as text is no photo either.
+TEST_F(DamagedBodies, TextAnswersAreListedNotSaved) {
+  const std::string page = "<!DOCTYPE html>\n<html><body>系统繁忙</body></html>";
+  const std::string binary = std::string("\x00\x01qzbin\x7F", 8) + std::string(200, 'b');
+  const Case cases[] = {
+      {"html", TypedAnswer("text/html; charset=utf-8", page), ""},
+      {"html-as-jpeg", TypedAnswer("image/jpeg", page), ""},
+      {"html-untyped", TypedAnswer("", "\r\n\r\n  <html>\n<head>"), ""},
+      {"json-error", TypedAnswer("application/json", "{\"code\":-3000,\"message\":\"\"}"), ""},
+      {"json-as-jpeg", TypedAnswer("image/jpeg", "{\"ret\":-1}"), ""},
+      {"xml-error", TypedAnswer("application/octet-stream", "<?xml version=\"1.0\"?><Error/>"), ""},
+      {"jpeg-as-text", TypedAnswer("text/plain", kWholeJpeg), ""},
+      {"jpeg-untyped", TypedAnswer("", kWholeJpeg), kWholeJpeg},
+      {"unknown-binary", TypedAnswer("application/octet-stream", binary), binary},
+  };
+  CannedServer photos;
+  RawService lists;
+  for (const Case& c : cases) photos.answer(std::string("/") + c.title, CannedAnswer{c.answer});
+  ASSERT_TRUE(photos.start());
+  lists.serveSelfRoute();
+  lists.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
+  std::vector<std::pair<std::string, std::string>> listed;
+  for (const Case& c : cases)
+    listed.emplace_back(c.title, photos.address(std::string("/") + c.title));
+  lists.serveBytes("/cgi-bin/common/cgi_view_album", testing::RawPhotoList(listed));
+  ASSERT_TRUE(lists.start());
+  ListAlbums(lists.hostPort());
+  Download();
+
+  ExpectCalmEnd();
+  int failed = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    EXPECT_EQ(testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG"), c.saved);
+    const size_t line = FailureList().find(std::string("\t") + c.title + "\t");
+    EXPECT_EQ(line != std::string::npos, c.saved.empty()) << FailureList();
+    if (!c.saved.empty()) continue;
+    ++failed;
+    const std::string reason = FailureList().substr(line, FailureList().find('\n', line) - line);
+    EXPECT_NE(reason.find("not a picture"), std::string::npos) << reason;
+    EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a text answer is retried";
+  }
+  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), failed);
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+}
+
 }  // namespace
 }  // namespace qz

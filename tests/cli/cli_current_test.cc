@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <fstream>
 
 #include "sim/sim_server.h"
+#include "tests/badinput/raw_service.h"
+#include "tests/support/canned_server.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"
 
@@ -104,6 +107,113 @@ TEST_F(CliCurrent, DialectChoice) {
   EXPECT_EQ(classic.exitCode, 0);
   EXPECT_EQ(LineCount(classic.out), 3);  // the classic list without a login
   EXPECT_EQ(Qzalbum({"albums", "10001", "--api", "classic", "--cookies", "x"}).exitCode, 2);
+}
+
+// Photo hosts that answer 200 with a page or an error text: listed, not
+// saved, exit 1; a picture of no known format is still saved.
+TEST_F(CliCurrent, TextAnswersAreListedNotSaved) {
+  const std::string jpeg("\xFF\xD8\xFF\xD9", 4);
+  const std::string binary("\x00\x01qzbin", 7);
+  const struct {
+    const char* title;
+    std::string type, body;
+    bool saved;
+  } cases[] = {
+      {"page", "text/html", "<html><body>访问受限</body></html>", false},
+      {"page-as-jpeg", "image/jpeg", "\n<!doctype html><title>403</title>", false},
+      {"json", "application/json", "{\"code\":-3000}", false},
+      {"jpeg-as-text", "text/plain", jpeg, false},
+      {"jpeg", "image/jpeg", jpeg, true},
+      {"binary", "application/octet-stream", binary, true},
+  };
+  testing::CannedServer photos;
+  for (const auto& c : cases) {
+    photos.answer(std::string("/") + c.title,
+                  {"HTTP/1.1 200 OK\r\nContent-Type: " + c.type + "\r\nContent-Length: " +
+                   std::to_string(c.body.size()) + "\r\nConnection: close\r\n\r\n" + c.body});
+  }
+  ASSERT_TRUE(photos.start());
+  SimAlbum album{"t1", "文本", "1", "", {}};
+  for (const auto& c : cases) {
+    SimPhoto photo;
+    photo.title = c.title;
+    photo.address = photos.address(std::string("/") + c.title);
+    album.photos.push_back(photo);
+  }
+  SimOptions options;
+  options.corpus.accounts.push_back({"10001", "x", {album}});
+  sim_ = std::make_unique<SimServer>(std::move(options));
+  ASSERT_TRUE(sim_->start());
+  std::string header;
+  for (const auto& [name, value] : sim_->issueSession("10002")) header += name + "=" + value + "; ";
+
+  TempDir out;
+  CommandResult r = Qzalbum(
+      {"download", "10001", "--all", "--out", out.path(), "--cookies", Write("c.txt", header)});
+  EXPECT_EQ(r.exitCode, 1) << r.err;
+  const std::string failures = ReadFile(out.path() + "/10001/下载失败清单.txt");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string file = ReadFile(out.path() + "/10001/文本/" + c.title + ".JPG");
+    EXPECT_EQ(file, c.saved ? c.body : "");
+    EXPECT_EQ(failures.find("\t" + std::string(c.title) + "\t") != std::string::npos, !c.saved)
+        << failures;
+  }
+  EXPECT_NE(failures.find("not a picture"), std::string::npos) << failures;
+  EXPECT_EQ(ListFiles(out.path() + "/10001/文本").size(), 2u);
+}
+
+// List answers larger than any page of the service: announced (200 MB) or
+// streamed without a length. Each fails its list at once, with one request
+// and the reason; the client reads no further than its bound.
+TEST(CliCurrentBound, ListAnswersOverTheBoundFailTheList) {
+  constexpr char kAlbums[] = "/proxy/domain/photo.qzone.qq.com/fcgi-bin/fcg_list_album_v3";
+  constexpr char kPhotos[] = "/proxy/domain/photo.qzone.qq.com/fcgi-bin/cgi_list_photo";
+  const std::string albumList =
+      "{\"code\":0,\"data\":{\"albumsInUser\":1,\"albumListModeSort\":[{\"id\":\"b1\","
+      "\"name\":\"big\",\"total\":3,\"priv\":1,\"allowAccess\":1}]}}";
+  for (const char* big : {kAlbums, kPhotos}) {
+    for (bool announced : {true, false}) {
+      SCOPED_TRACE(std::string(big) + (announced ? " announced" : " streamed"));
+      testing::RawService service;
+      std::atomic<int> asked{0};
+      std::atomic<uint64_t> sent{0};
+      auto huge = [&](const httplib::Request&, httplib::Response& res) {
+        ++asked;
+        auto provide = [&sent](size_t, httplib::DataSink& sink) {
+          static const std::string chunk = "{\"photoList\":[" + std::string(64 << 10, ' ');
+          if (sent > (64u << 20) || !sink.write(chunk.data(), chunk.size())) return false;
+          sent += chunk.size();
+          return true;
+        };
+        if (announced) {
+          res.set_content_provider(200u << 20, "application/json",
+                                   [provide](size_t offset, size_t, httplib::DataSink& sink) {
+                                     return provide(offset, sink);
+                                   });
+        } else {
+          res.set_chunked_content_provider("application/json", provide);
+        }
+      };
+      service.onGet(big, huge);
+      if (big == kPhotos) service.serveBytes(kAlbums, albumList);
+      ASSERT_TRUE(service.start());
+      TempDir dir;
+      const std::string cookies = dir.path() + "/c.txt";
+      std::ofstream(cookies) << "uin=o0000010002; p_skey=k; skey=@k\n";
+      std::vector<std::string> args = {BinaryPath("qzalbum"), big == kAlbums ? "albums" : "download",
+                                       "10001", "--cookies", cookies, "--service",
+                                       service.hostPort()};
+      if (big == kPhotos) args.insert(args.end(), {"--all", "--out", dir.path()});
+      CommandResult r = RunCommand(args, {"QZALBUM_API="});
+      EXPECT_EQ(r.exitCode, 1) << r.err;
+      const std::string reported =
+          r.err + (big == kPhotos ? ReadFile(dir.path() + "/10001/下载失败清单.txt") : "");
+      EXPECT_NE(reported.find("larger than any list page"), std::string::npos) << reported;
+      EXPECT_EQ(asked.load(), 1) << "an answer over the bound is not asked for again";
+      EXPECT_LT(sent.load(), 24u << 20) << "read far past the bound";
+    }
+  }
 }
 
 }  // namespace

@@ -118,5 +118,37 @@ TEST(ServiceJson, ControlCharactersAndCutUtf8KeepTheEntry) {
   EXPECT_EQ(JsonArrayLength(JsonMember(root.get(), "data"), "photoList"), 2);
 }
 
+// Pages far larger than the parse's window, raw control characters on
+// every side of its edges, in a whole page and in one with a damaged entry.
+TEST(ServiceJson, LargePagesAcrossTheParseWindow) {
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged);
+    std::string page = "shine0_Callback({\"code\":0,\"data\":{\"photoList\":[";
+    const int entries = 3000;  // some 300 KiB
+    for (int i = 0; i < entries; ++i) {
+      if (i > 0) page += ",\x01\n";
+      if (damaged && i == 1234) page += "undefined,";
+      page += "{\"lloc\":\"" + std::to_string(i) + "\",\"name\":\"n\x02\x1F" +
+              std::string(80, 'x') + "\"}";
+    }
+    page += "],\"totalInAlbum\":3000}});";
+    int dropped = 0;
+    JsonPtr root = ParseServiceAnswer(page, "photoList", &dropped);
+    ASSERT_TRUE(root);
+    json_object* data = JsonMember(root.get(), "data");
+    ASSERT_EQ(JsonArrayLength(data, "photoList"), entries);
+    EXPECT_EQ(dropped, damaged ? 1 : 0);
+    for (int i : {0, 655, 1234, entries - 1}) {
+      json_object* entry = JsonArrayEntry(data, "photoList", i);
+      EXPECT_EQ(JsonText(entry, "lloc"), std::to_string(i));
+      EXPECT_EQ(JsonText(entry, "name"), "n  " + std::string(80, 'x'));  // controls as blanks
+    }
+    EXPECT_EQ(JsonNumber(data, "totalInAlbum", 0), 3000);
+  }
+  // Text after the object, or an object cut, is no whole answer.
+  EXPECT_FALSE(ParseServiceAnswer("{\"a\":1}x}", nullptr, nullptr));
+  EXPECT_FALSE(ParseServiceAnswer("{\"a\":{\"b\":1}", nullptr, nullptr));
+}
+
 }  // namespace
 }  // namespace qz
