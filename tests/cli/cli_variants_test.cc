@@ -56,9 +56,19 @@ struct VariantCase {
   bool again = false;  // run a second time into the same folder (honest paging)
 };
 
-const VariantCase kCases[] = {{1},        {2},        {3},           {4},  {5},
-                              {6},        {7, false, true}, {8, false, true}, {9, false, true},
-                              {12, false, true}, {13, true}, {17}, {24}};
+const VariantCase kCases[] = {{1},
+                              {2},
+                              {3},
+                              {4},
+                              {5},
+                              {6},
+                              {7, false, true},
+                              {8, false, true},
+                              {9, false, true},
+                              {12, false, true},
+                              {13, true},
+                              {17},
+                              {24}};
 
 // The variants whose checks wait on behaviour still to come, with what
 // they wait on; each set goes once that behaviour is in.
@@ -188,8 +198,8 @@ struct VariantRun {
 
 /// The client's arguments for a run into run's folder.
 std::vector<std::string> Arguments(const VariantRun& run, bool qrLogin) {
-  std::vector<std::string> argv = {BinaryPath("qzalbum"), "download", kOwner,   "--all",
-                                   "--out",               run.out.path(), "--threads", "4"};
+  std::vector<std::string> argv = {BinaryPath("qzalbum"), "download",  kOwner, "--all", "--out",
+                                   run.out.path(),        "--threads", "4"};
   if (qrLogin) {
     argv.insert(argv.end(), {"--login", kViewer});
   } else {
@@ -316,7 +326,8 @@ class Judge {
       // and any of them may come as a video there.
       if (v.paging != PagingForm::kGrowing) continue;
       for (size_t n = 1; n <= album.photos.size(); ++n)
-        bodies_.try_emplace(SimVideoBytes(album.photos[n - 1]), Origin{Origin::kExtra, album.id, n});
+        bodies_.try_emplace(SimVideoBytes(album.photos[n - 1]),
+                            Origin{Origin::kExtra, album.id, n});
     }
   }
 
@@ -326,8 +337,8 @@ class Judge {
     Origin origin;
     // The substitute's small pictures name their own address.
     const std::string small = "small picture /small/";
-    if (bytes.rfind(small, 0) == 0 && PhotoOfAddress(bytes.substr(0, bytes.find('\n')),
-                                                     &origin.album, &origin.n)) {
+    if (bytes.rfind(small, 0) == 0 &&
+        PhotoOfAddress(bytes.substr(0, bytes.find('\n')), &origin.album, &origin.n)) {
       origin.kind = Origin::kSmall;
     } else if (bytes.rfind("<html", 0) == 0) {
       origin.kind = Origin::kHtml;
@@ -356,7 +367,8 @@ class Judge {
       long total = 0, got = 0;
       const size_t at = line.reason.find("服务列出 ");
       if (at != std::string::npos &&
-          std::sscanf(line.reason.c_str() + at, "服务列出 %ld 张, 取得 %ld 张", &total, &got) == 2 &&
+          std::sscanf(line.reason.c_str() + at, "服务列出 %ld 张, 取得 %ld 张", &total, &got) ==
+              2 &&
           got < total) {
         shortBy[folder] += total - got;
       }
@@ -370,8 +382,7 @@ class Judge {
       const std::string folder = fs::path(path).parent_path().filename().string();
       const bool known = albums_.count(o.album) > 0;
       const auto photo = std::make_pair(o.album, known ? Wrap(o.album, o.n) : 0);
-      if (known &&
-          folder != albums_.at(o.album)->name) {
+      if (known && folder != albums_.at(o.album)->name) {
         f.general.push_back(path + ": a photo of album " + o.album + " in another folder");
       }
       switch (o.kind) {
@@ -382,8 +393,8 @@ class Judge {
           // A growing list's entries past the end repeat the album's
           // pictures, the covers of its videos among them.
           if (growing) break;
-          f.general.push_back(path + ": the cover of video " + o.album + "/" +
-                              std::to_string(o.n) + ", not the video");
+          f.general.push_back(path + ": the cover of video " + o.album + "/" + std::to_string(o.n) +
+                              ", not the video");
           break;
         case Origin::kSmall:
           ++f.smallFiles;
@@ -439,9 +450,8 @@ class Judge {
           --allowance;
           continue;
         }
-        const std::string what =
-            "photo " + id + "/" + std::to_string(n) + " (" + album->photos[n - 1].title +
-            ") neither saved nor listed";
+        const std::string what = "photo " + id + "/" + std::to_string(n) + " (" +
+                                 album->photos[n - 1].title + ") neither saved nor listed";
         if (v.htmlPhotos && ServedAs(v, n) == Served::kHtml && html > 0) {
           --html;
           f.htmlBodies.push_back(what + ": its body was an HTML page");
@@ -527,8 +537,8 @@ TEST_P(CliVariantsAgain, SecondRunFetchesNothingNew) {
   const VariantRun& run = RunOf(GetParam());
   ASSERT_TRUE(run.sim->port() > 0);
   ASSERT_EQ(run.variant.paging, PagingForm::kHonest);
-  SCOPED_TRACE(run.describe() + "\nsecond run: exit " + std::to_string(run.again.exitCode) +
-               "\n" + run.again.err);
+  SCOPED_TRACE(run.describe() + "\nsecond run: exit " + std::to_string(run.again.exitCode) + "\n" +
+               run.again.err);
   EXPECT_EQ(run.again.exitCode, run.result.exitCode);
   EXPECT_EQ(run.filesAgain, run.files);
   size_t photoLines = 0;
