@@ -567,11 +567,16 @@ void CurrentService::video(const httplib::Request& req, const std::string& path,
   const std::string rest = path.substr(sizeof kVideoPrefix - 1);
   const size_t slash = rest.rfind('/');
   const std::string albumId = slash == std::string::npos ? "" : rest.substr(0, slash);
-  const size_t n =
+  const size_t asked =
       slash == std::string::npos ? 0 : std::strtoul(rest.c_str() + slash + 1, nullptr, 10);
   for (const auto& [number, account] : accounts_) {
     for (const SimAlbum& album : account->albums) {
-      if (album.id != albumId || n < 1 || n > album.photos.size()) continue;
+      // A growing list names videos past the album's end: they repeat its own.
+      const size_t size = album.photos.size();
+      const size_t n = variant_.paging == PagingForm::kGrowing && size > 0 && asked > size
+                           ? (asked - 1) % size + 1
+                           : asked;
+      if (album.id != albumId || n < 1 || n > size) continue;
       checkPhotoRequest(req, albumId, number);
       return res.set_content(SimVideoBytes(album.photos[n - 1]), "video/mp4");
     }

@@ -248,7 +248,7 @@ FloatviewPictures FloatviewRaw(Downloader& downloader, AlbumPhotoKey& photoKey,
 }
 
 /// Raw addresses from the floatview list for the photos that need one; the
-/// photos it could not reach, when it failed or was cut, are reduced.
+/// photos it does not name are reduced.
 void FillRawAddresses(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
                       const std::string& albumId, std::vector<CurrentPhoto>* photos) {
   std::string firstKey;
@@ -267,9 +267,9 @@ void FillRawAddresses(Downloader& downloader, AlbumPhotoKey& photoKey, const std
     if (!photo.needsRaw) continue;
     auto found = pictures.raw.find(photo.key);
     if (found == pictures.raw.end()) {
-      // Not reached by a list that failed or was cut: its largest picture
-      // stays unknown.
-      photo.reduced = !pictures.whole;
+      // Not named by the list (failed, cut, or ended without it): its
+      // largest picture stays unknown.
+      photo.reduced = true;
     } else if (!found->second.empty()) {
       photo.address = found->second;
       photo.missing.clear();

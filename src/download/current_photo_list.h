@@ -20,7 +20,7 @@ struct CurrentPhoto {
   std::string title;      // name
   std::string address;    // the largest picture, or a video's download address
   bool needsRaw = false;  // no raw address listed: the floatview list may have it
-  bool reduced = false;   // address is a smaller form: the floatview list could not be read
+  bool reduced = false;   // address is a smaller form: the floatview list did not name a larger
   int picture = 1;        // the n-th different picture the list names under key
   std::string missing;    // why it cannot be downloaded; empty when it can
 };
@@ -59,8 +59,9 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
 /// ListPageBound (then incomplete). Photos are told apart by key and
 /// address. An entry with a key or an address that cannot be used is a
 /// listed failure; a damaged entry without either is listed when the
-/// page's totalInPage shows a photo missing. Where the floatview list fails
-/// or is cut, the photos it did not reach are queued reduced. An album
+/// page's totalInPage shows a photo missing. The photos the floatview list
+/// does not name (it failed, was cut or ended without them) are queued
+/// reduced. An album
 /// whose list brought another number of photos than the album list's total
 /// is reported (fewer: counted as a failed album).
 void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,

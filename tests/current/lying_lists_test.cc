@@ -347,6 +347,34 @@ TEST_F(LyingLists, FailingFloatviewQueuesThePhotosReduced) {
   EXPECT_EQ(downloader.currentRun().AlbumsFailed.load(), 0);
 }
 
+// A floatview list that ends without naming a photo leaves that photo's
+// largest picture unknown: it is queued reduced, like one a failing list
+// did not reach.
+TEST_F(LyingLists, PhotoTheFloatviewListLeavesOutIsReduced) {
+  std::string b;
+  Start({{"gap", 2,
+          [&b](int start) {
+            if (start > 0) return Page({}, 0, 2);
+            return Page({Entry(b, "k1", "gap/1", false), Entry(b, "k2", "gap/2", false)}, 2, 2);
+          },
+          [&b](const std::string&) {
+            return R"({"photos":[{"picKey":"k1","raw":")" + b + R"(/photo/gap/1"}],"last":1})";
+          }}});
+  b = base();
+  Downloader& downloader = ui_.engine.downloader();
+  downloader.currentRun().reset(0);
+  downloader.currentRun().account = "10001";
+  std::vector<PhotoEntry> photos;
+  ListCurrentAlbum(downloader, "gap", "folder", [&](std::vector<PhotoEntry> batch) {
+    photos.insert(photos.end(), batch.begin(), batch.end());
+  });
+  ASSERT_EQ(photos.size(), 2u);
+  EXPECT_EQ(photos[0].address, b + "/photo/gap/1");
+  EXPECT_FALSE(photos[0].reduced);
+  EXPECT_EQ(photos[1].address, b + "/photo/gap/2-small");
+  EXPECT_TRUE(photos[1].reduced);
+}
+
 // Albums listed side by side: each later page and floatview request sends
 // the key its own album's first page set, once.
 TEST_F(LyingLists, EachAlbumSendsItsOwnPhotoKey) {

@@ -259,6 +259,11 @@ TEST_P(Variant, PagingAndFaultsAsPicked) {
     auto repeated = client_->Get("/photo/s01/41.jpg", viewer_.headers);
     ASSERT_TRUE(repeated);
     EXPECT_EQ(repeated->status, 200);
+    // So do the videos it names there (42 % 5 == 2), as photo 2's video.
+    auto clip = client_->Get("/video/s01/42.mp4", viewer_.headers);
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->status, 200);
+    EXPECT_EQ(clip->body, SimVideoBytes(SampleCorpus().accounts[0].albums[0].photos[1]));
   } else {
     EXPECT_EQ(lateCount, 0u);
   }
