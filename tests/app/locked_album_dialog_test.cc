@@ -148,7 +148,6 @@ class LockedAlbumDialogTest : public QObject {
              qPrintable(lines));
     QVERIFY(!lines.contains(QStringLiteral("私密相册")));
     QVERIFY(!lines.contains(QStringLiteral("芝麻开门")) && !lines.contains(kPasswordMd5));
-    window.reset();
     sim.stop();
   }
 
