@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "catalogue/album_photo_key.h"
 #include "catalogue/catalogue.h"
@@ -16,6 +19,7 @@
 #include "download/album_answer.h"
 #include "download/album_expansion.h"
 #include "download/downloader.h"
+#include "download/floatview_list.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/query_value.h"
@@ -53,7 +57,6 @@ std::string FloatviewUrl(const ServiceSession& session, const std::string& owner
 
 /// What one album's list gave.
 struct AlbumPhotos {
-  std::vector<CurrentPhoto> photos;  // those left for the floatview list
   bool complete = true;
   std::string reason;  // why not complete
   int named = 0;       // distinct photos the list named (usable or not)
@@ -84,16 +87,19 @@ class PageReader {
       }
       ++usable_;
       pageKeys.insert(photo.key);
-      if (!seen_.insert({photo.key, photo.address}).second) continue;
+      std::string identity = photo.key;
+      identity.push_back('\0');
+      identity += photo.address;
+      if (!seen_.insert(Hash(identity)).second) continue;
       // Another picture under a key named before is a photo of its own.
-      if (!photo.key.empty()) photo.picture = ++pictures_[photo.key];
+      if (!photo.key.empty()) photo.picture = ++pictures_[Hash(photo.key)];
       fresh->push_back(std::move(photo));
     }
     // Entries that did not parse: their keys, where the text still names one.
     damagedKeys_.clear();
     if (answer.dropped > 0) {
       for (std::string& key : JsonTextsInText(answer.damagedBody, "lloc")) {
-        if (pageKeys.count(key) == 0 && pictures_.count(key) == 0 &&
+        if (pageKeys.count(key) == 0 && !named(key) &&
             damagedSeen_.insert(key).second)
           damagedKeys_.push_back(std::move(key));
       }
@@ -114,6 +120,8 @@ class PageReader {
     return counted > 0 ? counted : received_;
   }
   int received() const { return received_; }
+  /// Whether a page read so far named a photo under key.
+  bool named(const std::string& key) const { return pictures_.count(Hash(key)) > 0; }
   /// Keys of damaged entries first seen on the page.
   const std::vector<std::string>& damagedKeys() const { return damagedKeys_; }
   /// Damaged photos of the page no key could be read of.
@@ -122,8 +130,12 @@ class PageReader {
   }
 
  private:
-  std::set<std::pair<std::string, std::string>> seen_;  // key and address
-  std::map<std::string, int> pictures_;                 // different pictures per key
+  static size_t Hash(std::string_view text) { return std::hash<std::string_view>()(text); }
+
+  // One entry per photo of the album, so hashes rather than the texts: a
+  // photo is its key and address together; a key counts its pictures.
+  std::unordered_set<size_t> seen_;
+  std::unordered_map<size_t, int> pictures_;
   std::set<std::string> damagedSeen_;
   std::vector<std::string> damagedKeys_;
   int usable_ = 0;
@@ -147,17 +159,72 @@ void ListDamaged(DownloadRun& run, const std::string& albumFolder, const PageRea
   }
 }
 
-/// Every page of the album's list. Photos whose largest picture a page
-/// names go to ready page by page, as the page arrives, up to the first one
-/// the floatview list may have a larger picture of; from that one on they
-/// stay in the result, so that photos are queued in list order.
+/// Whether a photo waits for the floatview list to name its raw address:
+/// not one without a key, nor another picture under a key named before
+/// (the list names a key once, and that was read or passed already).
+bool WaitsForRaw(const CurrentPhoto& photo) {
+  return photo.needsRaw && !photo.key.empty() && photo.picture == 1;
+}
+
+/// Hands the held photos to ready in list order, from the front, as far as
+/// the floatview pages read tell their largest picture, reading the next
+/// page while the front one waits. A photo that needs a raw address the
+/// list does not name keeps the one listed, as a reduced one (its largest
+/// picture is not known). Then forgets the addresses of the
+/// photos handed on, keeping those of photos not listed yet.
+void HandOn(std::deque<CurrentPhoto>* held, FloatviewList& floatview, long long expectedPhotos,
+            const PageReader& reader,
+            const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
+  std::vector<CurrentPhoto> out;
+  for (;;) {
+    while (!held->empty()) {
+      CurrentPhoto& photo = held->front();
+      if (photo.needsRaw) {
+        const std::string* raw = photo.key.empty() ? nullptr : floatview.find(photo.key);
+        if (raw != nullptr) {
+          if (!raw->empty()) {
+            photo.address = *raw;
+            photo.missing.clear();
+          }
+        } else if (WaitsForRaw(photo) && !floatview.ended()) {
+          break;
+        } else {
+          // Not named by the list (failed, cut, ended without it, or no key
+          // to look for): its largest picture stays unknown.
+          photo.reduced = true;
+        }
+      }
+      out.push_back(std::move(photo));
+      held->pop_front();
+    }
+    if (held->empty()) break;
+    floatview.readPage(held->front().key, expectedPhotos);
+  }
+  floatview.forget([&reader](const std::string& key) { return reader.named(key); });
+  if (!out.empty()) ready(out);
+}
+
+/// Every page of the album's list, each page's photos handed to ready in
+/// list order as soon as their largest picture is known: from the first
+/// one without a raw address on, the floatview list is read alongside,
+/// page by page, as far as the photos held need.
 AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
                       const std::string& albumId, long long listedTotal,
                       const std::string& albumFolder,
                       const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
   AlbumPhotos album;
   PageReader reader;
-  bool holding = false;
+  FloatviewList floatview([&](const std::string& picKey) {
+    ServiceAnswer answer = photoKey.fetch(
+        downloader.catalogue(),
+        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, picKey) +
+            AlbumAnswerQuery(downloader, albumId),
+        "photos");
+    if (!answer.ok) downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+    return answer;
+  });
+  std::deque<CurrentPhoto> held;
+  long long inAlbum = -1;
   int bound = kMaxListPages;
   for (int start = 0, pages = 0;; ++pages) {
     if (pages >= bound) {
@@ -180,101 +247,19 @@ AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std
     reader.read(data, answer, &fresh);
     ListDamaged(downloader.currentRun(), albumFolder, reader, start);
     album.named += static_cast<int>(fresh.size());
-    std::vector<CurrentPhoto> named;
-    for (CurrentPhoto& photo : fresh) {
-      holding = holding || photo.needsRaw;
-      (holding ? album.photos : named).push_back(std::move(photo));
-    }
-    if (!named.empty()) ready(named);
-    const long long inAlbum = JsonNumber(data, "totalInAlbum", -1);
+    inAlbum = JsonNumber(data, "totalInAlbum", -1);
+    const bool brought = !fresh.empty();
+    for (CurrentPhoto& photo : fresh) held.push_back(std::move(photo));
+    HandOn(&held, floatview, std::max({inAlbum, listedTotal, static_cast<long long>(album.named)}),
+           reader, ready);
     if (pages == 0) bound = ListPageBound(std::max(inAlbum, listedTotal), reader.advance());
     // An empty page, or one that brings nothing new, ends the list.
-    if (reader.received() == 0 || (fresh.empty() && reader.damagedKeys().empty())) break;
+    if (reader.received() == 0 || (!brought && reader.damagedKeys().empty())) break;
     start += reader.advance();
     // More photos than totalInAlbum: the count is wrong; go on to the end.
     if (inAlbum >= 0 && start >= inAlbum && album.named <= inAlbum) break;
   }
   return album;
-}
-
-/// The floatview list from one key on: its raw address by picKey (empty
-/// where it names none), and whether it could be read to its end.
-struct FloatviewPictures {
-  std::map<std::string, std::string> raw;
-  bool whole = true;
-  std::string reason;  // why not whole
-};
-
-FloatviewPictures FloatviewRaw(Downloader& downloader, AlbumPhotoKey& photoKey,
-                               const std::string& owner, const std::string& albumId,
-                               const std::string& firstKey, long long expectedPhotos) {
-  FloatviewPictures pictures;
-  std::set<std::string> asked;
-  int bound = kMaxListPages;
-  for (std::string key = firstKey; asked.insert(key).second;) {
-    if (static_cast<int>(asked.size()) > bound) {
-      pictures.whole = false;
-      pictures.reason = "floatview list cut after " + std::to_string(bound) + " pages";
-      break;
-    }
-    ServiceAnswer answer = photoKey.fetch(
-        downloader.catalogue(),
-        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, key) +
-            AlbumAnswerQuery(downloader, albumId),
-        "photos");
-    if (!answer.ok) {
-      pictures.whole = false;
-      pictures.reason = "floatview list: " + answer.reason;
-      downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
-      break;
-    }
-    json_object* data = JsonMember(answer.root.get(), "data");
-    const int count = JsonArrayLength(data, "photos");
-    int fresh = 0;
-    for (int i = 0; i < count; ++i) {
-      json_object* entry = JsonArrayEntry(data, "photos", i);
-      const std::string picKey = JsonText(entry, "picKey");
-      if (picKey.empty()) continue;
-      const std::string address = JsonAddress(entry, "raw");
-      auto [slot, added] = pictures.raw.try_emplace(picKey);
-      if (added) ++fresh;
-      if (!address.empty()) slot->second = address;
-      key = picKey;
-    }
-    if (asked.size() == 1) bound = ListPageBound(expectedPhotos, count);
-    if (fresh == 0 || JsonFlag(data, "last", false)) break;
-  }
-  return pictures;
-}
-
-/// Raw addresses from the floatview list for the photos that need one; the
-/// photos it does not name are reduced.
-void FillRawAddresses(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
-                      const std::string& albumId, std::vector<CurrentPhoto>* photos) {
-  std::string firstKey;
-  for (const CurrentPhoto& photo : *photos) {
-    if (photo.needsRaw && !photo.key.empty()) {
-      firstKey = photo.key;
-      break;
-    }
-  }
-  FloatviewPictures pictures;
-  if (!firstKey.empty()) {
-    pictures = FloatviewRaw(downloader, photoKey, owner, albumId, firstKey,
-                            static_cast<long long>(photos->size()));
-  }
-  for (CurrentPhoto& photo : *photos) {
-    if (!photo.needsRaw) continue;
-    auto found = pictures.raw.find(photo.key);
-    if (found == pictures.raw.end()) {
-      // Not named by the list (failed, cut, or ended without it): its
-      // largest picture stays unknown.
-      photo.reduced = true;
-    } else if (!found->second.empty()) {
-      photo.address = found->second;
-      photo.missing.clear();
-    }
-  }
 }
 
 void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
@@ -383,11 +368,9 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
       isListed && !listed.total.empty() ? std::atoll(listed.total.c_str()) : -1;
   AlbumPhotoKey photoKey;
   AlbumPhotos album = ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
-  FillRawAddresses(downloader, photoKey, owner, id, &album.photos);
   if (album.code == kCodeWrongAnswer) album.reason = WrongAnswerReason(listed, downloader.answers());
   if (!album.complete) ListFailure(run, albumFolder, album.reason);
   if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
-  queue(album.photos);
   return true;
 }
 

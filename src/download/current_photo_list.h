@@ -49,10 +49,12 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
 
 /// The album task of this dialect: refuses an album the viewer may not
 /// open, fetches every page (and the floatview list where raw addresses are
-/// missing) and queues one photo task per photo, in list order: as each
-/// page arrives, as long as every photo so far has its largest picture
-/// named; the rest once the floatview list is read. Failures are counted
-/// and listed like the classic ones.
+/// missing) and queues one photo task per photo, in list order, as each
+/// page arrives: where a page holds photos without a raw address, the
+/// floatview pages that name them are read first (from the first such key
+/// on, each page from the last key of the one before, none asked twice),
+/// so that only about a page of photos waits. Failures are counted and
+/// listed like the classic ones.
 ///
 /// Pages advance by the photos received; the list ends at totalInAlbum
 /// (unless more came already), an empty page, a page with nothing new, or

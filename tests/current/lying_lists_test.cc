@@ -75,6 +75,7 @@ class Stand {
       {
         std::lock_guard<std::mutex> lock(mutex_);
         ++pages_[album->id];
+        requests_.push_back("list " + album->id + " " + std::to_string(start));
       }
       // A little time per page, so that the albums' pages interleave.
       std::this_thread::sleep_for(std::chrono::milliseconds(3));
@@ -87,6 +88,8 @@ class Stand {
             {
               std::lock_guard<std::mutex> lock(mutex_);
               ++floatviews_[album->id];
+              requests_.push_back("floatview " + album->id + " " +
+                                  req.get_param_value("picKey"));
             }
             const std::string data = album->floatview(req.get_param_value("picKey"));
             res.set_content(data.empty() ? R"({"code":-3000,"message":"no"})"
@@ -107,6 +110,12 @@ class Stand {
   int floatviews(const std::string& id) {
     std::lock_guard<std::mutex> lock(mutex_);
     return floatviews_[id];
+  }
+  /// The photo-list ("list ALBUM START") and floatview ("floatview ALBUM
+  /// PICKEY") requests, in the order they came.
+  std::vector<std::string> requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
   }
   /// Requests that sent no key, another album's key, or two keys.
   std::vector<std::string> wrongKeys() {
@@ -150,6 +159,7 @@ class Stand {
   std::map<std::string, int> pages_;         // guarded by mutex_
   std::map<std::string, int> floatviews_;    // guarded by mutex_
   std::vector<std::string> wrongKeys_;       // guarded by mutex_
+  std::vector<std::string> requests_;        // guarded by mutex_
 };
 
 class LyingLists : public CurrentDialect {
@@ -413,6 +423,83 @@ TEST_F(LyingLists, EachAlbumSendsItsOwnPhotoKey) {
   }
   EXPECT_EQ(stand_->wrongKeys(), std::vector<std::string>{});
   EXPECT_EQ(run().PhotosFailed.load() + run().AlbumsFailed.load(), 0) << failures;
+}
+
+// An album of three pages of five whose photos but the first list no raw
+// address, and a floatview list of four entries a page from the key asked
+// (that key included). Reads the album's photos as ListCurrentAlbum hands
+// them on; failAt: the picKey whose floatview page fails (empty: none).
+class HeldByThePage : public LyingLists {
+ protected:
+  std::vector<PhotoEntry> List(const std::string& failAt) {
+    Start({{"a", 15,
+            [this](int start) {
+              std::vector<std::string> entries;
+              for (int n = start + 1; n <= std::min(start + 5, 15); ++n) {
+                const std::string path = "a/" + std::to_string(n);
+                entries.push_back(Entry(base_, "key-" + path, path, n == 1));
+              }
+              return Page(entries, static_cast<long long>(entries.size()), 15);
+            },
+            [this, failAt](const std::string& picKey) {
+              if (picKey == failAt) return std::string();
+              const int from = std::stoi(picKey.substr(picKey.rfind('/') + 1));
+              std::string list;
+              for (int n = from; n <= std::min(from + 3, 15); ++n) {
+                list += std::string(n > from ? "," : "") + R"({"picKey":"key-a/)" +
+                        std::to_string(n) + R"(","raw":")" + base_ + "/photo/a/" +
+                        std::to_string(n) + "\"}";
+              }
+              return R"({"photos":[)" + list + "],\"last\":" + (from + 3 >= 15 ? "1" : "0") + "}";
+            }}});
+    base_ = base();
+    Downloader& downloader = ui_.engine.downloader();
+    downloader.currentRun().reset(0);
+    downloader.currentRun().account = "10001";
+    std::vector<PhotoEntry> photos;
+    EXPECT_TRUE(ListCurrentAlbum(downloader, "a", "folder", [&](std::vector<PhotoEntry> batch) {
+      photos.insert(photos.end(), batch.begin(), batch.end());
+    }));
+    return photos;
+  }
+  std::string Raw(int n) const { return base_ + "/photo/a/" + std::to_string(n); }
+  std::string Small(int n) const { return Raw(n) + "-small"; }
+
+  std::string base_;
+};
+
+// The floatview pages a photo-list page needs are read before the next
+// photo-list page is asked for, each from the last key received, none
+// twice: what waits for the floatview list is a page, not the album.
+TEST_F(HeldByThePage, FloatviewPagesAreReadAsEachPhotoPageNeedsThem) {
+  const std::vector<PhotoEntry> photos = List("");
+  EXPECT_EQ(stand_->requests(),
+            (std::vector<std::string>{"list a 0", "floatview a key-a/2", "list a 5",
+                                      "floatview a key-a/5", "floatview a key-a/8", "list a 10",
+                                      "floatview a key-a/11", "floatview a key-a/14"}));
+  ASSERT_EQ(photos.size(), 15u);
+  for (int n = 1; n <= 15; ++n) {
+    EXPECT_EQ(photos[n - 1].address, Raw(n)) << n;  // in list order, each at its raw
+    EXPECT_FALSE(photos[n - 1].reduced) << n;
+  }
+  EXPECT_EQ(ui_.engine.downloader().currentRun().AlbumsFailed.load(), 0);
+}
+
+// A floatview page that fails on the second photo-list page: the photos
+// the pages before named keep their raw address; those after are queued
+// at the address listed, reduced, and the list is not asked again.
+TEST_F(HeldByThePage, AFloatviewListFailingMidwayReducesOnlyThePhotosItDidNotReach) {
+  const std::vector<PhotoEntry> photos = List("key-a/8");
+  EXPECT_EQ(stand_->requests(),
+            (std::vector<std::string>{"list a 0", "floatview a key-a/2", "list a 5",
+                                      "floatview a key-a/5", "floatview a key-a/8",
+                                      "floatview a key-a/8", "list a 10"}));
+  ASSERT_EQ(photos.size(), 15u);
+  for (int n = 1; n <= 15; ++n) {
+    const bool reached = n <= 8;
+    EXPECT_EQ(photos[n - 1].address, reached ? Raw(n) : Small(n)) << n;
+    EXPECT_EQ(photos[n - 1].reduced, !reached) << n;
+  }
 }
 
 }  // namespace
