@@ -1,9 +1,12 @@
 // Album list retrieval: storage route, album list, rows of the album table.
 #include "catalogue/album_list.h"
 
+#include <algorithm>
+
 #include "catalogue/album_entry.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/current_album_list.h"
+#include "catalogue/service_list_request.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/endpoints.h"
@@ -19,9 +22,10 @@ namespace {
 /// by what) and the text is what arrived last.
 std::string FetchText(WebSession& web, const std::string& url, const std::string& referer,
                       const char* what, std::string* problem) {
-  FetchOutcome answer = FetchWithRetry(web, url, nullptr, referer);
+  FetchOutcome answer = FetchWithRetry(web, url, nullptr, referer, kMaxListAnswerBytes);
   if (!answer.ok && problem->empty()) *problem = std::string(what) + ": " + answer.reason;
-  return answer.body.substr(0, answer.body.find('\0'));
+  answer.body.resize(std::min(answer.body.size(), answer.body.find('\0')));
+  return std::move(answer.body);
 }
 
 void FillTable(EngineEvents& events, const std::vector<AlbumEntry>& entries) {

@@ -17,16 +17,6 @@ namespace {
 constexpr char kRateLimitText[] = "使用人数过多";
 constexpr char kNoJsonReason[] = "the answer is no JSON";
 
-// The largest answer a list page of the service can be. A photo-list page
-// holds at most 500 entries (pageNum), an album-list page at most 100; an
-// entry is a few dozen fields, among them up to a dozen addresses of some
-// 300 bytes with escaped slashes, a name and a description of a few hundred
-// characters (six bytes each as \uXXXX): 8 KiB is ample. 500 x 8 KiB =
-// 4 MiB, four times that for what we do not know of. Today's answers of
-// 500 photos are some 0.5 MiB; the bound keeps one answer and its parse far
-// within the memory of a run.
-constexpr std::size_t kMaxListAnswerBytes = 16u << 20;
-
 bool IsRateLimited(const ServiceAnswer& answer, const std::string& body) {
   return answer.code == kCodeRateLimited || body.find(kRateLimitText) != std::string::npos;
 }

@@ -2,6 +2,7 @@
 // failures, waited out after rate-limit answers, its code judged.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "catalogue/service_json.h"
@@ -9,6 +10,17 @@
 namespace qz {
 
 class Catalogue;
+
+// The largest answer a list page of the service can be. A photo-list page
+// holds at most 500 entries (pageNum), an album-list page at most 100; an
+// entry is a few dozen fields, among them up to a dozen addresses of some
+// 300 bytes with escaped slashes, a name and a description of a few hundred
+// characters (six bytes each as \uXXXX): 8 KiB is ample. 500 x 8 KiB =
+// 4 MiB, four times that for what we do not know of. Today's answers of
+// 500 photos are some 0.5 MiB; the bound keeps one answer and its parse far
+// within the memory of a run. The classic album list, one answer for all
+// of an account's albums (some 300 bytes each), has the same bound.
+inline constexpr std::size_t kMaxListAnswerBytes = 16u << 20;
 
 /// Codes of today's service.
 enum ServiceCode : int {

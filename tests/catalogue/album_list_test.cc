@@ -185,6 +185,25 @@ TEST(AlbumListRoots, RootInAnyCaseShowsTheAlbums) {
   }
 }
 
+// An album list larger than any account's could be fails the list at once,
+// without holding it: well-formed albums beyond the bound are not shown.
+TEST(AlbumListRoots, AnswerOverTheBoundIsNoAlbumList) {
+  const std::string album =
+      "<album><name><![CDATA[a ]]></name><priv>1</priv><desc><![CDATA[ ]]></desc>"
+      "<total>2</total><id>x1</id></album>\n";
+  std::string answer = "<data>\n";
+  while (answer.size() <= (16u << 20)) answer += album;
+  RecordingFrontEnd ui;
+  AlbumListServer server(answer + "</data>\n");
+  ui.engine.web().setServiceOverride(server.hostPort());
+  ui.window.setEditText(kFriendNumberField, "10001");
+  ui.listAlbums();
+  EXPECT_EQ(ui.table.rowCount(), 0);
+  EXPECT_NE(ui.engine.catalogue().problem().find("album list: body over the bound"),
+            std::string::npos)
+      << ui.engine.catalogue().problem();
+}
+
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
   RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
