@@ -4,6 +4,10 @@
 // is decoded; bytes after a JPEG's end marker are the camera's, and kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <vector>
+
 #include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
@@ -38,12 +42,51 @@ struct Case {
   std::string saved;  // the photo file expected; empty: none, the photo failed
 };
 
-using DamagedBodies = BadInputRun;
+class DamagedBodies : public BadInputRun {
+ protected:
+  /// Serves each case's answer as the photo of that title in one album and
+  /// downloads it: each photo is saved as its case says, or listed and tried
+  /// twice, and nothing else is left in the folder. Returns the failure-list
+  /// line of each photo that failed, by title.
+  std::map<std::string, std::string> DownloadCases(const std::vector<Case>& cases) {
+    std::map<std::string, std::string> lines;
+    CannedServer photos;
+    RawService lists;
+    for (const Case& c : cases) photos.answer(std::string("/") + c.title, CannedAnswer{c.answer});
+    EXPECT_TRUE(photos.start());
+    lists.serveSelfRoute();
+    lists.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
+    std::vector<std::pair<std::string, std::string>> listed;
+    for (const Case& c : cases)
+      listed.emplace_back(c.title, photos.address(std::string("/") + c.title));
+    lists.serveBytes("/cgi-bin/common/cgi_view_album", testing::RawPhotoList(listed));
+    EXPECT_TRUE(lists.start());
+    ListAlbums(lists.hostPort());
+    Download();
+
+    ExpectCalmEnd();
+    const std::string list = FailureList();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.title);
+      EXPECT_EQ(testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG"), c.saved);
+      const size_t line = list.find(std::string("\t") + c.title + "\t");
+      EXPECT_EQ(line != std::string::npos, c.saved.empty()) << list;
+      if (!c.saved.empty() || line == std::string::npos) continue;
+      lines[c.title] = list.substr(line, list.find('\n', line) - line);
+      EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a failed body is retried";
+    }
+    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(),
+              static_cast<int>(std::count_if(cases.begin(), cases.end(),
+                                             [](const Case& c) { return c.saved.empty(); })));
+    EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+    return lines;
+  }
+};
 
 TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
   const std::string half = kWholeJpeg.substr(0, kWholeJpeg.size() / 2);
   const std::string trailer = kWholeJpeg + std::string(3000, 't');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"http10-cut", "HTTP/1.0 200 OK\r\nContent-Type: image/jpeg\r\n\r\n" + half, ""},
       {"two-lengths",
        "HTTP/1.1 200 OK\r\nContent-Length: 20\r\nContent-Length: " +
@@ -65,36 +108,7 @@ TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
       {"bm-but-no-bmp", OkAnswer(kBmLike), kBmLike},
       {"unknown-format", OkAnswer("plain bytes"), "plain bytes"},
   };
-  CannedServer photos;
-  RawService lists;
-  for (const Case& c : cases) photos.answer(std::string("/") + c.title, CannedAnswer{c.answer});
-  ASSERT_TRUE(photos.start());
-  lists.serveSelfRoute();
-  lists.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
-  std::vector<std::pair<std::string, std::string>> listed;
-  for (const Case& c : cases)
-    listed.emplace_back(c.title, photos.address(std::string("/") + c.title));
-  lists.serveBytes("/cgi-bin/common/cgi_view_album", testing::RawPhotoList(listed));
-  ASSERT_TRUE(lists.start());
-  ListAlbums(lists.hostPort());
-  Download();
-
-  ExpectCalmEnd();
-  int failed = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    std::string file = testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG");
-    EXPECT_EQ(file, c.saved);
-    const bool listedAsFailed =
-        FailureList().find(std::string("\t") + c.title + "\t") != std::string::npos;
-    EXPECT_EQ(listedAsFailed, c.saved.empty()) << FailureList();
-    if (c.saved.empty()) {
-      ++failed;
-      EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a damaged body is retried";
-    }
-  }
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), failed);
-  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+  DownloadCases(cases);
 }
 
 // A 200 answer of the given Content-Type (none when empty).
@@ -110,7 +124,7 @@ std::string TypedAnswer(const std::string& type, const std::string& body) {
 TEST_F(DamagedBodies, TextAnswersAreListedNotSaved) {
   const std::string page = "<!DOCTYPE html>\n<html><body>系统繁忙</body></html>";
   const std::string binary = std::string("\x00\x01qzbin\x7F", 8) + std::string(200, 'b');
-  const Case cases[] = {
+  const std::vector<Case> cases = {
       {"html", TypedAnswer("text/html; charset=utf-8", page), ""},
       {"html-as-jpeg", TypedAnswer("image/jpeg", page), ""},
       {"html-untyped", TypedAnswer("", "\r\n\r\n  <html>\n<head>"), ""},
@@ -121,35 +135,8 @@ TEST_F(DamagedBodies, TextAnswersAreListedNotSaved) {
       {"jpeg-untyped", TypedAnswer("", kWholeJpeg), kWholeJpeg},
       {"unknown-binary", TypedAnswer("application/octet-stream", binary), binary},
   };
-  CannedServer photos;
-  RawService lists;
-  for (const Case& c : cases) photos.answer(std::string("/") + c.title, CannedAnswer{c.answer});
-  ASSERT_TRUE(photos.start());
-  lists.serveSelfRoute();
-  lists.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
-  std::vector<std::pair<std::string, std::string>> listed;
-  for (const Case& c : cases)
-    listed.emplace_back(c.title, photos.address(std::string("/") + c.title));
-  lists.serveBytes("/cgi-bin/common/cgi_view_album", testing::RawPhotoList(listed));
-  ASSERT_TRUE(lists.start());
-  ListAlbums(lists.hostPort());
-  Download();
-
-  ExpectCalmEnd();
-  int failed = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.title);
-    EXPECT_EQ(testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG"), c.saved);
-    const size_t line = FailureList().find(std::string("\t") + c.title + "\t");
-    EXPECT_EQ(line != std::string::npos, c.saved.empty()) << FailureList();
-    if (!c.saved.empty()) continue;
-    ++failed;
-    const std::string reason = FailureList().substr(line, FailureList().find('\n', line) - line);
-    EXPECT_NE(reason.find("not a picture"), std::string::npos) << reason;
-    EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a text answer is retried";
-  }
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), failed);
-  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
+  for (const auto& [title, line] : DownloadCases(cases))
+    EXPECT_NE(line.find("not a picture"), std::string::npos) << title << ": " << line;
 }
 
 }  // namespace
