@@ -3,6 +3,7 @@
 #include "cli/cli.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,11 +18,8 @@
 #include "cli/terminal_events.h"
 #include "download/thread_count.h"
 #include "engine/engine.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
-#include "web/curl_runtime.h"
-#include "web/endpoints.h"
-#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -33,11 +31,12 @@ struct Options {
   std::vector<std::string> albums;
   std::string out;
   int threads = 20;
-  int saveMode = 0;
+  PhotoNaming naming = PhotoNaming::kByTitle;
   std::string loginNumber;
   bool json = false;
   std::vector<GivenAnswer> answers;  // secrets: wiped when the run is over
-  DownloadSettings settings;
+  bool skipSaved = true;
+  bool dryRun = false;
   Verbosity verbosity = Verbosity::kNormal;
 };
 
@@ -57,11 +56,12 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->all = parsed.has("all");
   options->albums = parsed.all("album");
   options->out = parsed.value("out");
-  options->saveMode = parsed.value("names") == "random" ? 1 : 0;
+  options->naming =
+      parsed.value("names") == "random" ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   options->loginNumber = parsed.value("login");
   options->json = parsed.has("json");
-  options->settings.skipSaved = !parsed.has("no-skip");
-  options->settings.dryRun = parsed.has("dry-run");
+  options->skipSaved = !parsed.has("no-skip");
+  options->dryRun = parsed.has("dry-run");
   if (parsed.has("quiet") && parsed.has("verbose"))
     return ReportUsageError(command, "--quiet and --verbose exclude each other");
   if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
@@ -82,14 +82,6 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   if (!ReadGivenAnswers(parsed.all("answer"), &options->answers, &err))
     return ReportUsageError(command, err);
   return -1;
-}
-
-/// The album of id as the table gives it back; false when the account
-/// lists none such.
-bool HasAlbum(const std::vector<AlbumRow>& albums, const std::string& id) {
-  for (const AlbumRow& row : albums)
-    if (CellText(row.id) == Utf8ToLocal(id)) return true;
-  return false;
 }
 
 void ReportUnknownAlbum(const Options& options, const std::string& id) {
@@ -114,25 +106,6 @@ struct AnswersWiper {
   ~AnswersWiper() { WipeAnswers(&answers); }
 };
 
-int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow>& albums) {
-  const std::string& id = options.albums[0];
-  if (!HasAlbum(albums, id)) {
-    ReportUnknownAlbum(options, id);
-    return kExitFailed;
-  }
-  std::map<std::string, std::string> answers;
-  AnswersWiper wiper{answers};
-  if (!MatchAnswers(options, albums, &answers)) return kExitFailed;
-  std::vector<ListedPhoto> photos;
-  std::string err;
-  if (!engine.listPhotos(Utf8ToLocal(options.number), Utf8ToLocal(id), &photos, &err, answers)) {
-    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), err.c_str());
-    return kExitFailed;
-  }
-  PrintPhotoList(photos, options.json);
-  return kExitOk;
-}
-
 /// The albums named by --all / --album, in table order, as a selection of
 /// those rows would give them; false when an id is unknown.
 bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
@@ -152,15 +125,33 @@ bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
     }
   }
   for (size_t row = 0; row < albums.size(); ++row) {
-    if (chosen[row]) selected->push_back({CellText(albums[row].id), CellText(albums[row].name)});
+    if (chosen[row])
+      selected->push_back({CellText(albums[row].id), CellText(albums[row].name), albums[row].facts});
   }
   return true;
 }
 
+int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow>& albums) {
+  const std::string& id = options.albums[0];
+  std::vector<SelectedAlbum> selected;
+  if (!SelectAlbums(options, albums, &selected)) return kExitFailed;
+  std::map<std::string, std::string> answers;
+  AnswersWiper wiper{answers};
+  if (!MatchAnswers(options, albums, &answers)) return kExitFailed;
+  const PhotoListResult listed =
+      engine.listPhotos(Utf8ToLocal(options.number), selected.front(), answers);
+  if (!listed.ok) {
+    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), listed.error.c_str());
+    return kExitFailed;
+  }
+  PrintPhotoList(listed.photos, options.json);
+  return kExitOk;
+}
+
 /// The photos a dry run found to fetch, one line each: album folder name,
 /// title, address (tab-separated, UTF-8).
-int PrintPlanned(const DownloadRun& run) {
-  std::vector<PlannedPhoto> planned = run.planned();
+int PrintPlanned(const DownloadResult& run) {
+  const std::vector<PlannedPhoto>& planned = run.planned;
   for (const PlannedPhoto& p : planned) {
     std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
     std::printf("%s\t%s\t%s\n", LocalToUtf8(album).c_str(), LocalToUtf8(p.title).c_str(),
@@ -168,9 +159,8 @@ int PrintPlanned(const DownloadRun& run) {
   }
   std::fflush(stdout);
   std::fprintf(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
-               run.PhotosFound.load(), planned.size(), run.PhotosAlreadySaved.load(),
-               run.AlbumsFailed.load());
-  return run.AlbumsFailed.load() == 0 ? kExitOk : kExitFailed;
+               run.found, planned.size(), run.skipped, run.albumsFailed);
+  return run.albumsFailed == 0 ? kExitOk : kExitFailed;
 }
 
 /// Each distinct reason of the failed photos once, with how many it cost.
@@ -188,8 +178,8 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
 }
 
 /// The photos on disk at a smaller form, on stderr: not failed, not whole.
-void PrintReduced(const DownloadRun& run) {
-  const int count = run.PhotosReduced.load();
+void PrintReduced(const DownloadResult& run) {
+  const int count = run.smaller;
   if (count == 0) return;
   std::fprintf(stderr,
                "qzalbum: %d photo%s saved at a smaller size only: the list of largest pictures "
@@ -198,61 +188,58 @@ void PrintReduced(const DownloadRun& run) {
 }
 
 /// The failures, on stderr, when the list file could not hold them.
-void PrintFailures(const DownloadRun& run) {
+void PrintFailures(const DownloadResult& run) {
   std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); its lines:\n",
-               run.FailureListError.c_str());
-  std::vector<FailedPhoto> entries = run.failures();
-  std::vector<FailedPhoto> reduced = run.reducedPhotos();
-  entries.insert(entries.end(), reduced.begin(), reduced.end());
+               run.failureListError.c_str());
+  std::vector<FailedPhoto> entries = run.failures;
+  entries.insert(entries.end(), run.reduced.begin(), run.reduced.end());
   for (const FailedPhoto& f : entries) {
     std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
                  LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
   }
 }
 
-int RunDownload(Engine& engine, const Options& options, TerminalEvents& events,
-                RunOutcome* outcome) {
+int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumRow>& albums,
+                TerminalEvents& events, RunOutcome* outcome) {
   DownloadRequest request;
   AnswersWiper wiper{request.answers};
-  if (!SelectAlbums(options, events.albums(), &request.albums)) return kExitFailed;
-  if (!MatchAnswers(options, events.albums(), &request.answers)) return kExitFailed;
+  if (!SelectAlbums(options, albums, &request.albums)) return kExitFailed;
+  if (!MatchAnswers(options, albums, &request.answers)) return kExitFailed;
   if (request.albums.empty()) {
     std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
     return kExitFailed;
   }
   request.account = Utf8ToLocal(options.number);
   request.saveFolder = Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out);
-  request.threadCount = std::to_string(options.threads);
-  request.namingMode = options.saveMode;
-  engine.setDownloadSettings(options.settings);
-  engine.download(request);
+  request.threads = options.threads;
+  request.naming = options.naming;
+  request.skipSaved = options.skipSaved;
+  request.dryRun = options.dryRun;
+  const DownloadResult run = engine.download(request);
   events.finishProgress();
-  engine.downloader().tasks().pool().stop(0);
-  const DownloadRun& run = engine.lastRun();
-  if (options.settings.dryRun) return PrintPlanned(run);
-  outcome->poolStarted = run.PoolStarted.load();
-  outcome->photosFailed = run.PhotosFailed.load();
-  outcome->albumsFailed = run.AlbumsFailed.load();
-  outcome->photosReduced = run.PhotosReduced.load();
-  outcome->syncError = run.SyncError;
-  outcome->failureListError = run.FailureListError;
+  engine.shutdown();
+  if (options.dryRun) return PrintPlanned(run);
+  outcome->poolStarted = run.poolStarted;
+  outcome->photosFailed = run.failed;
+  outcome->albumsFailed = run.albumsFailed;
+  outcome->photosReduced = run.smaller;
+  outcome->syncError = run.syncError;
+  outcome->failureListError = run.failureListError;
   if (!outcome->poolStarted)
     std::fprintf(stderr, "qzalbum: the download threads could not start\n");
-  PrintFailureReasons(run.failures());
+  PrintFailureReasons(run.failures);
   PrintReduced(run);
   if (options.verbosity != Verbosity::kQuiet) {
     std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d",
-                 run.PhotosFound.load(), run.PhotosDone.load(), run.PhotosFailed.load(),
-                 run.PhotosRetried.load(), run.AlbumsFailed.load());
-    if (run.PhotosReduced.load() > 0 || run.PhotosEnlarged.load() > 0) {
-      std::fprintf(stderr, "; smaller %d, replaced by larger %d", run.PhotosReduced.load(),
-                   run.PhotosEnlarged.load());
+                 run.found, run.handled, run.failed, run.retried, run.albumsFailed);
+    if (run.smaller > 0 || run.enlarged > 0) {
+      std::fprintf(stderr, "; smaller %d, replaced by larger %d", run.smaller, run.enlarged);
     }
     std::fputc('\n', stderr);
   }
-  if (!run.FailureListError.empty()) PrintFailures(run);
-  if (!run.SyncError.empty())
-    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.SyncError.c_str());
+  if (!run.failureListError.empty()) PrintFailures(run);
+  if (!run.syncError.empty())
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.syncError.c_str());
   return ExitStatusOf(*outcome);
 }
 
@@ -275,10 +262,11 @@ int ReportUsageError(int subcommand, const std::string& message) {
   return kExitUsage;
 }
 
-void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed) {
-  LoadServiceFromEnvironment(web);
-  if (!parsed.value("service").empty()) web.setServiceOverride(parsed.value("service"));
-  web.setProxy(parsed.value("proxy"));
+void ApplyConnectionOptions(const ParsedCommandLine& parsed, EngineOptions* options) {
+  const char* service = std::getenv("QZALBUM_SERVICE");
+  if (service != nullptr && *service != '\0') options->service = service;
+  if (!parsed.value("service").empty()) options->service = parsed.value("service");
+  options->proxy = parsed.value("proxy");
 }
 
 int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
@@ -302,31 +290,31 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   } detach{engine};
 
   if (!options.loginNumber.empty()) {
-    const bool loggedIn = engine.web().speaksCurrentDialect()
-                              ? LoginByQrOnTerminal(engine.web())
+    const bool loggedIn = engine.speaksCurrentDialect()
+                              ? LoginByQrOnTerminal(engine, window)
                               : LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber));
     if (!loggedIn) return kExitFailed;
   }
-  engine.listAlbums({Utf8ToLocal(options.number)});
+  const AlbumListResult listed = engine.listAlbums({Utf8ToLocal(options.number)});
   // The reason was shown as a message; a refused list is no empty table.
-  if (engine.web().speaksCurrentDialect() && !engine.albumListError().empty()) return kExitFailed;
+  if (listed.error.kind == ListErrorKind::kFailed) return kExitFailed;
   RunOutcome outcome;
-  outcome.listProblem = engine.albumListProblem();
+  if (listed.error.kind == ListErrorKind::kIncomplete) outcome.listProblem = listed.error.text;
   if (!outcome.listProblem.empty()) {
     std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
                  outcome.listProblem.c_str());
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {
-    PrintAlbumList(window.albums(), options.json);
+    PrintAlbumList(listed.rows, options.json);
     return ExitStatusOf(outcome);
   }
   if (options.command == kPhotosCommand) {
     // A listing saves nothing: no progress to show.
     if (options.verbosity == Verbosity::kNormal) window.setVerbosity(Verbosity::kQuiet);
-    return RunPhotos(engine, options, window.albums());
+    return RunPhotos(engine, options, listed.rows);
   }
-  return RunDownload(engine, options, window, &outcome);
+  return RunDownload(engine, options, listed.rows, window, &outcome);
 }
 
 }  // namespace qz

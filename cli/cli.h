@@ -8,7 +8,7 @@
 namespace qz {
 
 class Engine;
-class WebSession;
+struct EngineOptions;
 
 /// Exit status of the program.
 inline constexpr int kExitOk = 0;
@@ -19,9 +19,8 @@ inline constexpr int kExitUsage = 2;
 /// stderr; returns kExitUsage.
 int ReportUsageError(int subcommand, const std::string& message);
 
-/// Applies QZALBUM_SERVICE, then --service and --proxy, to web. Call once at
-/// start, before other threads run.
-void ApplyConnectionOptions(WebSession& web, const ParsedCommandLine& parsed);
+/// QZALBUM_SERVICE, then --service, and --proxy into *options.
+void ApplyConnectionOptions(const ParsedCommandLine& parsed, EngineOptions* options);
 
 /// Reads --threads into *threads, leaving it when absent. Returns -1 to go
 /// on, or kExitUsage after the message for a count outside 1 to the bound.

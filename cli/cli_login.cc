@@ -5,8 +5,7 @@
 
 #include "cli/headless_captcha.h"
 #include "engine/engine.h"
-#include "login/login_service.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -19,24 +18,32 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
     return false;
   }
   HeadlessCaptchaDialog dialog;
-  engine.setLoginDialogs(&dialog, nullptr);
-  // The dialog goes before the engine: so does the login service over it.
+  TerminalLoginView view;
+  view.verificationImage = [&engine, &dialog](const std::string& bytes) {
+    dialog.show(
+        bytes, [&engine](const std::string& code) { engine.confirmCode(code); },
+        [&engine] { engine.cancelLogin(); });
+  };
+  view.verificationEnded = [&dialog] { dialog.end(); };
+  window.setLoginView(&view);
+  // The dialog goes before the view the events reach it through.
   struct Unset {
-    Engine& engine;
-    ~Unset() { engine.setLoginDialogs(nullptr, nullptr); }
-  } unset{engine};
-  LoginService& login = engine.loginService();
-  const bool ok = RunHeadlessLogin(login, {number, password});
+    TerminalEvents& window;
+    ~Unset() { window.setLoginView(nullptr); }
+  } unset{window};
+  LoginRequest request{number, password};
   WipeText(&password);
-  if (ok) {
+  const LoginResult result = window.runLogin([&engine, &request] { engine.login(request); });
+  WipeText(&request.password);
+  if (result.ok()) {
     if (window.verbosity() != Verbosity::kQuiet)
-      std::fprintf(stderr, "%s\n", LocalToUtf8(window.status(kStatusLogin)).c_str());
+      std::fprintf(stderr, "%s\n", LocalToUtf8(LocalText("已登录")).c_str());
     return true;
   }
-  if (login.workersStarted() == 0) {
+  if (result.outcome == LoginOutcome::kCancelled) {
     std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", login.lastProblem().c_str());
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", result.problem.c_str());
   }
   return false;
 }

@@ -2,14 +2,12 @@
 #include "cli/dialect_options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 #include "cli/cli.h"
 #include "login/secrecy.h"
-#include "login/service_session.h"
-#include "web/service_dialect.h"
-#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -25,26 +23,25 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
 
 }  // namespace
 
-int ApplyDialectOptions(WebSession& web, const ParsedCommandLine& parsed) {
-  std::string err;
-  if (!ChooseServiceDialect(web, parsed.value("api"), &err)) {
-    return ReportUsageError(parsed.subcommand, err);
+int ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options) {
+  std::string text = parsed.value("api");
+  if (text.empty()) {
+    const char* value = std::getenv("QZALBUM_API");
+    if (value != nullptr) text = value;
+  }
+  options->dialect = ServiceDialect::kCurrent;
+  if (!text.empty() && !ParseServiceDialect(text, &options->dialect)) {
+    return ReportUsageError(parsed.subcommand,
+                            "the service dialect is current or classic, not " + text);
   }
   if (!parsed.has("cookies")) return -1;
-  if (!web.speaksCurrentDialect()) {
+  if (options->dialect != ServiceDialect::kCurrent) {
     return ReportUsageError(parsed.subcommand, "--cookies is for the current dialect");
   }
   const std::string path = parsed.value("cookies");
   KeepProcessPrivate();  // before the session's cookies are read
-  std::string text;
-  if (!ReadWholeFile(path, &text)) {
+  if (!ReadWholeFile(path, &options->cookies)) {
     std::fprintf(stderr, "qzalbum: cannot read the cookies file %s\n", path.c_str());
-    return kExitFailed;
-  }
-  const bool ok = LoginWithCookieText(web, text, &err);
-  WipeText(&text);  // the session's secrets
-  if (!ok) {
-    std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n", path.c_str(), err.c_str());
     return kExitFailed;
   }
   return -1;

@@ -2,15 +2,14 @@
 #pragma once
 
 #include "cli/option_parser.h"
+#include "engine/engine_options.h"
 
 namespace qz {
 
-class WebSession;
-
-/// Chooses web's dialect (--api, else QZALBUM_API, else current) and logs
-/// in with --cookies FILE. Call after the connection options, before other
-/// threads run. Returns -1 to go on, or the exit status after a message on
-/// stderr (2 for a bad --api, 1 for cookies that cannot be used).
-int ApplyDialectOptions(WebSession& web, const ParsedCommandLine& parsed);
+/// Chooses the dialect (--api, else QZALBUM_API, else current) and reads the
+/// cookies of --cookies FILE into *options (the engine logs in with them).
+/// Returns -1 to go on, or the exit status after a message on stderr (2 for
+/// a bad --api, 1 for a cookies file that cannot be read).
+int ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options);
 
 }  // namespace qz

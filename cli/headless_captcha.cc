@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "cli/console.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -57,13 +57,7 @@ std::FILE* HeadlessCaptchaDialog::input() {
   return tty_;
 }
 
-void HeadlessCaptchaDialog::prepare() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  code_.clear();
-  ended_ = false;
-}
-
-bool HeadlessCaptchaDialog::pictureFromBytes(const std::string& bytes) {
+bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   removePicture();
   if (bytes.empty()) {
     std::fprintf(out_, "No verification image was received.\n");
@@ -86,9 +80,11 @@ bool HeadlessCaptchaDialog::pictureFromBytes(const std::string& bytes) {
   return true;
 }
 
-void HeadlessCaptchaDialog::showPicture() {}
-
-int HeadlessCaptchaDialog::run() {
+void HeadlessCaptchaDialog::show(const std::string& bytes,
+                                 const std::function<void(const std::string&)>& confirm,
+                                 const std::function<void()>& cancel) {
+  ended_ = false;
+  writePicture(bytes);
   std::FILE* in = input();
   std::string line;
   while (!ended_) {
@@ -96,32 +92,23 @@ int HeadlessCaptchaDialog::run() {
     std::fflush(out_);
     if (in == nullptr || !ReadLine(in, &line)) {
       std::fprintf(out_, "\n");
-      return 0;
+      return cancel();
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      code_ = Utf8ToLocal(line);
-      if (code_.size() < kShortestCode) {
-        std::fprintf(out_, "The code has at least 4 characters.\n");
-        continue;
-      }
+    std::string code = Utf8ToLocal(line);
+    WipeText(&line);
+    if (code.size() < kShortestCode) {
+      std::fprintf(out_, "The code has at least 4 characters.\n");
+      continue;
     }
-    confirmCode();
+    confirm(code);
+    WipeText(&code);
   }
-  return endValue_;
 }
 
-void HeadlessCaptchaDialog::end(int value) {
-  endValue_ = value;
+void HeadlessCaptchaDialog::end() {
   ended_ = true;
+  removePicture();
 }
-
-std::string HeadlessCaptchaDialog::codeText() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return code_;
-}
-
-void HeadlessCaptchaDialog::destroyPicture() { removePicture(); }
 
 void HeadlessCaptchaDialog::removePicture() {
   if (!picturePath_.empty()) RemoveFile(picturePath_);
@@ -142,13 +129,6 @@ std::string ReadPassword() {
   std::string password = Utf8ToLocal(line);
   WipeText(&line);
   return password;
-}
-
-bool RunHeadlessLogin(LoginService& login, LoginRequest request) {
-  std::uint64_t before = login.workersStarted();
-  login.loginCommand(std::move(request));
-  login.waitForWorkers();
-  return login.workersStarted() > before && login.lastSucceeded();
 }
 
 }  // namespace qz

@@ -4,61 +4,53 @@
 #pragma once
 
 #include <cstdio>
-#include <mutex>
+#include <functional>
 #include <string>
 
-#include "login/captcha_dialog_ops.h"
-#include "login/login_service.h"
 
 namespace qz {
 
-/// CaptchaDialogOps over files and a terminal. The image is written to
-/// "captcha.<ext>" in a fresh private temporary folder (mkdtemp), removed
-/// again when the picture is destroyed or the object ends.
-class HeadlessCaptchaDialog final : public CaptchaDialogOps {
+/// The verification dialog over files and a terminal. The image is written
+/// to "captcha.<ext>" in a fresh private temporary folder (mkdtemp), removed
+/// again when the dialog ends or the object goes.
+class HeadlessCaptchaDialog {
  public:
   /// in: where codes are read (null: standard input when usable, else
   /// /dev/tty); out: where the image path and prompts go.
   explicit HeadlessCaptchaDialog(std::FILE* in = nullptr, std::FILE* out = stderr);
-  ~HeadlessCaptchaDialog() override;
+  ~HeadlessCaptchaDialog();
+  HeadlessCaptchaDialog(const HeadlessCaptchaDialog&) = delete;
+  HeadlessCaptchaDialog& operator=(const HeadlessCaptchaDialog&) = delete;
 
-  void prepare() override;
-  /// Writes the bytes of a picture (JPEG, PNG, GIF, BMP by signature) to
-  /// the image file and prints its path; false for empty or foreign bytes, a
-  /// JPEG cut off before its end marker, or when the file cannot be written.
-  bool pictureFromBytes(const std::string& bytes) override;
-  void showPicture() override;
-  /// Reads lines until a code of at least 4 bytes is confirmed (shorter
-  /// ones ask again); returns the end value, 0 at end of input.
-  int run() override;
-  void end(int value) override;
-  std::string codeText() override;
-  void destroyPicture() override;
+  /// The verification step: writes the bytes of a picture (JPEG, PNG, GIF,
+  /// BMP by signature) to the image file and prints its path (nothing for
+  /// empty or foreign bytes, a JPEG cut off before its end marker, or a file
+  /// that cannot be written), then reads lines until end() (shorter codes
+  /// than 4 bytes ask again), handing each code to confirm; cancel at the
+  /// end of input.
+  void show(const std::string& bytes, const std::function<void(const std::string&)>& confirm,
+            const std::function<void()>& cancel);
+  /// The step has ended: the picture goes, the reading stops.
+  void end();
 
   /// Path of the image file; empty when none is written.
   std::string picturePath() const { return picturePath_; }
 
  private:
+  bool writePicture(const std::string& bytes);
   std::FILE* input();
   void removePicture();
 
   std::FILE* in_;
   std::FILE* out_;
   std::FILE* tty_ = nullptr;
-  std::mutex mutex_;
-  std::string code_;  // guarded by mutex_
   std::string pictureDir_;
   std::string picturePath_;
   bool ended_ = false;
-  int endValue_ = 0;
 };
 
 /// The password for --login: QZALBUM_PASSWORD when set, else read from the
 /// terminal (/dev/tty) without echo. Local code page; empty when neither.
 std::string ReadPassword();
-
-/// Runs one login of login (whose dialog is headless) with request, then
-/// waits for the login thread. True when status part 0 became "已登录".
-bool RunHeadlessLogin(LoginService& login, LoginRequest request);
 
 }  // namespace qz

@@ -13,7 +13,7 @@
 namespace qz {
 
 int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
-                 WebSession& web) {
+                 EngineOptions* options) {
   if (parsed->has("help")) {
     std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
     return kExitOk;
@@ -31,8 +31,16 @@ int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedComm
     return ReportUsageError(parsed->subcommand, "unexpected argument " + parsed->operands[0]);
   int threads = 0;
   if (int status = ReadThreadCount(*parsed, &threads); status >= 0) return status;
-  ApplyConnectionOptions(web, *parsed);
-  return ApplyDialectOptions(web, *parsed);
+  ApplyConnectionOptions(*parsed, options);
+  return ApplyDialectOptions(*parsed, options);
+}
+
+int CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed) {
+  const LoginResult login = engine.startLogin();
+  if (login.outcome != LoginOutcome::kFailed) return -1;
+  std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
+               parsed.value("cookies").c_str(), login.problem.c_str());
+  return kExitFailed;
 }
 
 }  // namespace qz

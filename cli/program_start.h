@@ -3,16 +3,20 @@
 #pragma once
 
 #include "cli/option_parser.h"
+#include "engine/engine.h"
 
 namespace qz {
 
-class WebSession;
-
 /// Answers --help and --version, applies the settings file beneath the
 /// options, refuses stray operands of the window and a thread count out of
-/// bounds, and sets up web's connections and dialect. Returns -1 to go on,
-/// or the exit status after printing what ended the program.
+/// bounds, and fills *options with the connections, the dialect and the
+/// cookies asked for. Returns -1 to go on, or the exit status after
+/// printing what ended the program.
 int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
-                 WebSession& web);
+                 EngineOptions* options);
+
+/// After the engine is made: -1 to go on, or kExitFailed after the message
+/// when the --cookies login failed.
+int CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed);
 
 }  // namespace qz

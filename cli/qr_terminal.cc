@@ -6,21 +6,21 @@
 #include <string>
 
 #include "cli/console.h"
-#include "login/qr_login.h"
+#include "cli/terminal_events.h"
+#include "engine/engine.h"
 #include "login/qr_modules.h"
-#include "web/web_session.h"
 
 namespace qz {
 namespace {
 
-class TerminalQrView final : public QrLoginView {
+class TerminalQrView {
  public:
-  ~TerminalQrView() override {
+  ~TerminalQrView() {
     if (!file_.empty()) RemoveFile(file_);
     if (!folder_.empty()) RemoveFolder(folder_);
   }
 
-  void showCode(const std::string& png) override {
+  void showCode(const std::string& png) {
     QrModules modules;
     if (QrModulesFromPng(png, &modules)) {
       std::fputs(QrHalfBlocks(modules, StderrIsTerminal()).c_str(), stderr);
@@ -31,14 +31,12 @@ class TerminalQrView final : public QrLoginView {
     std::fflush(stderr);
   }
 
-  void showState(QrState state, const std::string& text) override {
+  void showState(QrState state, const std::string& text) {
     if (state == last_ && text == lastText_) return;
     last_ = state;
     lastText_ = text;
     std::fprintf(stderr, "%s\n", text.c_str());
   }
-
-  bool givenUp() override { return false; }
 
  private:
   bool writePicture(const std::string& png) {
@@ -57,11 +55,16 @@ class TerminalQrView final : public QrLoginView {
 
 }  // namespace
 
-bool LoginByQrOnTerminal(WebSession& web) {
-  TerminalQrView view;
-  QrLoginResult result = RunQrLogin(web, view);
-  if (!result.ok) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.reason.c_str());
-  return result.ok;
+bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
+  TerminalQrView qr;
+  TerminalLoginView view;
+  view.qrCode = [&qr](const std::string& png) { qr.showCode(png); };
+  view.qrState = [&qr](QrState state, const std::string& text) { qr.showState(state, text); };
+  window.setLoginView(&view);
+  const LoginResult result = window.runLogin([&engine] { engine.login({}); });
+  window.setLoginView(nullptr);
+  if (!result.ok()) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.problem.c_str());
+  return result.ok();
 }
 
 }  // namespace qz

@@ -3,13 +3,14 @@
 
 namespace qz {
 
-class WebSession;
+class Engine;
+class TerminalEvents;
 
 /// Runs the QR-code login: each code printed on stderr in half blocks and
 /// written as PNG to a private file (mode 0600, in a folder of its own)
 /// whose path is printed; the polling state printed as it changes. The
 /// folder is removed at the end. False after a refusal, an expiry, the time
 /// limit or an error, with the reason printed.
-bool LoginByQrOnTerminal(WebSession& web);
+bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window);
 
 }  // namespace qz

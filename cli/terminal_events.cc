@@ -154,4 +154,47 @@ void TerminalEvents::wake() {
   woken_.notify_all();
 }
 
+void TerminalEvents::loggedIn(const LoginResult& result) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    login_ = result;
+    loginEnded_ = true;
+  }
+  wake();
+}
+
+LoginResult TerminalEvents::runLogin(const std::function<void()>& login) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    loginEnded_ = false;
+  }
+  login();
+  runEventsWhile([this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !loginEnded_;
+  });
+  std::lock_guard<std::mutex> lock(mutex_);
+  return login_;
+}
+
+void TerminalEvents::verificationImage(const std::string& bytes) {
+  const TerminalLoginView* view = loginView_.load();
+  if (view != nullptr && view->verificationImage) view->verificationImage(bytes);
+}
+
+void TerminalEvents::verificationEnded() {
+  const TerminalLoginView* view = loginView_.load();
+  if (view != nullptr && view->verificationEnded) view->verificationEnded();
+}
+
+void TerminalEvents::qrCode(const std::string& png) {
+  const TerminalLoginView* view = loginView_.load();
+  if (view != nullptr && view->qrCode) view->qrCode(png);
+}
+
+void TerminalEvents::qrState(QrState state, const std::string& text) {
+  const TerminalLoginView* view = loginView_.load();
+  if (view != nullptr && view->qrState) view->qrState(state, text);
+}
+
 }  // namespace qz

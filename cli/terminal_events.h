@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,6 +15,15 @@
 #include "ui/engine_events.h"
 
 namespace qz {
+
+/// What the terminal does with the login's dialog events while --login
+/// runs (unset hooks: nothing).
+struct TerminalLoginView {
+  std::function<void(const std::string& bytes)> verificationImage;
+  std::function<void()> verificationEnded;
+  std::function<void(const std::string& png)> qrCode;
+  std::function<void(QrState state, const std::string& text)> qrState;
+};
 
 /// How much the command line prints on stderr.
 enum class Verbosity { kQuiet, kNormal, kVerbose };
@@ -36,6 +46,17 @@ class TerminalEvents final : public EngineEvents {
                     const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
   void wake() override;
+  void loggedIn(const LoginResult& result) override;
+  void verificationImage(const std::string& bytes) override;
+  void verificationEnded() override;
+  void qrCode(const std::string& png) override;
+  void qrState(QrState state, const std::string& text) override;
+
+  /// The login's dialogs while a login runs (null: none).
+  void setLoginView(const TerminalLoginView* view) { loginView_ = view; }
+  /// Runs login (which starts one login on the engine) and waits for the
+  /// outcome the engine reports.
+  LoginResult runLogin(const std::function<void()>& login);
 
   /// The album rows of the last retrieval, in table order.
   std::vector<AlbumRow> albums();
@@ -66,6 +87,9 @@ class TerminalEvents final : public EngineEvents {
   std::string detail_;  // guarded by mutex_; UTF-8
   std::mutex wakeMutex_;
   std::condition_variable woken_;
+  std::atomic<const TerminalLoginView*> loginView_{nullptr};
+  bool loginEnded_ = false;  // guarded by mutex_
+  LoginResult login_;        // guarded by mutex_
 };
 
 }  // namespace qz

@@ -7,6 +7,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "engine/secrets.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {
@@ -20,8 +21,11 @@ int main(int argc, char** argv) {
   const bool answersAtOnce = parsed.has("help") || parsed.has("version");
   if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
     return qz::StartWindowProgram(argv);
-  qz::Engine engine;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+  qz::EngineOptions options;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
     return status;
+  qz::Engine engine(options);
+  qz::WipeText(&options.cookies);
+  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
   return qz::RunCli(engine, parsed);
 }

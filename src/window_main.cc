@@ -11,6 +11,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "engine/secrets.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {
@@ -25,9 +26,12 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
-  qz::Engine engine;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+  qz::EngineOptions options;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
     return status;
+  qz::Engine engine(options);
+  qz::WipeText(&options.cookies);
+  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
   if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(engine, parsed);
   return qz::RunWindow(engine, argv[0], parsed);
 }

@@ -73,6 +73,10 @@ QTableWidget* CreateAlbumTable(QWidget* parent, const DialogUnits& units) {
 }
 
 void QtAlbumTable::removeAllRows() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    facts_.clear();
+  }
   CallOnWindowThread(table_, [this] {
     table_->setRowCount(0);
     table_->viewport()->repaint();
@@ -130,6 +134,15 @@ void QtAlbumTable::addAlbum(const AlbumRow& album) {
   setCell(row, 2, album.description);
   setCell(row, 3, album.count);
   setCell(row, 4, album.id);
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (facts_.size() <= static_cast<size_t>(row)) facts_.resize(row + 1);
+  facts_[row] = album.facts;
+}
+
+AlbumFacts QtAlbumTable::facts(int row) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (row < 0 || static_cast<size_t>(row) >= facts_.size()) return {};
+  return facts_[row];
 }
 
 }  // namespace qz

@@ -2,6 +2,7 @@
 // whose selection drives the download.
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -36,9 +37,14 @@ class QtAlbumTable final {
   std::vector<int> selectedRows();
   /// Text of one cell cut to kCellTextLimit bytes; empty for a row below 0.
   std::string cellText(int row, int column);
+  /// What the listing said of the album of a row added by addAlbum (none
+  /// for other rows).
+  AlbumFacts facts(int row);
 
  private:
   QTableWidget* table_;
+  std::mutex mutex_;
+  std::vector<AlbumFacts> facts_;  // by row; guarded by mutex_
 };
 
 }  // namespace qz

@@ -7,7 +7,7 @@
 #include "app/main_window_template.h"
 #include "app/save_folder.h"
 #include "engine/engine.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 
 namespace qz {
 
@@ -21,7 +21,7 @@ void WindowCommands::chooseSaveFolder() { ChooseSaveFolder(window_); }
 
 void WindowCommands::download() {
   // A click while a run goes is refused by the run: no dialog for it.
-  if (window_.engine().downloader().running()) return;
+  if (window_.engine().downloading()) return;
   DownloadRequest request = window_.downloadRequest();
   AskLockedAlbums(window_, &request);
   window_.engine().download(request);

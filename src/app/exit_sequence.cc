@@ -13,7 +13,7 @@ void CloseCommand(MainWindow& window) { ExitSequence(window, true); }
 void QuitCommand(MainWindow& window) { ExitSequence(window, false); }
 
 void ExitSequence(MainWindow& window, bool withAdvertPage) {
-  window.engine().downloader().tasks().pool().stop(0);
+  window.engine().shutdown();
   DesktopServices& desktop = window.desktop();
   if (desktop.askYesNo(QStringLiteral("是否进入Brenvik博客?"), QStringLiteral("了解Brenvik"))) {
     desktop.openAddress(QString::fromUtf8(kBlogPage));

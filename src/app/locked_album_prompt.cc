@@ -4,19 +4,17 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/qt_text.h"
-#include "catalogue/current_album_list.h"
 #include "engine/engine.h"
 #include "text/code_page.h"
 
 namespace qz {
 
 void AskLockedAlbums(MainWindow& window, DownloadRequest* request) {
-  Engine& engine = window.engine();
-  if (!engine.web().speaksCurrentDialect()) return;
+  if (!window.engine().speaksCurrentDialect()) return;
   for (const SelectedAlbum& album : request->albums) {
-    CurrentAlbum listed;
-    if (!engine.catalogue().listedAlbum(LocalToUtf8(album.id), &listed)) continue;
-    if (!LockedByAnswer(listed) || listed.allowAccess || request->answers.count(album.id)) continue;
+    const AlbumFacts& listed = album.facts;
+    const bool locked = listed.priv == "2" || listed.priv == "5";
+    if (!locked || listed.allowAccess || request->answers.count(album.id)) continue;
     // A password album asks no question; a question album always shows one.
     QString question;
     if (listed.priv == "5") {
@@ -24,7 +22,7 @@ void AskLockedAlbums(MainWindow& window, DownloadRequest* request) {
                                          : QString::fromUtf8(listed.question);
     }
     QString answer;
-    if (!window.desktop().askAlbumAnswer(&window, QString::fromUtf8(listed.name), question,
+    if (!window.desktop().askAlbumAnswer(&window, QString::fromUtf8(LocalToUtf8(album.name)), question,
                                          &answer))
       continue;
     request->answers[album.id] = ToLocalSecret(answer);

@@ -24,8 +24,9 @@
 #include "app/status_line.h"
 #include "app/window_ops.h"
 #include "app/working_set.h"
+#include "download/thread_count.h"
 #include "engine/engine.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 #include "ui/maker_site.h"
 
 namespace qz {
@@ -102,11 +103,15 @@ LoginRequest MainWindow::loginRequest() const {
 DownloadRequest MainWindow::downloadRequest() const {
   DownloadRequest request;
   request.account = ToLocalText(edit(kFriendNumberEdit)->text());
-  for (int row : tableOps_->selectedRows())
-    request.albums.push_back({tableOps_->cellText(row, 4), tableOps_->cellText(row, 0)});
+  for (int row : tableOps_->selectedRows()) {
+    request.albums.push_back(
+        {tableOps_->cellText(row, 4), tableOps_->cellText(row, 0), tableOps_->facts(row)});
+  }
   request.saveFolder = ToLocalText(edit(kSaveFolderEdit)->text());
-  request.threadCount = ToLocalText(edit(kThreadCountEdit)->text());
-  request.namingMode = combo_->currentIndex();
+  // The count as typed: its leading digits (none: 0, which the run raises to 1).
+  request.threads = ParseThreadCount(ToLocalText(edit(kThreadCountEdit)->text()));
+  request.naming =
+      combo_->currentIndex() == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   return request;
 }
 

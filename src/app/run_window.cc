@@ -34,23 +34,16 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
   InstallChineseTranslations();
   QApplication::setApplicationName(QStringLiteral("qzalbum"));
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
-  // The exit sequence ends the process from within exec: none of these is
-  // destroyed while a login thread may still use it.
-  QtCaptchaDialogOps captcha;
-  QtQrDialogOps qr;
-  engine.setLoginDialogs(&captcha, &qr);
-
   MainWindow window(engine);
   ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!engine.web().serviceSession().uin.empty())
+  if (!engine.loggedInAccount().empty())
     window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
   TrimWorkingSet();
   StartTrimmingThread();
   EnableDebugPrivilege();
   window.show();
   application.exec();  // ends only through the exit sequence
-  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 

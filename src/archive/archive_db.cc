@@ -171,7 +171,7 @@ bool ArchiveDb::write(const std::vector<ArchiveRow>& rows, std::string* err) {
     sqlite3_bind_int(insert.stmt, 7, row.reduced ? 1 : 0);
     ok = sqlite3_step(insert.stmt) == SQLITE_DONE;
     sqlite3_reset(insert.stmt);
-    if (i == 0) KillPoint("archive-batch");
+    if (i == 0 && kill_ != nullptr) kill_->pass("archive-batch");
   }
   ok = ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
   if (ok) return true;

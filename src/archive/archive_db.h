@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/kill_point.h"
+
 struct sqlite3;
 
 namespace qz {
@@ -45,6 +47,8 @@ class ArchiveDb {
   /// locked longer than busyTimeoutMs; the object is then closed.
   bool open(const std::string& path, int busyTimeoutMs, std::string* err);
   bool isOpen() const { return db_ != nullptr; }
+  /// The tests' kill points inside a batch (null: none); set before open.
+  void setKillSwitch(KillSwitch* killSwitch) { kill_ = killSwitch; }
   /// Every row. False, with the reason, when the table cannot be read.
   bool readAll(std::vector<ArchiveRow>* rows, std::string* err);
   /// Every row, handed to each as it is read (rows read before a failure
@@ -62,6 +66,7 @@ class ArchiveDb {
   bool migrate(std::string* err);
   bool hasReducedColumn(bool* has, std::string* err);
   std::string lastError() const;
+  KillSwitch* kill_ = nullptr;
 
   sqlite3* db_ = nullptr;
 };

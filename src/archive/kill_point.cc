@@ -1,43 +1,18 @@
-// KillPoint over getenv and the system's sudden end (sudden_end.h).
+// KillSwitch over the system's sudden end (sudden_end.h).
 #include "archive/kill_point.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 #include "archive/sudden_end.h"
 
 namespace qz {
-namespace {
 
-struct KillPlan {
-  std::string name;
-  long count = 0;
-};
-
-/// The plan of QZALBUM_KILL_AT; an empty name when there is none.
-const KillPlan& Plan() {
-  static const KillPlan plan = [] {
-    KillPlan p;
-    const char* text = std::getenv("QZALBUM_KILL_AT");
-    const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
-    if (colon == nullptr) return p;
-    p.name.assign(text, colon);
-    p.count = std::strtol(colon + 1, nullptr, 10);
-    return p;
-  }();
-  return plan;
+void KillSwitch::arm(const std::string& name, long count) {
+  name_ = name;
+  count_ = count;
 }
 
-std::atomic<long> g_passes{0};
-
-}  // namespace
-
-void KillPoint(const char* name) {
-  const KillPlan& plan = Plan();
-  if (plan.name.empty() || plan.name != name) return;
-  if (++g_passes == plan.count) EndNowAsKilled();
+void KillSwitch::pass(const char* name) {
+  if (name_.empty() || name_ != name) return;
+  if (++passes_ == count_) EndNowAsKilled();
 }
 
 }  // namespace qz

@@ -28,16 +28,21 @@ std::string FetchText(WebSession& web, const std::string& url, const std::string
   return std::move(answer.body);
 }
 
-void FillTable(EngineEvents& events, const std::vector<AlbumEntry>& entries) {
+void FillTable(EngineEvents& events, const std::vector<AlbumEntry>& entries,
+               const std::string& listBase, AlbumListResult* result) {
   for (const AlbumEntry& entry : entries) {
-    events.addAlbum(
-        {entry.name, AlbumTypeText(entry.privacy), entry.description, entry.photoCount, entry.id});
+    AlbumRow row{entry.name, AlbumTypeText(entry.privacy), entry.description, entry.photoCount,
+                 entry.id, {}};
+    row.facts.listBase = listBase;
+    row.facts.listed = true;
+    events.addAlbum(row);
+    result->rows.push_back(std::move(row));
   }
 }
 
 }  // namespace
 
-void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
+AlbumListResult AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
   WebSession& web = catalogue.web();
   if (web.speaksCurrentDialect()) return CurrentAlbumListWorker(catalogue, request);
   EngineEvents& events = catalogue.events();
@@ -53,7 +58,8 @@ void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
   if (problem.empty() && albumHost.empty())
     problem = "the storage route answer names no album-list host";
   std::string albumListBase = "http://" + albumHost + "/";
-  catalogue.setPhotoListBase("http://" + TextBetween(route, "<nu>", "</nu>") + "/");
+  const std::string photoListBase = "http://" + TextBetween(route, "<nu>", "</nu>") + "/";
+  catalogue.setPhotoListBase(photoListBase);
 
   std::string address = albumListBase + number + "/16";
   std::string referer = albumListBase + number + "/16";
@@ -67,10 +73,13 @@ void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
 
   // A list that did not come whole is not shown as if it were all albums.
   catalogue.setProblem(problem);
-  if (problem.empty()) FillTable(events, ParseAlbumList(albumList));
+  AlbumListResult result;
+  if (problem.empty()) FillTable(events, ParseAlbumList(albumList), photoListBase, &result);
+  if (!problem.empty()) result.error = {ListErrorKind::kIncomplete, problem};
   events.setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
   if (!problem.empty())
     events.showMessage(LocalText("相册列表没有完整获取,请稍后重试."), LocalText("信息"));
+  return result;
 }
 
 }  // namespace qz

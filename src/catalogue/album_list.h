@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalogue/album_list_request.h"
+#include "ui/engine_results.h"
 
 namespace qz {
 
@@ -15,7 +16,7 @@ class Catalogue;
 /// an HTTP status other than 2xx, the answer was of another shape, or the
 /// list did not come whole (the table then shows no rows). Empty when the
 /// list came whole (it may hold no album).
-void AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
+AlbumListResult AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
 
 /// The text between the first startMarker and the first endMarker after it,
 /// with the byte rules of the route answer (double-byte stepping).

@@ -1,12 +1,4 @@
-// What a front end hands over to list the albums of an account.
+// The album-list request a front end hands over (ui/engine_requests.h).
 #pragma once
 
-#include <string>
-
-namespace qz {
-
-struct AlbumListRequest {
-  std::string account;  // the friend number as typed (local code page)
-};
-
-}  // namespace qz
+#include "ui/engine_requests.h"

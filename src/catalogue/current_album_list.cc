@@ -59,15 +59,24 @@ void AddAlbums(json_object* holder, const char* key, std::vector<CurrentAlbum>* 
   }
 }
 
-void AppendRow(EngineEvents& events, const CurrentAlbum& album) {
-  events.addAlbum({Utf8ToLocal(album.name), Utf8ToLocal(PrivTypeText(album.priv)),
-                   Utf8ToLocal(album.desc), album.total, Utf8ToLocal(album.id)});
+void AppendRow(EngineEvents& events, const CurrentAlbum& album, AlbumListResult* result) {
+  AlbumRow row{Utf8ToLocal(album.name), Utf8ToLocal(PrivTypeText(album.priv)),
+               Utf8ToLocal(album.desc), album.total, Utf8ToLocal(album.id), {}};
+  row.facts.total = album.total;
+  row.facts.priv = album.priv;
+  row.facts.allowAccess = album.allowAccess;
+  row.facts.question = album.question;
+  row.facts.listed = true;
+  events.addAlbum(row);
+  result->rows.push_back(std::move(row));
 }
 
-void Fail(Catalogue& catalogue, const std::string& message) {
+AlbumListResult Fail(Catalogue& catalogue, const std::string& message, AlbumListResult result) {
+  result.error = {ListErrorKind::kFailed, message};
   catalogue.setLastError(message);
   catalogue.events().setStatus(kStatusActivity, Utf8ToLocal(message));
   catalogue.events().showMessage(Utf8ToLocal(message), LocalText("信息"));
+  return result;
 }
 
 }  // namespace
@@ -92,7 +101,8 @@ std::string PrivTypeText(const std::string& priv) {
   return found == kTypes.end() ? std::string() : found->second;
 }
 
-void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
+AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request) {
+  AlbumListResult result;
   EngineEvents& events = catalogue.events();
   events.setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   events.clearAlbums();
@@ -106,11 +116,12 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
   int bound = kMaxAlbumPages;
   for (int start = 0, pages = 0;; ++pages) {
     if (pages >= bound) {
-      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.");
+      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.",
+                  std::move(result));
     }
     ServiceAnswer answer =
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);
-    if (!answer.ok) return Fail(catalogue, answer.message);
+    if (!answer.ok) return Fail(catalogue, answer.message, std::move(result));
     json_object* data = JsonMember(answer.root.get(), "data");
     std::vector<CurrentAlbum> page = AlbumsOfPage(data);
     std::set<std::string> onPage;
@@ -119,7 +130,7 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
       // One album may sit under two of the three keys: counted once.
       if (!onPage.insert(album.id).second || !seen.insert(album.id).second) continue;
       ++added;
-      AppendRow(events, album);
+      AppendRow(events, album, &result);
       catalogue.addListed(std::move(album));
     }
     const long long inUser = JsonNumber(data, "albumsInUser", -1);
@@ -135,6 +146,7 @@ void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& reques
     if (next > start - received && next < start) start = static_cast<int>(next);
   }
   events.setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
+  return result;
 }
 
 }  // namespace qz

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/engine_results.h"
+
 #include "catalogue/album_list_request.h"
 
 struct json_object;
@@ -36,6 +38,6 @@ std::string PrivTypeText(const std::string& priv);
 /// every page for the request's account, rows appended as the classic table
 /// has them. A failure is shown in a message and kept for
 /// catalogue.lastError(); the albums listed stay in the catalogue.
-void CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
+AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
 
 }  // namespace qz

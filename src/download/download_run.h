@@ -6,22 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "ui/engine_results.h"
+
 namespace qz {
-
-/// One photo that was not saved, for the failure list.
-struct FailedPhoto {
-  std::string albumFolder;  // local code page
-  std::string title;
-  std::string address;
-  std::string reason;  // plain English
-};
-
-/// One photo a dry run would fetch.
-struct PlannedPhoto {
-  std::string albumFolder;  // local code page
-  std::string title;
-  std::string address;
-};
 
 struct DownloadRun {
   std::atomic<int> PendingTasks{0};

@@ -169,28 +169,23 @@ void Downloader::FetchPhoto(const std::string& title, const std::string& address
   qz::FetchPhoto(*this, title, address, key, albumFolder, form);
 }
 
-void Downloader::setSettings(const DownloadSettings& settings) {
-  skipSaved_ = settings.skipSaved;
-  dryRun_ = settings.dryRun;
-}
-
 void Downloader::setFolderSync(FolderSync sync) {
   folderSync_ = sync != nullptr ? sync : SyncFolder;
 }
 
-void Downloader::run(const DownloadRequest& request) {
+DownloadResult Downloader::run(const DownloadRequest& request) {
   if (request.albums.empty()) {
     events_.showMessage(LocalText("请先选择要下载的相册在开始!"), LocalText("信息"));
-    return;
+    return {};
   }
   // A second start would restart the pool under the running tasks.
   bool idle = false;
-  if (!downloading_.compare_exchange_strong(idle, true)) return;
+  if (!downloading_.compare_exchange_strong(idle, true)) return {};
   RunningGuard guard{downloading_};
   answers_.set(request.answers);
   AnswersGuard answersGuard{answers_};
 
-  const int typed = ParseThreadCount(request.threadCount);
+  const int typed = request.threads;
   const int threadCount = BoundedThreadCount(typed);
   // The workers of the last run serve this one when it asks for as many:
   // every task of that run has finished, so all of them are idle.
@@ -208,14 +203,14 @@ void Downloader::run(const DownloadRequest& request) {
   run.reset(0);
   run.PoolStarted = started;
   progress_.reset();
-  run.SkipSaved = skipSaved_.load();
-  run.DryRun = dryRun_.load();
+  run.SkipSaved = request.skipSaved;
+  run.DryRun = request.dryRun;
   // The account of the run is the one asked for: a number typed while the
   // run goes does not change the lists its albums fetch.
   run.account = request.account;
   std::string accountFolder = request.saveFolder + "/" + request.account;
   if (!run.DryRun) MakeDirectoryPath(accountFolder);
-  run.SaveMode = request.namingMode;
+  run.SaveMode = request.naming == PhotoNaming::kByRandomName ? kSaveByRandomName : kSaveByTitle;
 
   // Another program downloading into this folder goes first: this run then
   // finds what it saved.
@@ -248,7 +243,7 @@ void Downloader::run(const DownloadRequest& request) {
   // A dry run's list is the caller's to show.
   if (run.DryRun) {
     archive_.end();
-    return;
+    return resultOf(threadCount);
   }
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
@@ -261,6 +256,36 @@ void Downloader::run(const DownloadRequest& request) {
   std::string archiveNote = archive_.end();
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   events_.showMessage(completionText(accountFolder, started, archiveNote), LocalText("信息"));
+  return resultOf(threadCount);
+}
+
+DownloadResult Downloader::resultOf(int threadCount) const {
+  const DownloadRun& run = run_;
+  DownloadResult result;
+  result.started = true;
+  result.poolStarted = run.PoolStarted.load();
+  result.dryRun = run.DryRun.load();
+  result.found = run.PhotosFound.load();
+  result.handled = run.PhotosDone.load();
+  result.skipped = run.PhotosAlreadySaved.load();
+  result.failed = run.PhotosFailed.load();
+  result.saved = result.dryRun ? 0 : result.handled - result.skipped - result.failed;
+  result.retried = run.PhotosRetried.load();
+  result.albumsFailed = run.AlbumsFailed.load();
+  result.albumsShort = run.AlbumsShort.load();
+  result.smaller = run.PhotosReduced.load();
+  result.enlarged = run.PhotosEnlarged.load();
+  result.diskFull = run.DiskFull.load();
+  result.bytes = run.BytesReceived.load();
+  result.threads = threadCount;
+  result.failures = run.failures();
+  result.notes = run.notes();
+  result.reduced = run.reducedPhotos();
+  result.planned = run.planned();
+  result.failureListPath = run.FailureListPath;
+  result.failureListError = run.FailureListError;
+  result.syncError = run.SyncError;
+  return result;
 }
 
 }  // namespace qz

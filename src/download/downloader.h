@@ -10,6 +10,7 @@
 #include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
+#include "download/folder_sync.h"
 #include "download/photo_file.h"
 #include "download/progress.h"
 #include "download/saved_photos.h"
@@ -21,17 +22,6 @@ class Catalogue;
 class EngineEvents;
 class WebSession;
 
-/// How downloads go; the window keeps the defaults, the command line sets
-/// them from its options.
-struct DownloadSettings {
-  bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
-  bool dryRun = false;    ///< list the photos that would be fetched, save nothing
-};
-
-/// The end-of-run step that makes the saved photos durable (one sync of
-/// their file system): false, with the reason, when it failed.
-using FolderSync = bool (*)(const std::string& folder, std::string* error);
-
 class Downloader final : private TaskHandlers {
  public:
   /// events and catalogue (the albums listed, the list pacing) must outlive
@@ -41,13 +31,12 @@ class Downloader final : private TaskHandlers {
 
   /// Runs one download on the calling thread (the window's, in the window)
   /// and returns when it has ended, the front end kept responsive meanwhile.
-  /// A start while a run is in progress is refused.
-  void run(const DownloadRequest& request);
+  /// A start while a run is in progress is refused (started false).
+  DownloadResult run(const DownloadRequest& request);
   /// True while a run started by run() goes.
   bool running() const { return downloading_.load(); }
 
-  void setSettings(const DownloadSettings& settings);
-  /// Tests put in one that fails; null puts back the real one.
+  /// The end-of-run sync; null puts back the real one.
   void setFolderSync(FolderSync sync);
 
   EngineEvents& events() { return events_; }
@@ -91,6 +80,8 @@ class Downloader final : private TaskHandlers {
   /// clearLeftovers, removes the temporary files a run left there first.
   void queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers);
   std::string listLine(const std::string& accountFolder);
+  /// The run's counters and lists as a value.
+  DownloadResult resultOf(int threadCount) const;
   std::string completionText(const std::string& accountFolder, bool poolStarted,
                              const std::string& archiveNote);
 
@@ -102,8 +93,6 @@ class Downloader final : private TaskHandlers {
   ProgressMeter progress_;
   BatchedWriteback writeback_;
   std::atomic<bool> downloading_{false};
-  std::atomic<bool> skipSaved_{true};
-  std::atomic<bool> dryRun_{false};
   std::atomic<FolderSync> folderSync_;
   std::atomic<std::uint64_t> writebackFromBytes_{PhotoFile::kWritebackFromBytes};
   std::atomic<bool> mayHold_{false};

@@ -4,7 +4,6 @@
 #include <memory>
 #include <utility>
 
-#include "archive/kill_point.h"
 #include "download/downloader.h"
 #include "download/failure_list.h"
 #include "download/photo_file.h"
@@ -45,7 +44,7 @@ bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kS
 bool Enlarge(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& photo,
              const std::string& name, SavedPhoto* saved, std::string* reason) {
   if (!file.replace(name, saved, reason)) return false;
-  KillPoint("photo-linked");
+  archive.killSwitch().pass("photo-linked");
   archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size));
   return true;
 }
@@ -66,7 +65,7 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
     saved->size = size;
   } else {
     if (!file.publish(photo.title, photo.saveMode, saved, reason)) return false;
-    KillPoint("photo-linked");
+    archive.killSwitch().pass("photo-linked");
   }
   archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size),
                  photo.form == PhotoForm::kReduced);
@@ -123,7 +122,7 @@ void SaveAndEnd(Downloader& downloader, FetchedPhoto& photo) {
   std::string reason;
   bool ok = true;
   if (Publishes(photo.saveMode)) {
-    KillPoint("photo-fetched");
+    downloader.archive().killSwitch().pass("photo-fetched");
     SavedPhoto saved;
     ok = PublishOnce(downloader.archive(), *photo.file, photo, &saved, &reason);
     if (ok && !photo.file->writebackStarted()) downloader.writeback().saved(saved.size);

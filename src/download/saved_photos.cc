@@ -54,7 +54,7 @@ std::vector<int64_t> SizesOf(const FolderFiles& files,
 
 const char* ArchiveFileName() { return ".qzalbum.db"; }
 
-SavedPhotos::SavedPhotos() = default;
+SavedPhotos::SavedPhotos() { db_.setKillSwitch(&kill_); }
 SavedPhotos::~SavedPhotos() { end(); }
 
 void SavedPhotos::unusable(const std::string& what, const std::string& reason) {

@@ -56,6 +56,9 @@ class SavedPhotos {
   SavedPhotos();
   ~SavedPhotos();
 
+  /// The tests' kill points of a run (unarmed unless a test build arms it).
+  KillSwitch& killSwitch() { return kill_; }
+
   /// Opens accountFolder's archive (local code page) and reads its rows.
   /// skip false: nothing counts as saved, no copy is taken over, and rows
   /// are still recorded. readOnly: nothing is created or recorded. An
@@ -140,6 +143,7 @@ class SavedPhotos {
   bool recording_ = false;
   std::string problem_;  // local code page
   std::string path_;     // UTF-8
+  KillSwitch kill_;
   ArchiveDb db_;
   std::unique_ptr<ArchiveWriter> writer_;
   bool stopping_ = false;                                 // end() has begun: lookAtAll() stops

@@ -1,8 +1,11 @@
-// The engine's requests: album list (on a thread of its own or the
-// caller's), download, photo listing.
+// The engine's requests: login, album list (on a thread of its own or the
+// caller's), download, photo listing, and the way out.
 #include "engine/engine.h"
 
 #include "catalogue/album_list.h"
+#include "engine/engine_parts.h"
+#include "login/secrecy.h"
+#include "login/service_session.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -28,68 +31,140 @@ class CollectingHandlers final : public TaskHandlers {
   std::vector<ListedPhoto>* photos_;
 };
 
+LoginReports ReportsTo(EventsRelay& relay) {
+  LoginReports reports;
+  reports.status = [&relay](int part, const std::string& text) { relay.setStatus(part, text); };
+  reports.message = [&relay](const std::string& text, const std::string& title) {
+    relay.showMessage(text, title);
+  };
+  reports.loggedIn = [&relay](const LoginResult& result) { relay.loggedIn(result); };
+  return reports;
+}
+
+/// The login of a cookies.txt text; cancelled when there is none.
+LoginResult CookieLogin(WebSession& web, std::string cookies) {
+  LoginResult result;
+  if (cookies.empty()) return result;
+  KeepProcessPrivate();  // the session's secrets are held from here on
+  std::string err;
+  const bool ok = LoginWithCookieText(web, cookies, &err);
+  WipeText(&cookies);
+  result.outcome = ok ? LoginOutcome::kSucceeded : LoginOutcome::kFailed;
+  result.account = ok ? web.serviceSession().uin : std::string();
+  result.problem = err;
+  return result;
+}
+
 }  // namespace
 
-Engine::Engine() : catalogue_(relay_, web_), downloader_(relay_, catalogue_) {
-  web_.setRuntimeErrorReporter(
-      [this](const std::string& message) { relay_.runtimeError(message); });
-  setLoginDialogs(nullptr, nullptr);
+EngineParts::EngineParts(const EngineOptions& options)
+    : catalogue(relay, web),
+      downloader(relay, catalogue),
+      verification(relay),
+      qr(relay),
+      login(web, &verification, &qr, ReportsTo(relay)) {
+  web.setRuntimeErrorReporter([this](const std::string& message) { relay.runtimeError(message); });
+  if (!options.service.empty()) web.setServiceOverride(options.service);
+  web.setProxy(options.proxy);
+  web.setRetryPolicy(options.retry);
+  web.setDialect(options.dialect);
+  catalogue.pacer().setPacing(options.listPacing);
+  login.setQrTiming(options.qrTiming);
+  downloader.setFolderSync(options.folderSync);
+  downloader.archive().killSwitch().arm(options.killAt.name, options.killAt.count);
+  startLogin = CookieLogin(web, options.cookies);
 }
 
-void Engine::setLoginDialogs(CaptchaDialogOps* captcha, QrDialogOps* qr) {
-  LoginReports reports;
-  reports.status = [this](int part, const std::string& text) { relay_.setStatus(part, text); };
-  reports.message = [this](const std::string& text, const std::string& title) {
-    relay_.showMessage(text, title);
-  };
-  login_.reset();
-  login_ = std::make_unique<LoginService>(web_, captcha, qr, std::move(reports));
+EngineParts::~EngineParts() {
+  if (albumLister.joinable()) albumLister.join();
+  // The login service, made after the session, waits for its threads
+  // before the session goes.
+  downloader.tasks().pool().stop(0);
+  web.setRuntimeErrorReporter(nullptr);
 }
 
-Engine::~Engine() {
-  login_.reset();  // waits for its login threads
-  web_.setRuntimeErrorReporter(nullptr);
-  if (albumLister_.joinable()) albumLister_.join();
-  // The workers stop before the session their clients use goes.
-  downloader_.tasks().pool().stop(0);
+Engine::Engine(const EngineOptions& options) : parts_(std::make_unique<EngineParts>(options)) {}
+
+Engine::~Engine() { shutdown(); }
+
+void Engine::setFrontEnd(EngineEvents* frontEnd) { parts_->relay.setTarget(frontEnd); }
+
+void Engine::shutdown() {
+  // The workers stop before the session their clients use goes. A login or
+  // album-list thread still running is waited for when the engine goes, so
+  // that the exit does not wait for the service.
+  parts_->downloader.tasks().pool().stop(0);
 }
+
+void Engine::login(const LoginRequest& request) { parts_->login.loginCommand(request); }
+
+void Engine::confirmCode(const std::string& code) { parts_->verification.confirm(code); }
+
+void Engine::cancelLogin() {
+  parts_->verification.cancel();
+  parts_->qr.giveUp();
+}
+
+LoginResult Engine::startLogin() const { return parts_->startLogin; }
+
+std::string Engine::loggedInAccount() const { return parts_->web.serviceSession().uin; }
+
+bool Engine::speaksCurrentDialect() const { return parts_->web.speaksCurrentDialect(); }
 
 void Engine::requestAlbumList(const AlbumListRequest& request) {
+  EngineParts& p = *parts_;
   if (request.account.empty()) {
-    relay_.showMessage(LocalText("请输入您要查看的QQ号码."), LocalText("信息"));
+    p.relay.showMessage(LocalText("请输入您要查看的QQ号码."), LocalText("信息"));
+    p.relay.albumsListed({{}, {ListErrorKind::kRefused, "no account number"}});
     return;
   }
   // A second retrieval would interleave its rows with the running one.
-  if (!catalogue_.claimRetrieval()) return;
+  if (!p.catalogue.claimRetrieval()) return;
   // The last retrieval has ended (it gave up its claim): its thread is done.
-  if (albumLister_.joinable()) albumLister_.join();
-  albumLister_ = std::thread([this, request] {
+  if (p.albumLister.joinable()) p.albumLister.join();
+  p.albumLister = std::thread([this, request] {
     listAlbums(request);
-    catalogue_.endRetrieval();
+    parts_->catalogue.endRetrieval();
   });
 }
 
-void Engine::listAlbums(const AlbumListRequest& request) { AlbumListWorker(catalogue_, request); }
+bool Engine::albumListRunning() const { return parts_->catalogue.retrieving(); }
 
-bool Engine::listPhotos(const std::string& account, const std::string& albumId,
-                        std::vector<ListedPhoto>* photos, std::string* err,
-                        const std::map<std::string, std::string>& answers) {
-  DownloadRun& run = downloader_.currentRun();
-  downloader_.answers().set(answers);
-  TaskQueue& tasks = downloader_.tasks();
-  CollectingHandlers handlers(downloader_, photos);
+AlbumListResult Engine::listAlbums(const AlbumListRequest& request) {
+  AlbumListResult result = AlbumListWorker(parts_->catalogue, request);
+  parts_->relay.albumsListed(result);
+  return result;
+}
+
+DownloadResult Engine::download(const DownloadRequest& request) {
+  DownloadResult result = parts_->downloader.run(request);
+  if (result.started) parts_->relay.runFinished(result);
+  return result;
+}
+
+bool Engine::downloading() const { return parts_->downloader.running(); }
+
+PhotoListResult Engine::listPhotos(const std::string& account, const SelectedAlbum& album,
+                                   const std::map<std::string, std::string>& answers) {
+  Downloader& downloader = parts_->downloader;
+  DownloadRun& run = downloader.currentRun();
+  downloader.answers().set(answers);
+  TaskQueue& tasks = downloader.tasks();
+  PhotoListResult result;
+  CollectingHandlers handlers(downloader, &result.photos);
   tasks.setHandlers(&handlers);
   run.account = account;
   const int failedBefore = run.AlbumsFailed.load();
-  tasks.add(NewAlbumTask(albumId, std::string()));
+  tasks.add(NewAlbumTask(album.id, std::string()));
   while (tasks.size() > 0) tasks.dispatch();
-  tasks.setHandlers(&downloader_.engineHandlers());
-  downloader_.answers().clear();
-  if (run.AlbumsFailed.load() == failedBefore) return true;
+  tasks.setHandlers(&downloader.engineHandlers());
+  downloader.answers().clear();
+  result.ok = run.AlbumsFailed.load() == failedBefore;
+  if (result.ok) return result;
   const auto failures = run.failures();
-  *err = failures.empty() ? std::string("the photo list could not be fetched")
-                          : failures.back().reason;
-  return false;
+  result.error = failures.empty() ? std::string("the photo list could not be fetched")
+                                  : failures.back().reason;
+  return result;
 }
 
 }  // namespace qz

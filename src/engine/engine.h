@@ -1,99 +1,96 @@
-// Engine: everything one running qzalbum holds, in one object. A front end
-// hands it plain requests (album list, download) and is told what happens
-// through its EngineEvents; the engine never reads a control of a window.
+// Engine: everything one running qzalbum holds, in one object, and the only
+// way into the core. A front end configures it once (EngineOptions), hands
+// it plain requests and gets each outcome back as a value, and is told what
+// happens meanwhile through its EngineEvents; the engine never reads a
+// control of a window, and hands out none of its parts.
 //
 // It owns the web session (cookies, connections, proxy, service hosts, retry
-// policy, dialect, logged-in identity), the login service, the album-list
-// state and the list
-// pacing (Catalogue), the download runs with their counters, failure list,
-// archive, task queue and workers (Downloader), and the settings of all.
-// main creates one and hands it to the front end; two engines in one
-// process share none of it.
+// policy, dialect, logged-in identity), the login, the album lists and their
+// pacing, and the download runs with their archive, task queue and workers.
+// Two engines in one process share none of it.
 #pragma once
 
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "catalogue/album_list_request.h"
-#include "catalogue/catalogue.h"
-#include "download/download_request.h"
-#include "download/downloader.h"
-#include "engine/events_relay.h"
-#include "login/login_service.h"
-#include "web/web_session.h"
+#include "engine/engine_options.h"
+#include "ui/engine_events.h"
+#include "ui/engine_requests.h"
+#include "ui/engine_results.h"
 
 namespace qz {
 
-/// One photo of a list (texts in the local code page).
-struct ListedPhoto {
-  std::string title;
-  std::string address;
-  std::string key;  ///< the service's id of the photo; empty where the dialect names none
-};
+class EngineParts;
 
 class Engine {
  public:
-  /// An engine with a web session of its own.
-  Engine();
-  /// Waits for a running album-list retrieval; stops the download workers.
+  explicit Engine(const EngineOptions& options = {});
+  /// shutdown(), then waits for the album-list and login threads.
   ~Engine();
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
 
   /// The front end the events go to (null: none, events are dropped). Set
   /// it before the first request; it must outlive every request it sees.
-  void setFrontEnd(EngineEvents* frontEnd) { relay_.setTarget(frontEnd); }
+  void setFrontEnd(EngineEvents* frontEnd);
 
-  /// The front end's verification dialog and QR-code view (either may be
-  /// null: that kind of login then does nothing); they must outlive the
-  /// engine or the next call. Replaces the login service, waiting for the
-  /// login threads of the last one.
-  void setLoginDialogs(CaptchaDialogOps* captcha, QrDialogOps* qr);
-  /// The login button: the number and password as typed.
-  void login(const LoginRequest& request) { login_->loginCommand(request); }
-  LoginService& loginService() { return *login_; }
-  WebSession& web() { return web_; }
+  // The login.
+  /// The login button: the number and password as typed (the classic
+  /// dialect: verificationImage, then confirmCode), or one QR-code login
+  /// (today's: qrLoginOpened...). Returns when its dialog has ended, the
+  /// front end kept responsive meanwhile; the outcome comes as loggedIn()
+  /// (from the login thread, or at once when nothing was sent).
+  void login(const LoginRequest& request);
+  /// The verification dialog's confirm button with its code text: while an
+  /// attempt waits and with a code of at least 4 bytes, starts the login
+  /// with it and ends the dialog (verificationEnded); else nothing.
+  void confirmCode(const std::string& code);
+  /// The verification dialog's close box, the QR dialog's give-up button:
+  /// the waiting verification step ends without a login; a running QR-code
+  /// login ends at its next poll.
+  void cancelLogin();
+  /// The login of EngineOptions::cookies, made with the engine: cancelled
+  /// when no cookies were given.
+  LoginResult startLogin() const;
+  /// The number of the account logged in (empty: none).
+  std::string loggedInAccount() const;
+  /// True when the engine speaks today's service (the JSON lists and the
+  /// QR-code login), false for the classic one.
+  bool speaksCurrentDialect() const;
 
+  // The album list.
   /// The album-list button: refuses an empty number with a message, else
-  /// starts one retrieval thread and returns. A request while a retrieval
-  /// runs is refused quietly.
+  /// starts one retrieval thread and returns; its end comes as
+  /// albumsListed(). A request while a retrieval runs is refused quietly.
   void requestAlbumList(const AlbumListRequest& request);
   /// True while a retrieval started by requestAlbumList runs.
-  bool albumListRunning() const { return catalogue_.retrieving(); }
+  bool albumListRunning() const;
   /// The retrieval on the calling thread (the command line, tests).
-  void listAlbums(const AlbumListRequest& request);
-  /// Why the last classic retrieval gave no usable list (plain English), and
-  /// why the last one of today's dialect failed (UTF-8); empty when fine.
-  std::string albumListProblem() { return catalogue_.problem(); }
-  std::string albumListError() { return catalogue_.lastError(); }
+  AlbumListResult listAlbums(const AlbumListRequest& request);
 
+  // The download.
   /// The download button: runs the download on the calling thread and
-  /// returns when it has ended (see Downloader::run).
-  void download(const DownloadRequest& request) { downloader_.run(request); }
-  /// The photos of album albumId of account (the album list must have been
-  /// fetched), collected on this thread without saving anything. False with
-  /// *err when its photo list could not be fetched. answers: as a download
-  /// request's, for a locked album; its digests are wiped before it returns.
-  bool listPhotos(const std::string& account, const std::string& albumId,
-                  std::vector<ListedPhoto>* photos, std::string* err,
-                  const std::map<std::string, std::string>& answers = {});
+  /// returns when it has ended, the front end kept responsive meanwhile
+  /// (runEventsWhile). A start while a run goes is refused.
+  DownloadResult download(const DownloadRequest& request);
+  /// True while a run started by download() goes.
+  bool downloading() const;
+  /// The photos of a selected album (as a listing gave it), collected on
+  /// this thread without saving anything. answers: as a download request's,
+  /// for a locked album; its digests are wiped before it returns.
+  PhotoListResult listPhotos(const std::string& account, const SelectedAlbum& album,
+                             const std::map<std::string, std::string>& answers = {});
 
-  void setDownloadSettings(const DownloadSettings& settings) { downloader_.setSettings(settings); }
-  Catalogue& catalogue() { return catalogue_; }
-  Downloader& downloader() { return downloader_; }
-  /// The last download run's counters and lists.
-  const DownloadRun& lastRun() { return downloader_.currentRun(); }
+  /// The one way out of every front end: stops the download workers (a run
+  /// still going ends). The engine itself, when it goes, waits for the
+  /// album-list and login threads. Any thread but a worker's; a second call
+  /// does nothing more.
+  void shutdown();
 
  private:
-  WebSession web_;  // first: every other part uses it
-  EventsRelay relay_;
-  Catalogue catalogue_;
-  Downloader downloader_;
-  std::unique_ptr<LoginService> login_;
-  std::thread albumLister_;
+  friend class EngineTesting;
+  std::unique_ptr<EngineParts> parts_;
 };
 
 }  // namespace qz

@@ -46,6 +46,42 @@ void EventsRelay::wake() {
   if (EngineEvents* t = target_.load()) t->wake();
 }
 
+void EventsRelay::loggedIn(const LoginResult& result) {
+  if (EngineEvents* t = target_.load()) t->loggedIn(result);
+}
+
+void EventsRelay::albumsListed(const AlbumListResult& result) {
+  if (EngineEvents* t = target_.load()) t->albumsListed(result);
+}
+
+void EventsRelay::runFinished(const DownloadResult& result) {
+  if (EngineEvents* t = target_.load()) t->runFinished(result);
+}
+
+void EventsRelay::verificationImage(const std::string& bytes) {
+  if (EngineEvents* t = target_.load()) t->verificationImage(bytes);
+}
+
+void EventsRelay::verificationEnded() {
+  if (EngineEvents* t = target_.load()) t->verificationEnded();
+}
+
+void EventsRelay::qrLoginOpened() {
+  if (EngineEvents* t = target_.load()) t->qrLoginOpened();
+}
+
+void EventsRelay::qrCode(const std::string& png) {
+  if (EngineEvents* t = target_.load()) t->qrCode(png);
+}
+
+void EventsRelay::qrState(QrState state, const std::string& text) {
+  if (EngineEvents* t = target_.load()) t->qrState(state, text);
+}
+
+void EventsRelay::qrLoginClosed() {
+  if (EngineEvents* t = target_.load()) t->qrLoginClosed();
+}
+
 void EventsRelay::runEventsWhile(const std::function<bool()>& busy) {
   if (EngineEvents* t = target_.load()) return t->runEventsWhile(busy);
   while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -26,6 +26,15 @@ class EventsRelay final : public EngineEvents {
   /// Without a front end: waits in short sleeps.
   void runEventsWhile(const std::function<bool()>& busy) override;
   void wake() override;
+  void loggedIn(const LoginResult& result) override;
+  void albumsListed(const AlbumListResult& result) override;
+  void runFinished(const DownloadResult& result) override;
+  void verificationImage(const std::string& bytes) override;
+  void verificationEnded() override;
+  void qrLoginOpened() override;
+  void qrCode(const std::string& png) override;
+  void qrState(QrState state, const std::string& text) override;
+  void qrLoginClosed() override;
 
  private:
   std::atomic<EngineEvents*> target_{nullptr};

@@ -92,9 +92,12 @@ void LoginService::loginCommand(LoginRequest request) {
     captcha_->pictureFromBytes(Fetch(client, CaptchaImageUrl(web_.hosts(), pending_.number), {}));
   }
   captcha_->showPicture();
+  const std::uint64_t startedBefore = workersStarted();
   captcha_->run();
   WipeRequest(&pending_);
   waiting_ = false;
+  // Closed without a code: nothing was sent.
+  if (workersStarted() == startedBefore && reports_.loggedIn) reports_.loggedIn(LoginResult{});
 }
 
 void LoginService::captchaConfirm() {
@@ -132,8 +135,15 @@ void LoginService::captchaWorker(LoginRequest request) {
   }
   status(kStatusLogin, ok ? kLoggedIn : kFailed);
   status(kStatusActivity, kFinished);
-  std::lock_guard<std::mutex> lock(mutex_);
-  lastSucceeded_ = ok;
+  LoginResult result;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastSucceeded_ = ok;
+    result.outcome = ok ? LoginOutcome::kSucceeded : LoginOutcome::kFailed;
+    result.account = ok ? request.number : std::string();
+    result.problem = problem_;
+  }
+  if (reports_.loggedIn) reports_.loggedIn(result);
 }
 
 bool LoginService::startThread(std::function<void()> body) {

@@ -20,16 +20,12 @@
 #include "login/captcha_dialog_ops.h"
 #include "login/qr_dialog_ops.h"
 #include "login/qr_login.h"
+#include "ui/engine_requests.h"
+#include "ui/engine_results.h"
 
 namespace qz {
 
 class WebSession;
-
-/// What the user typed when clicking "登 录" (local code page).
-struct LoginRequest {
-  std::string number;    // the QQ number text, as typed
-  std::string password;  // the password text, as typed
-};
 
 /// Where a login's texts go: status parts (0 and 1, local code page) and
 /// message boxes (text, title). Called from the window thread and from
@@ -37,6 +33,8 @@ struct LoginRequest {
 struct LoginReports {
   std::function<void(int part, const std::string& text)> status;
   std::function<void(const std::string& text, const std::string& title)> message;
+  /// How each attempt ended (login thread; the caller's for a cancelled one).
+  std::function<void(const LoginResult& result)> loggedIn;
 };
 
 class LoginService {

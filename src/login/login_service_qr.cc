@@ -4,6 +4,7 @@
 
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "web/web_session.h"
 
 namespace qz {
 
@@ -31,6 +32,13 @@ void LoginService::qrWorker(const QrLoginTiming& timing) {
   status(kStatusLogin, LocalText(result.ok ? "已登录" : "失败"));
   status(kStatusActivity, Utf8ToLocal(result.ok ? "登录成功: " + result.nickname : result.reason));
   qr_->close();
+  if (!reports_.loggedIn) return;
+  LoginResult done;
+  done.outcome = result.ok ? LoginOutcome::kSucceeded : LoginOutcome::kFailed;
+  if (result.ok) done.account = web_.serviceSession().uin;
+  done.nickname = result.nickname;
+  done.problem = result.reason;
+  reports_.loggedIn(done);
 }
 
 }  // namespace qz

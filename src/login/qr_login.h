@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "ui/engine_results.h"
+
 namespace qz {
 
 class WebSession;
 
-enum class QrState { kWaiting, kScanned, kExpired, kRefused, kSuccess, kFailed };
 
 class QrLoginView {
  public:

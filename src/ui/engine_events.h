@@ -14,16 +14,12 @@
 #include <functional>
 #include <string>
 
+#include "ui/engine_results.h"
+
 namespace qz {
 
 /// Status bar parts.
 enum StatusPart : int { kStatusLogin = 0, kStatusActivity = 1, kStatusProgress = 2 };
-
-/// One row of the album table: name, type ("公开"...; empty when the list
-/// names none), description, photo count, id.
-struct AlbumRow {
-  std::string name, type, description, count, id;
-};
 
 /// Longest text a cell of the album table gives back, in bytes: a selected
 /// album's name and id are cut to it.
@@ -62,6 +58,40 @@ class EngineEvents {
   /// What a runEventsWhile waits for may have changed (any thread, must not
   /// wait): a front end that sleeps there looks again at once.
   virtual void wake() {}
+
+  // The ends of requests, as values (any thread). A front end that started
+  // the request and waits for it takes the outcome from here, never from a
+  // status text.
+  /// A login ended: by the verification code, the QR code or cookies.
+  virtual void loggedIn(const LoginResult& result) { (void)result; }
+  /// A retrieval of the album list ended (its rows came as addAlbum too).
+  virtual void albumsListed(const AlbumListResult& result) { (void)result; }
+  /// A download run ended (after its completion message).
+  virtual void runFinished(const DownloadResult& result) { (void)result; }
+
+  // The verification step of the password login, on the thread that called
+  // Engine::login, which then waits in runEventsWhile until the step ends.
+  /// Shows the verification dialog (modal) with an empty code field and the
+  /// picture decoded from bytes (none when they are no picture), and
+  /// returns. Its confirm button hands the code text to Engine::confirmCode,
+  /// its close box calls Engine::cancelLogin; either may be called from
+  /// within this event.
+  virtual void verificationImage(const std::string& bytes) { (void)bytes; }
+  /// The step has ended (a code was taken, or the login cancelled): removes
+  /// the picture and hides the dialog.
+  virtual void verificationEnded() {}
+
+  // The QR-code login of today's service.
+  /// Shows the QR dialog without a code, its give-up button armed (which
+  /// calls Engine::cancelLogin), and returns; the caller of Engine::login
+  /// then waits in runEventsWhile until qrLoginClosed().
+  virtual void qrLoginOpened() {}
+  /// A new code to scan: the PNG bytes the service sent (login thread).
+  virtual void qrCode(const std::string& png) { (void)png; }
+  /// The state of the login, with a text for people (UTF-8; login thread).
+  virtual void qrState(QrState state, const std::string& text) { (void)state, (void)text; }
+  /// The QR-code login has ended: hides the dialog (any thread).
+  virtual void qrLoginClosed() {}
 };
 
 }  // namespace qz

@@ -1,9 +1,6 @@
 // The service hosts: public defaults, or one override for all of them.
 #include "web/endpoints.h"
 
-#include <cstdlib>
-
-#include "web/web_session.h"
 
 namespace qz {
 
@@ -16,12 +13,5 @@ std::string ServiceHosts::loginHost() const { return hostOr("ptlogin2.qq.com"); 
 std::string ServiceHosts::routeHost() const { return hostOr("route.store.qq.com"); }
 std::string ServiceHosts::staticHost() const { return hostOr("imgcache.qq.com"); }
 std::string ServiceHosts::mainSiteHost() const { return hostOr("qzone.qq.com"); }
-
-bool LoadServiceFromEnvironment(WebSession& session) {
-  const char* value = std::getenv("QZALBUM_SERVICE");
-  if (value == nullptr || *value == '\0') return false;
-  session.setServiceOverride(value);
-  return true;
-}
 
 }  // namespace qz

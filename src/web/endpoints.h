@@ -35,7 +35,5 @@ class ServiceHosts {
   std::string override_;
 };
 
-/// Applies QZALBUM_SERVICE to session when it is set; returns whether it was.
-bool LoadServiceFromEnvironment(WebSession& session);
 
 }  // namespace qz

@@ -1,9 +1,6 @@
 // Reading the dialect setting.
 #include "web/service_dialect.h"
 
-#include <cstdlib>
-
-#include "web/web_session.h"
 
 namespace qz {
 
@@ -15,21 +12,6 @@ bool ParseServiceDialect(const std::string& text, ServiceDialect* dialect) {
   } else {
     return false;
   }
-  return true;
-}
-
-bool ChooseServiceDialect(WebSession& session, const std::string& argument, std::string* err) {
-  std::string text = argument;
-  if (text.empty()) {
-    const char* value = std::getenv("QZALBUM_API");
-    if (value != nullptr) text = value;
-  }
-  ServiceDialect dialect = ServiceDialect::kCurrent;
-  if (!text.empty() && !ParseServiceDialect(text, &dialect)) {
-    *err = "the service dialect is current or classic, not " + text;
-    return false;
-  }
-  session.setDialect(dialect);
   return true;
 }
 

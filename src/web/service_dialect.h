@@ -17,9 +17,4 @@ enum class ServiceDialect { kClassic, kCurrent };
 /// "current" or "classic" into *dialect; false for any other text.
 bool ParseServiceDialect(const std::string& text, ServiceDialect* dialect);
 
-/// The dialect a front end starts with, set on session: the argument when
-/// given, else QZALBUM_API, else kCurrent. False (with *err) when a given
-/// text is neither dialect.
-bool ChooseServiceDialect(WebSession& session, const std::string& argument, std::string* err);
-
 }  // namespace qz
