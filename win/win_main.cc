@@ -16,6 +16,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
 #include "win/win_captcha.h"
@@ -50,7 +51,7 @@ int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!engine.web().serviceSession().uin.empty())
+  if (!engine.loggedInAccount().empty())
     window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
@@ -81,9 +82,12 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  qz::Engine engine;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+  qz::EngineOptions options;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
     return status;
+  qz::Engine engine(options);
+  qz::WipeText(&options.cookies);
+  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
   return qz::RunCli(engine, parsed);
 }

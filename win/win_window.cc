@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "download/thread_count.h"
 #include "engine/engine.h"
 #include "ui/maker_site.h"
 #include "ui/window_controls.h"
@@ -206,12 +207,14 @@ LoginRequest WinWindow::loginRequest() {
 DownloadRequest WinWindow::downloadRequest() {
   DownloadRequest request;
   request.account = editText(kFriendNumberEdit);
-  for (int row : selectedRows()) request.albums.push_back({cellText(row, 4), cellText(row, 0)});
+  for (int row : selectedRows())
+    request.albums.push_back({cellText(row, 4), cellText(row, 0), factsOf(row)});
   request.saveFolder = editText(kSaveFolderEdit);
-  request.threadCount = editText(kThreadCountEdit);
+  // The count as typed: its leading digits (none: 0, which the run raises to 1).
+  request.threads = ParseThreadCount(editText(kThreadCountEdit));
   onWindowThread([&] {
-    request.namingMode =
-        static_cast<int>(SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0));
+    const LRESULT index = SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0);
+    request.naming = index == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   });
   return request;
 }
@@ -228,6 +231,10 @@ void WinWindow::showMessage(const std::string& text, const std::string& title) {
 void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(message); }
 
 void WinWindow::clearAlbums() {
+  {
+    std::lock_guard<std::mutex> lock(factsMutex_);
+    facts_.clear();
+  }
   onWindowThread([&] {
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
     UpdateWindow(table_);
@@ -250,6 +257,15 @@ void WinWindow::addAlbum(const AlbumRow& album) {
   setCell(row, 2, album.description);
   setCell(row, 3, album.count);
   setCell(row, 4, album.id);
+  std::lock_guard<std::mutex> lock(factsMutex_);
+  if (row >= 0 && facts_.size() <= static_cast<size_t>(row)) facts_.resize(row + 1);
+  if (row >= 0) facts_[row] = album.facts;
+}
+
+AlbumFacts WinWindow::factsOf(int row) {
+  std::lock_guard<std::mutex> lock(factsMutex_);
+  if (row < 0 || static_cast<size_t>(row) >= facts_.size()) return {};
+  return facts_[row];
 }
 
 void WinWindow::setCell(int row, int column, const std::string& text) {

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,12 @@ class WinWindow final : public EngineEvents {
   void setCell(int row, int column, const std::string& text);
   std::vector<int> selectedRows();
   std::string cellText(int row, int column);
+  /// What the listing said of the album of a row (none for other rows).
+  AlbumFacts factsOf(int row);
 
   Engine& engine_;
+  std::mutex factsMutex_;
+  std::vector<AlbumFacts> facts_;  // by table row; guarded by factsMutex_
   HWND dialog_ = nullptr;
   HWND table_ = nullptr;
   HWND status_ = nullptr;
