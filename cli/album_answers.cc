@@ -36,12 +36,12 @@ bool AnswersByAlbumId(const std::vector<GivenAnswer>& given, const std::vector<A
     const std::string album = Utf8ToLocal(answer.album);
     std::vector<std::string> ids;
     for (const AlbumRow& row : albums) {
-      if (CellText(row.id) == album) ids.push_back(CellText(row.id));
+      if (row.id == album) ids.push_back(row.id);
     }
     // A name may be shared by several albums: the answer goes to each.
     if (ids.empty()) {
       for (const AlbumRow& row : albums) {
-        if (CellText(row.name) == album) ids.push_back(CellText(row.id));
+        if (row.name == album) ids.push_back(row.id);
       }
     }
     if (ids.empty()) {

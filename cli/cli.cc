@@ -114,7 +114,7 @@ bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
   for (const std::string& id : options.albums) {
     bool found = false;
     for (size_t row = 0; row < albums.size(); ++row) {
-      if (CellText(albums[row].id) == Utf8ToLocal(id)) {
+      if (albums[row].id == Utf8ToLocal(id)) {
         chosen[row] = true;
         found = true;
       }
@@ -126,7 +126,7 @@ bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
   }
   for (size_t row = 0; row < albums.size(); ++row) {
     if (chosen[row])
-      selected->push_back({CellText(albums[row].id), CellText(albums[row].name), albums[row].facts});
+      selected->push_back({albums[row].id, albums[row].name, albums[row].facts});
   }
   return true;
 }
