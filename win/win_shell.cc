@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "engine/engine.h"
-#include "ui/maker_site.h"
+#include "frontend/maker_site.h"
 #include "win/win_text.h"
 
 namespace qz {

@@ -4,7 +4,7 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "engine/engine.h"
-#include "ui/maker_site.h"
+#include "frontend/maker_site.h"
 
 namespace qz {
 

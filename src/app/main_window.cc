@@ -25,8 +25,8 @@
 #include "app/window_ops.h"
 #include "app/working_set.h"
 #include "engine/engine.h"
+#include "frontend/maker_site.h"
 #include "login/secrecy.h"
-#include "ui/maker_site.h"
 
 namespace qz {
 namespace {

@@ -1,7 +1,7 @@
 // --api and --cookies, for the window and the headless front end alike.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

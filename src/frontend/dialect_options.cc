@@ -1,11 +1,11 @@
 // ApplyDialectOptions.
-#include "cli/dialect_options.h"
+#include "frontend/dialect_options.h"
 
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "frontend/common_options.h"
 #include "login/secrecy.h"
 #include "login/service_session.h"
 #include "web/service_dialect.h"

@@ -2,7 +2,7 @@
 // opening the window or running a subcommand.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 
