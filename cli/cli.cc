@@ -12,13 +12,12 @@
 #include "cli/cli_login.h"
 #include "cli/console.h"
 #include "cli/listing_output.h"
-#include "cli/option_table.h"
 #include "cli/qr_terminal.h"
 #include "cli/run_outcome.h"
 #include "cli/terminal_events.h"
-#include "download/thread_count.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
+#include "frontend/option_table.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -244,30 +243,6 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
 }
 
 }  // namespace
-
-int ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
-  if (!parsed.has("threads")) return -1;
-  const std::string text = parsed.value("threads");
-  if (IsDigits(text)) *threads = ParseThreadCount(text);
-  if (IsDigits(text) && *threads >= 1 && *threads <= kThreadCountBound) return -1;
-  return ReportUsageError(
-      parsed.subcommand, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
-}
-
-int ReportUsageError(int subcommand, const std::string& message) {
-  const CommandLineSpec& grammar = QzalbumCommandLine();
-  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
-               UsageText(grammar, subcommand).c_str(), subcommand == 0 ? "" : " ",
-               grammar.subcommands[subcommand].name);
-  return kExitUsage;
-}
-
-void ApplyConnectionOptions(const ParsedCommandLine& parsed, EngineOptions* options) {
-  const char* service = std::getenv("QZALBUM_SERVICE");
-  if (service != nullptr && *service != '\0') options->service = service;
-  if (!parsed.value("service").empty()) options->service = parsed.value("service");
-  options->proxy = parsed.value("proxy");
-}
 
 int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   Options options;

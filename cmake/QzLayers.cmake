@@ -30,10 +30,12 @@
 #   LIBS <target>...    outside libraries (CURL::libcurl, PkgConfig::JSONC...)
 #   QT                  a layer of the window: links Qt6::Widgets, runs moc;
 #                       kept out of qz_core
+#   FRONTEND            a layer the front ends share (src/frontend): no Qt,
+#                       but above the core, so kept out of qz_core
 #   SOURCES <file>...   these sources instead of every *.cc of the folder
 #   HEADERS <file>...   these headers instead of every *.h and *.inc
 #   EXCLUDE <file>...   files of the folder that belong to another layer
-# Layers under src/ that are not QT form the core, which tests and benchmarks
+# Layers under src/ that are neither QT nor FRONTEND form the core, which tests and benchmarks
 # may take whole as qz_core. A program (not a library) that includes headers
 # of its own folder by their spelling uses qz_folder_headers(<target>).
 
@@ -82,7 +84,7 @@ function(_qz_project_folders out)
 endfunction()
 
 function(qz_layer name)
-  cmake_parse_arguments(ARG "QT" "" "DEPENDS;LIBS;SOURCES;HEADERS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;FRONTEND" "" "DEPENDS;LIBS;SOURCES;HEADERS;EXCLUDE" ${ARGN})
   set(_target qz_${name})
   set(_folder ${CMAKE_CURRENT_SOURCE_DIR})
   _qz_folder_spelling(${_folder} _spelling)
@@ -142,7 +144,7 @@ function(qz_layer name)
     if(_sources)
       set_target_properties(${_target} PROPERTIES AUTOMOC ON)
     endif()
-  else()
+  elseif(NOT ARG_FRONTEND)
     string(FIND ${_folder}/ ${CMAKE_SOURCE_DIR}/src/ _in_src)
     if(_in_src EQUAL 0)
       set_property(GLOBAL APPEND PROPERTY QZ_CORE_LAYERS ${_target})

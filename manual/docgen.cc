@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "cli/option_table.h"
+#include "frontend/option_table.h"
 #include "manual/bash_completion.h"
 #include "manual/man_page.h"
 #include "sim/sim_command_line.h"

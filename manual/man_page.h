@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

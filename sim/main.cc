@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 #include "sim/sim_command_line.h"
 #include "sim/sim_server.h"
 #include "sim/variant.h"

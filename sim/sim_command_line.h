@@ -2,7 +2,7 @@
 // manual page and its completion.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -4,10 +4,10 @@
 
 #include "cli/album_answers.h"
 #include "cli/cli.h"
-#include "cli/option_table.h"
-#include "cli/program_start.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
+#include "frontend/option_table.h"
+#include "frontend/program_start.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {

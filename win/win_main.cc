@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "cli/cli.h"
-#include "cli/option_table.h"
-#include "cli/program_start.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
+#include "frontend/option_table.h"
+#include "frontend/program_start.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
 #include "win/win_captcha.h"

@@ -1,5 +1,6 @@
-// The exit sequence, EndOwnProcess, ShellExecuteW for the maker's pages,
-// SHBrowseForFolderW, SetProcessWorkingSetSize and the token privilege.
+// The exit sequence over the shell, EndOwnProcess, ShellExecuteW for the
+// maker's pages, SHBrowseForFolderW, SetProcessWorkingSetSize and the token
+// privilege.
 #include "win/win_shell.h"
 
 // After windows.h, which they need.
@@ -10,8 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/engine.h"
-#include "ui/maker_site.h"
+#include "frontend/exit_sequence.h"
 #include "win/win_text.h"
 
 namespace qz {
@@ -38,20 +38,30 @@ std::string OwnFileName() {
   return LocalFromWide(full.substr(full.rfind(L'\\') + 1));
 }
 
+// The exit sequence's desktop: MessageBoxW, ShellExecuteW, the process's end.
+class ShellExitDesktop final : public ExitDesktop {
+ public:
+  bool askYesNo(const char* text, const char* title) override {
+    return MessageBoxW(nullptr, WideFromUtf8(text).c_str(), WideFromUtf8(title).c_str(),
+                       MB_YESNO) == IDYES;
+  }
+  void openAddress(const char* address) override { OpenPage(address); }
+  void endProcess(int exitCode) override {
+    std::fflush(nullptr);
+    EndOwnProcess();
+    ExitProcess(exitCode);
+  }
+};
+
 }  // namespace
 
 void QuitCommand(Engine& engine) { ExitSequence(engine, false); }
 void CloseCommand(Engine& engine) { ExitSequence(engine, true); }
 
 void ExitSequence(Engine& engine, bool withAdvertPage) {
-  engine.downloader().tasks().pool().stop(0);
-  if (MessageBoxW(nullptr, L"是否进入Brenvik博客?", L"了解Brenvik", MB_YESNO) == IDYES) {
-    OpenPage(kBlogPage);
-  }
-  if (withAdvertPage) OpenPage(kAdvertPage);
-  std::fflush(nullptr);
-  EndOwnProcess();
-  ExitProcess(0);
+  ShellExitDesktop desktop;
+  RunExitSequence(engine, desktop, withAdvertPage);
+  ExitProcess(0);  // not reached: the desktop ends the process
 }
 
 void EndOwnProcess() {

@@ -1,7 +1,7 @@
 // The window's fields from the parsed command line.
 #include "win/win_start_options.h"
 
-#include "ui/window_controls.h"
+#include "frontend/window_controls.h"
 #include "win/win_text.h"
 #include "win/win_window.h"
 

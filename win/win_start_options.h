@@ -3,7 +3,7 @@
 // window takes them.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -8,8 +8,8 @@
 
 #include "download/thread_count.h"
 #include "engine/engine.h"
-#include "ui/maker_site.h"
-#include "ui/window_controls.h"
+#include "frontend/maker_site.h"
+#include "frontend/window_controls.h"
 #include "web/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"

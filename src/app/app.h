@@ -1,7 +1,7 @@
 // The desktop program: the main window over the core.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -27,7 +27,7 @@
 #include "download/thread_count.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
-#include "ui/maker_site.h"
+#include "frontend/maker_site.h"
 
 namespace qz {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "ui/window_controls.h"
+#include "frontend/window_controls.h"
 
 namespace qz {
 

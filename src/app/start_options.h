@@ -2,7 +2,7 @@
 // start: save folder, thread count and file naming.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -10,10 +10,10 @@
 #include "app/qt_text.h"
 #include "app/runtime_error_box.h"
 #include "fake_desktop.h"
+#include "frontend/maker_site.h"
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
-#include "ui/maker_site.h"
 #include "web/runtime_error.h"
 
 namespace qz {

@@ -5,9 +5,9 @@
 
 #include "catalogue/album_list.h"
 #include "cli/cli.h"
-#include "cli/option_table.h"
 #include "download/task_queue.h"
 #include "engine/engine.h"
+#include "frontend/option_table.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 #include "web/endpoints.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/option_table.h"
+#include "frontend/option_table.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 // in their manual page; bash completes subcommands, options and values.
 #include <gtest/gtest.h>
 
-#include "cli/option_table.h"
+#include "frontend/option_table.h"
 #include "sim/sim_command_line.h"
 #include "tests/support/subprocess.h"
 #include "tests/support/temp_dir.h"

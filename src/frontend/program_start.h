@@ -2,8 +2,8 @@
 // opening the window or running a subcommand.
 #pragma once
 
-#include "cli/option_parser.h"
 #include "engine/engine.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -1,7 +1,7 @@
 // Each value from the file goes through the command-line parser, as
 // "SUBCOMMAND --key=value" for a subcommand that takes the option, so that the
 // file accepts exactly what the command line does.
-#include "cli/settings_defaults.h"
+#include "frontend/settings_defaults.h"
 
 #include <vector>
 

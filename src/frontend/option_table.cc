@@ -1,5 +1,5 @@
 // The rows of qzalbum's command line.
-#include "cli/option_table.h"
+#include "frontend/option_table.h"
 
 namespace qz {
 namespace {

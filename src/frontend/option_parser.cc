@@ -1,5 +1,5 @@
 // The table-driven command-line parser and its help texts.
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 #include <cstring>
 

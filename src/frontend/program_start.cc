@@ -1,13 +1,13 @@
 // The start steps shared by the Linux program and qzalbum.exe.
-#include "cli/program_start.h"
+#include "frontend/program_start.h"
 
 #include <cstdio>
 #include <string>
 
-#include "cli/cli.h"
-#include "cli/dialect_options.h"
-#include "cli/option_table.h"
-#include "cli/settings_defaults.h"
+#include "frontend/common_options.h"
+#include "frontend/dialect_options.h"
+#include "frontend/option_table.h"
+#include "frontend/settings_defaults.h"
 #include "settings/settings_file.h"
 
 namespace qz {

@@ -1,8 +1,8 @@
 // --api and --cookies, for the window and the headless front end alike.
 #pragma once
 
-#include "cli/option_parser.h"
 #include "engine/engine_options.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

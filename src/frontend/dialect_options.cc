@@ -1,12 +1,12 @@
 // ApplyDialectOptions.
-#include "cli/dialect_options.h"
+#include "frontend/dialect_options.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "cli/cli.h"
+#include "frontend/common_options.h"
 #include "login/secrecy.h"
 
 namespace qz {

@@ -2,7 +2,7 @@
 // headless front end. A new option is one more row in option_table.cc.
 #pragma once
 
-#include "cli/option_parser.h"
+#include "frontend/option_parser.h"
 
 namespace qz {
 

@@ -1,0 +1,50 @@
+// ReportUsageError, ApplyConnectionOptions and ReadThreadCount.
+#include "frontend/common_options.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "download/thread_count.h"
+#include "frontend/option_table.h"
+#include "engine/engine_options.h"
+#include "web/web_session.h"
+
+namespace qz {
+namespace {
+
+bool IsDigits(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
+  if (!parsed.has("threads")) return -1;
+  const std::string text = parsed.value("threads");
+  if (IsDigits(text)) *threads = ParseThreadCount(text);
+  if (IsDigits(text) && *threads >= 1 && *threads <= kThreadCountBound) return -1;
+  return ReportUsageError(
+      parsed.subcommand, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
+}
+
+int ReportUsageError(int subcommand, const std::string& message) {
+  const CommandLineSpec& grammar = QzalbumCommandLine();
+  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
+               UsageText(grammar, subcommand).c_str(), subcommand == 0 ? "" : " ",
+               grammar.subcommands[subcommand].name);
+  return kExitUsage;
+}
+
+void ApplyConnectionOptions(const ParsedCommandLine& parsed, EngineOptions* options) {
+  const char* service = std::getenv("QZALBUM_SERVICE");
+  if (service != nullptr && *service != '\0') options->service = service;
+  if (!parsed.value("service").empty()) options->service = parsed.value("service");
+  options->proxy = parsed.value("proxy");
+}
+
+}  // namespace qz
