@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "facilities/erase_secret.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 
 namespace qz {

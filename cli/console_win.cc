@@ -7,7 +7,9 @@
 #include <io.h>
 #include <windows.h>
 
-#include "download/random_name.h"
+#include <random>
+#include <string>
+
 #include "text/wide_path.h"
 
 namespace qz {
@@ -57,13 +59,26 @@ std::string CurrentFolder() {
   return Utf8FromWide(wide);
 }
 
+// Sixteen hex digits from the system's random source: a folder name no
+// other program can guess before it is made.
+static std::string RandomHex() {
+  std::random_device source;
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (int i = 0; i < 4; ++i) {
+    unsigned value = source();
+    for (int k = 0; k < 4; ++k, value >>= 4) text.push_back(kDigits[value & 15]);
+  }
+  return text;
+}
+
 std::string MakePrivateFolder(const std::string& stem) {
   wchar_t temp[MAX_PATH + 1];
   DWORD units = GetTempPathW(MAX_PATH + 1, temp);
   if (units == 0 || units > MAX_PATH) return std::string();
   std::string base = Utf8FromWide(std::wstring(temp, units));
   for (int draw = 0; draw < 100; ++draw) {
-    std::string dir = base + stem + "-" + MakeRandomName();
+    std::string dir = base + stem + "-" + RandomHex();
     if (CreateDirectoryW(WidePath(dir).c_str(), nullptr)) return dir;
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }

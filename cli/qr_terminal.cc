@@ -8,7 +8,7 @@
 #include "cli/console.h"
 #include "cli/terminal_events.h"
 #include "engine/engine.h"
-#include "login/qr_modules.h"
+#include "frontend/qr_modules.h"
 
 namespace qz {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "cli/console.h"
 #include "text/code_page.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 
 namespace qz {
 namespace {

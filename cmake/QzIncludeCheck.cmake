@@ -3,8 +3,9 @@
 # LIST sets LAYER, SEES (the folders the layer may see), FOLDERS (the folders
 # of this repository) and FILES. Every include line of every file is read,
 # those inside #ifdef _WIN32 too: "a/b.h" with a first part that is a folder
-# of ours must name a header directly in a folder the layer sees, and no
-# include may climb out with "../" or start at "./".
+# of ours must name a header directly in a folder the layer sees (or one of
+# the single headers it sees), and no include may climb out with "../" or
+# start at "./".
 cmake_minimum_required(VERSION 3.25)
 include(${LIST})
 list(JOIN SEES ", " _sees_text)
@@ -26,7 +27,7 @@ foreach(_file ${FILES})
       continue()  # an outside library: curl/curl.h, json-c/json.h
     endif()
     get_filename_component(_dir "${_path}" DIRECTORY)
-    if(NOT _dir IN_LIST SEES)
+    if(NOT _dir IN_LIST SEES AND NOT _path IN_LIST SEES)
       list(APPEND _faults "${_file}: layer ${LAYER} may not include \"${_path}\" (it sees ${_sees_text})")
     endif()
   endforeach()

@@ -32,6 +32,11 @@
 #                       kept out of qz_core
 #   FRONTEND            a layer the front ends share (src/frontend): no Qt,
 #                       but above the core, so kept out of qz_core
+#   PUBLIC <file>...    the only headers of this layer a layer above it may
+#                       include; without it, every header of the layer and
+#                       of what it sees. The engine names its public face so:
+#                       a front end that includes "download/photo_fetch.h"
+#                       fails the include check.
 #   SOURCES <file>...   these sources instead of every *.cc of the folder
 #   HEADERS <file>...   these headers instead of every *.h and *.inc
 #   EXCLUDE <file>...   files of the folder that belong to another layer
@@ -84,7 +89,7 @@ function(_qz_project_folders out)
 endfunction()
 
 function(qz_layer name)
-  cmake_parse_arguments(ARG "QT;FRONTEND" "" "DEPENDS;LIBS;SOURCES;HEADERS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "QT;FRONTEND" "" "DEPENDS;LIBS;SOURCES;HEADERS;EXCLUDE;PUBLIC" ${ARGN})
   set(_target qz_${name})
   set(_folder ${CMAKE_CURRENT_SOURCE_DIR})
   _qz_folder_spelling(${_folder} _spelling)
@@ -114,17 +119,26 @@ function(qz_layer name)
     list(FILTER _sources EXCLUDE REGEX "_win\\.cc$")
   endif()
 
-  # The folders this layer may see: its own and those of its layers.
+  # The folders (and single headers) this layer may see: its own folder and
+  # what each of its layers hands on.
   set(_seen ${_spelling})
   foreach(_dep ${ARG_DEPENDS})
     if(NOT TARGET qz_${_dep})
       message(FATAL_ERROR "layer ${name} depends on ${_dep}, which is not declared before it")
     endif()
-    get_property(_dep_seen GLOBAL PROPERTY QZ_LAYER_SEES_${_dep})
+    get_property(_dep_seen GLOBAL PROPERTY QZ_LAYER_EXPORTS_${_dep})
     list(APPEND _seen ${_dep_seen})
   endforeach()
   list(REMOVE_DUPLICATES _seen)
   set_property(GLOBAL PROPERTY QZ_LAYER_SEES_${name} ${_seen})
+  # What a layer above sees of this one.
+  if(ARG_PUBLIC)
+    set(_exports ${ARG_PUBLIC})
+    list(TRANSFORM _exports PREPEND ${_spelling}/)
+  else()
+    set(_exports ${_seen})
+  endif()
+  set_property(GLOBAL PROPERTY QZ_LAYER_EXPORTS_${name} ${_exports})
 
   set(_root ${QZ_LAYER_ROOTS}/${name})
   _qz_link_headers(${_root} ${_spelling} ${_headers})

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "login/qr_dialog_ops.h"
-#include "login/qr_modules.h"
+#include "frontend/qr_modules.h"
 
 namespace qz {
 

@@ -6,11 +6,12 @@
 
 #include <thread>
 
-#include "download/thread_count.h"
+#include "frontend/thread_count_text.h"
+#include "ui/engine_requests.h"
 #include "engine/engine.h"
 #include "frontend/maker_site.h"
 #include "frontend/window_controls.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 

@@ -12,9 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/album_list_request.h"
-#include "download/download_request.h"
-#include "login/login_service.h"
+#include "ui/engine_requests.h"
 #include "ui/engine_events.h"
 
 namespace qz {

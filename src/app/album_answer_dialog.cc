@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 
 namespace qz {
 

@@ -2,7 +2,7 @@
 // locked by a password or a question for this viewer.
 #pragma once
 
-#include "download/download_request.h"
+#include "ui/engine_requests.h"
 
 namespace qz {
 

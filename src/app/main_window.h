@@ -9,9 +9,7 @@
 #include <memory>
 
 #include "app/dialog_units.h"
-#include "catalogue/album_list_request.h"
-#include "download/download_request.h"
-#include "login/login_service.h"
+#include "ui/engine_requests.h"
 
 class QComboBox;
 class QLineEdit;

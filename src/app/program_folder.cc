@@ -4,7 +4,6 @@
 #include <limits.h>
 #include <unistd.h>
 
-#include "download/safe_name.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -37,7 +36,7 @@ std::string ProgramFolder() {
 
 std::string DefaultSaveFolder(const std::string& programFolder, const std::string& picturesFolder) {
   const bool writable =
-      !programFolder.empty() && ::access(ToFileSystemPath(programFolder).c_str(), W_OK | X_OK) == 0;
+      !programFolder.empty() && ::access(LocalToUtf8(programFolder).c_str(), W_OK | X_OK) == 0;
   return writable ? programFolder : picturesFolder;
 }
 

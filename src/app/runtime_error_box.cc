@@ -6,7 +6,7 @@
 #include "app/desktop_services.h"
 #include "app/on_window_thread.h"
 #include "app/qt_text.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 
 namespace qz {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <thread>
 
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 
 namespace qz {
 

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "download/thread_count.h"
+#include "frontend/thread_count_text.h"
+#include "ui/engine_requests.h"
 #include "frontend/option_table.h"
 #include "engine/engine_options.h"
-#include "web/web_session.h"
 
 namespace qz {
 namespace {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "frontend/common_options.h"
-#include "login/secrecy.h"
+#include "engine/secrets.h"
 
 namespace qz {
 namespace {

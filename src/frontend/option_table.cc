@@ -42,7 +42,7 @@ constexpr OptionSpec kOptions[] = {
      kForAlbums | kForPhotos},
     {"out", 0, "DIR", nullptr, "save folder (download default: the current folder)",
      kForWindow | kForDownload},
-    // The bound is kThreadCountBound (download/thread_count.h).
+    // The bound is kThreadCountBound (ui/engine_requests.h).
     {"threads", 0, "N", nullptr, "download threads, 1 to 64 (default 20)",
      kForWindow | kForDownload},
     {"names", 0, "title|random", "title|random", "photo file names (default title)",

@@ -8,7 +8,7 @@
 #include "frontend/dialect_options.h"
 #include "frontend/option_table.h"
 #include "frontend/settings_defaults.h"
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 
 namespace qz {
 

@@ -5,8 +5,9 @@
 
 #include <vector>
 
-#include "download/thread_count.h"
-#include "settings/settings_file.h"
+#include "frontend/thread_count_text.h"
+#include "ui/engine_requests.h"
+#include "frontend/settings_file.h"
 
 namespace qz {
 namespace {

@@ -38,6 +38,10 @@ struct SelectedAlbum {
   AlbumFacts facts;
 };
 
+/// The most download threads a run uses. Past it more threads stop helping
+/// on a loopback benchmark, and each costs a stack and a connection.
+inline constexpr int kThreadCountBound = 64;
+
 /// How the saved photos are named.
 enum class PhotoNaming { kByTitle, kByRandomName };
 
@@ -45,7 +49,7 @@ struct DownloadRequest {
   std::string account;                // the friend number whose albums are listed
   std::vector<SelectedAlbum> albums;  // in table order; empty: nothing selected
   std::string saveFolder;
-  int threads = 20;                   ///< as asked; the run bounds it (and says so)
+  int threads = 20;  ///< as asked; the run uses 1..kThreadCountBound (and says so)
   PhotoNaming naming = PhotoNaming::kByTitle;
   bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
   bool dryRun = false;    ///< list the photos that would be fetched, save nothing

@@ -17,7 +17,7 @@
 
 #include "web/endpoints.h"
 #include "web/retry_policy.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 #include "web/service_dialect.h"
 #include "web/service_session.h"
 

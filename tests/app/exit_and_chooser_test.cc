@@ -14,7 +14,7 @@
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 
 namespace qz {
 namespace {

@@ -18,6 +18,7 @@
 #include "app/status_line.h"
 #include "download/task_queue.h"
 #include "download/thread_count.h"
+#include "frontend/thread_count_text.h"
 #include "engine/engine.h"
 #include "fake_desktop.h"
 #include "pool/worker_pool.h"

@@ -13,7 +13,7 @@
 #include "engine/engine.h"
 #include "frontend/option_table.h"
 #include "frontend/settings_defaults.h"
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 #include "shown_window.h"
 #include "ui/engine_events.h"
 

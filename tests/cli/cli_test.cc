@@ -5,7 +5,7 @@
 #include <fstream>
 #include <future>
 
-#include "download/thread_count.h"
+#include "ui/engine_requests.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/python_json.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <qrencode.h>
 
-#include "login/qr_modules.h"
+#include "frontend/qr_modules.h"
 #include "sim/qr_png.h"
 
 namespace qz {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "download/thread_count.h"
+#include "frontend/thread_count_text.h"
 #include "text/code_page.h"
 
 namespace qz {

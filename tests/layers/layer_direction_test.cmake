@@ -37,10 +37,16 @@ foreach(_entry ${REFUSED})
   endif()
 endforeach()
 
-foreach(_case "wrong_way_win;may not include \"download/download_run.h\""
-              "climbing;\"../download/download_run.h\" climbs out" "sound;")
-  list(GET _case 0 _file)
-  list(GET _case 1 _expected)
+# What the include check must say of each probe file; a file named here
+# with no text must pass.
+set(_expected_wrong_way_win "may not include \"download/download_run.h\"")
+set(_expected_climbing "\"../download/download_run.h\" climbs out")
+set(_expected_cli_download "may not include \"download/photo_fetch.h\"")
+set(_expected_cli_pool "may not include \"pool/worker_pool.h\"")
+set(_expected_cli_engine_inside "may not include \"engine/engine_parts.h\"")
+set(_expected_app_download "may not include \"download/downloader.h\"")
+foreach(_file ${CHECK_FILES})
+  set(_expected "${_expected_${_file}}")
   execute_process(COMMAND ${CMAKE_COMMAND} -DLIST=${PROBES}/${_file}.check
                           -DSTAMP=${PROBES}/${_file}.stamp -P ${CHECK}
                   RESULT_VARIABLE _status OUTPUT_VARIABLE _out ERROR_VARIABLE _out)

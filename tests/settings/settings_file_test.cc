@@ -1,5 +1,5 @@
 // The settings file reader: the accepted form, and a fault named by its line.
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

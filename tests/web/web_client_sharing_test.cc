@@ -7,7 +7,7 @@
 
 #include "tests/support/http_test_server.h"
 #include "tests/support/raw_server.h"
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 #include "web/web_client.h"
 #include "web/web_session.h"
 

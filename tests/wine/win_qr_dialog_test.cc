@@ -22,7 +22,7 @@
 #include "engine/engine.h"
 #include "login/login_service.h"
 #include "login/qr_login.h"
-#include "login/qr_modules.h"
+#include "frontend/qr_modules.h"
 #include "ui/engine_events.h"
 #include "web/cookie_jar.h"
 #include "web/service_dialect.h"

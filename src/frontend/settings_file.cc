@@ -1,6 +1,6 @@
 // A small reader rather than a general INI library: the file holds a handful
 // of flat keys, and every fault must name its line.
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // DecodePngGray over libpng's simplified reader.
-#include "login/png_gray.h"
+#include "frontend/png_gray.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 // SettingsFilePath on Windows: the user's roaming application data folder.
 #include <cstdlib>
 
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 #include "text/wide_path.h"
 
 namespace qz {

@@ -1,6 +1,6 @@
 // DecodePngGray over the Windows Imaging Component: its PNG decoder, a
 // converter to 32-bit BGRA, and the composition onto white done here.
-#include "login/png_gray.h"
+#include "frontend/png_gray.h"
 
 #include <wincodec.h>
 #include <windows.h>

@@ -1,10 +1,10 @@
 // PNG pixels (png_gray.h) to QR modules; half blocks.
-#include "login/qr_modules.h"
+#include "frontend/qr_modules.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "login/png_gray.h"
+#include "frontend/png_gray.h"
 
 namespace qz {
 namespace {

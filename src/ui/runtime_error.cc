@@ -1,5 +1,5 @@
 // The default runtime error reporter: stderr.
-#include "web/runtime_error.h"
+#include "ui/runtime_error.h"
 
 #include <cstdio>
 

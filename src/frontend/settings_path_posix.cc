@@ -1,7 +1,7 @@
 // SettingsFilePath on Linux: the XDG configuration folder.
 #include <cstdlib>
 
-#include "settings/settings_file.h"
+#include "frontend/settings_file.h"
 
 namespace qz {
 
