@@ -47,9 +47,9 @@ bool IsDigits(const std::string& s) {
   return true;
 }
 
-/// Reads the parsed command line into *options; returns an exit status, or
-/// -1 to go on.
-int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
+/// Reads the parsed command line into *options; false, with *exitStatus
+/// after the message, when it cannot be run.
+bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitStatus) {
   const int command = parsed.subcommand;
   options->command = command;
   options->all = parsed.has("all");
@@ -62,25 +62,28 @@ int ReadOptions(const ParsedCommandLine& parsed, Options* options) {
   options->skipSaved = !parsed.has("no-skip");
   options->dryRun = parsed.has("dry-run");
   if (parsed.has("quiet") && parsed.has("verbose"))
-    return ReportUsageError(command, "--quiet and --verbose exclude each other");
+    return Stop(ReportUsageError(command, "--quiet and --verbose exclude each other"), exitStatus);
   if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
   if (parsed.has("verbose")) options->verbosity = Verbosity::kVerbose;
-  if (parsed.operands.empty()) return ReportUsageError(command, "a QQ number is needed");
+  if (parsed.operands.empty())
+    return Stop(ReportUsageError(command, "a QQ number is needed"), exitStatus);
   if (parsed.operands.size() > 1)
-    return ReportUsageError(command, "unexpected argument " + parsed.operands[1]);
+    return Stop(ReportUsageError(command, "unexpected argument " + parsed.operands[1]), exitStatus);
   options->number = parsed.operands[0];
-  if (!IsDigits(options->number)) return ReportUsageError(command, "a QQ number is needed");
-  if (int status = ReadThreadCount(parsed, &options->threads); status >= 0) return status;
+  if (!IsDigits(options->number))
+    return Stop(ReportUsageError(command, "a QQ number is needed"), exitStatus);
+  if (!ReadThreadCount(parsed, &options->threads, exitStatus)) return false;
   if (parsed.has("login") && !IsDigits(options->loginNumber))
-    return ReportUsageError(command, "--login needs a QQ number");
+    return Stop(ReportUsageError(command, "--login needs a QQ number"), exitStatus);
   if (command == kDownloadCommand && options->all == !options->albums.empty())
-    return ReportUsageError(command, "download needs --all or --album ID (not both)");
+    return Stop(ReportUsageError(command, "download needs --all or --album ID (not both)"),
+                exitStatus);
   if (command == kPhotosCommand && options->albums.size() != 1)
-    return ReportUsageError(command, "photos needs one --album ID");
+    return Stop(ReportUsageError(command, "photos needs one --album ID"), exitStatus);
   std::string err;
   if (!ReadGivenAnswers(parsed.all("answer"), &options->answers, &err))
-    return ReportUsageError(command, err);
-  return -1;
+    return Stop(ReportUsageError(command, err), exitStatus);
+  return true;
 }
 
 void ReportUnknownAlbum(const Options& options, const std::string& id) {
@@ -124,8 +127,7 @@ bool SelectAlbums(const Options& options, const std::vector<AlbumRow>& albums,
     }
   }
   for (size_t row = 0; row < albums.size(); ++row) {
-    if (chosen[row])
-      selected->push_back({albums[row].id, albums[row].name, albums[row].facts});
+    if (chosen[row]) selected->push_back({albums[row].id, albums[row].name, albums[row].facts});
   }
   return true;
 }
@@ -250,8 +252,8 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
     Options& options;
     ~Wiper() { WipeAnswers(&options.answers); }
   } wiper{options};
-  int code = ReadOptions(parsed, &options);
-  if (code >= 0) return code;
+  int code = kExitOk;
+  if (!ReadOptions(parsed, &options, &code)) return code;
   // No core dump or other process of the user may read an answer.
   if (!options.answers.empty()) KeepProcessPrivate();
 

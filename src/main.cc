@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
   if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
     return qz::StartWindowProgram(argv);
   qz::EngineOptions options;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
-    return status;
+  int status = qz::kExitOk;
+  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
   qz::Engine engine(options);
   qz::WipeText(&options.cookies);
-  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
+  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
   return qz::RunCli(engine, parsed);
 }

@@ -27,11 +27,11 @@ int main(int argc, char** argv) {
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
   qz::EngineOptions options;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
-    return status;
+  int status = qz::kExitOk;
+  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
   qz::Engine engine(options);
   qz::WipeText(&options.cookies);
-  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
+  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
   if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(engine, parsed);
   return qz::RunWindow(engine, argv[0], parsed);
 }

@@ -83,11 +83,11 @@ int main() {
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
   qz::EngineOptions options;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
-    return status;
+  int status = qz::kExitOk;
+  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
   qz::Engine engine(options);
   qz::WipeText(&options.cookies);
-  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
+  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
   return qz::RunCli(engine, parsed);
 }

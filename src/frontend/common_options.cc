@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/engine_options.h"
+#include "frontend/option_table.h"
 #include "frontend/thread_count_text.h"
 #include "ui/engine_requests.h"
-#include "frontend/option_table.h"
-#include "engine/engine_options.h"
 
 namespace qz {
 namespace {
@@ -23,13 +23,19 @@ bool IsDigits(const std::string& s) {
 
 }  // namespace
 
-int ReadThreadCount(const ParsedCommandLine& parsed, int* threads) {
-  if (!parsed.has("threads")) return -1;
+bool ReadThreadCount(const ParsedCommandLine& parsed, int* threads, int* exitStatus) {
+  if (!parsed.has("threads")) return true;
   const std::string text = parsed.value("threads");
   if (IsDigits(text)) *threads = ParseThreadCount(text);
-  if (IsDigits(text) && *threads >= 1 && *threads <= kThreadCountBound) return -1;
-  return ReportUsageError(
-      parsed.subcommand, "--threads needs a number from 1 to " + std::to_string(kThreadCountBound));
+  if (IsDigits(text) && *threads >= 1 && *threads <= kThreadCountBound) return true;
+  return Stop(ReportUsageError(parsed.subcommand, "--threads needs a number from 1 to " +
+                                                      std::to_string(kThreadCountBound)),
+              exitStatus);
+}
+
+bool Stop(int status, int* exitStatus) {
+  *exitStatus = status;
+  return false;
 }
 
 int ReportUsageError(int subcommand, const std::string& message) {

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "frontend/common_options.h"
 #include "engine/secrets.h"
+#include "frontend/common_options.h"
 
 namespace qz {
 namespace {
@@ -23,7 +23,7 @@ bool ReadWholeFile(const std::string& path, std::string* text) {
 
 }  // namespace
 
-int ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options) {
+bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options, int* exitStatus) {
   std::string text = parsed.value("api");
   if (text.empty()) {
     const char* value = std::getenv("QZALBUM_API");
@@ -31,20 +31,22 @@ int ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options)
   }
   options->dialect = ServiceDialect::kCurrent;
   if (!text.empty() && !ParseServiceDialect(text, &options->dialect)) {
-    return ReportUsageError(parsed.subcommand,
-                            "the service dialect is current or classic, not " + text);
+    return Stop(ReportUsageError(parsed.subcommand,
+                                 "the service dialect is current or classic, not " + text),
+                exitStatus);
   }
-  if (!parsed.has("cookies")) return -1;
+  if (!parsed.has("cookies")) return true;
   if (options->dialect != ServiceDialect::kCurrent) {
-    return ReportUsageError(parsed.subcommand, "--cookies is for the current dialect");
+    return Stop(ReportUsageError(parsed.subcommand, "--cookies is for the current dialect"),
+                exitStatus);
   }
   const std::string path = parsed.value("cookies");
   KeepProcessPrivate();  // before the session's cookies are read
   if (!ReadWholeFile(path, &options->cookies)) {
     std::fprintf(stderr, "qzalbum: cannot read the cookies file %s\n", path.c_str());
-    return kExitFailed;
+    return Stop(kExitFailed, exitStatus);
   }
-  return -1;
+  return true;
 }
 
 }  // namespace qz

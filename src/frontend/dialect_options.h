@@ -8,8 +8,9 @@ namespace qz {
 
 /// Chooses the dialect (--api, else QZALBUM_API, else current) and reads the
 /// cookies of --cookies FILE into *options (the engine logs in with them).
-/// Returns -1 to go on, or the exit status after a message on stderr (2 for
+/// True to go on; false, with *exitStatus after a message on stderr (2 for
 /// a bad --api, 1 for a cookies file that cannot be read).
-int ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options);
+bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options,
+                         int* exitStatus);
 
 }  // namespace qz

@@ -12,35 +12,36 @@
 
 namespace qz {
 
-int PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
-                 EngineOptions* options) {
+bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
+                  EngineOptions* options, int* exitStatus) {
   if (parsed->has("help")) {
     std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
-    return kExitOk;
+    return Stop(kExitOk, exitStatus);
   }
   if (parsed->has("version")) {
     std::printf("qzalbum %s\n", version);
-    return kExitOk;
+    return Stop(kExitOk, exitStatus);
   }
   std::string err;
   if (!ApplySettingsFile(grammar, SettingsFilePath(), parsed, &err)) {
     std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
-    return kExitUsage;
+    return Stop(kExitUsage, exitStatus);
   }
   if (parsed->subcommand == kWindowCommand && !parsed->operands.empty())
-    return ReportUsageError(parsed->subcommand, "unexpected argument " + parsed->operands[0]);
+    return Stop(ReportUsageError(parsed->subcommand, "unexpected argument " + parsed->operands[0]),
+                exitStatus);
   int threads = 0;
-  if (int status = ReadThreadCount(*parsed, &threads); status >= 0) return status;
+  if (!ReadThreadCount(*parsed, &threads, exitStatus)) return false;
   ApplyConnectionOptions(*parsed, options);
-  return ApplyDialectOptions(*parsed, options);
+  return ApplyDialectOptions(*parsed, options, exitStatus);
 }
 
-int CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed) {
+bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int* exitStatus) {
   const LoginResult login = engine.startLogin();
-  if (login.outcome != LoginOutcome::kFailed) return -1;
+  if (login.outcome != LoginOutcome::kFailed) return true;
   std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
                parsed.value("cookies").c_str(), login.problem.c_str());
-  return kExitFailed;
+  return Stop(kExitFailed, exitStatus);
 }
 
 }  // namespace qz
