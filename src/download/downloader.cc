@@ -188,6 +188,7 @@ void Downloader::WorkerIdle(WorkerSlot& worker) {
 void Downloader::ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) {
   RunContext& context = *context_.load();
   FinishHeldPhoto(context, worker);
+  if (expansion_) return expansion_(context, album);
   ExpandAlbumOf(context, album);
 }
 
@@ -206,6 +207,8 @@ void Downloader::armKillPoint(const std::string& name, long count) {
 }
 
 void Downloader::stopWorkers() { tasks_.pool().stop(0); }
+
+void Downloader::setAlbumExpansion(AlbumExpansion expand) { expansion_ = std::move(expand); }
 
 PhotoListResult Downloader::listPhotos(const std::string& account, const SelectedAlbum& album,
                                        const std::map<std::string, std::string>& answers) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -53,6 +54,11 @@ class Downloader final : private TaskHandlers {
   void armKillPoint(const std::string& name, long count);
   /// Stops the workers, waiting for none; a run still going ends.
   void stopWorkers();
+  /// What an album task does instead of reading the album's photo list
+  /// (tests: a list of their own); it ends the task as the real one does.
+  /// Null puts back the dialect's own.
+  using AlbumExpansion = std::function<void(RunContext& context, const AlbumTask& album)>;
+  void setAlbumExpansion(AlbumExpansion expand);
 
  private:
   /// The album task: the album's photo list to one photo task per photo.
@@ -84,6 +90,7 @@ class Downloader final : private TaskHandlers {
   std::atomic<FolderSync> folderSync_;
   /// The context of the run going; the handlers run only while it goes.
   std::atomic<RunContext*> context_{nullptr};
+  AlbumExpansion expansion_;  // set while no run goes
   int workerCount_ = 0;  // the thread count the running pool was started with
   TaskQueue tasks_;      // last: its workers stop before the rest goes
 };
