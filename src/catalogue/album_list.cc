@@ -58,8 +58,8 @@ AlbumListResult AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& re
   if (problem.empty() && albumHost.empty())
     problem = "the storage route answer names no album-list host";
   std::string albumListBase = "http://" + albumHost + "/";
+  // Each row carries it: a download of the album asks there.
   const std::string photoListBase = "http://" + TextBetween(route, "<nu>", "</nu>") + "/";
-  catalogue.setPhotoListBase(photoListBase);
 
   std::string address = albumListBase + number + "/16";
   std::string referer = albumListBase + number + "/16";

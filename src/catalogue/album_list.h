@@ -11,7 +11,8 @@ namespace qz {
 class Catalogue;
 
 /// The retrieval, on the calling thread, for the request's account: the
-/// rows go to the catalogue's events. Why the list is no usable album list
+/// rows go to the catalogue's events, each carrying the photo-list base the
+/// storage route named (AlbumFacts::listBase). Why the list is no usable album list
 /// is left in catalogue.problem() in plain English: a request failed or had
 /// an HTTP status other than 2xx, the answer was of another shape, or the
 /// list did not come whole (the table then shows no rows). Empty when the

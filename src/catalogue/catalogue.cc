@@ -1,4 +1,4 @@
-// The album-list state of one engine, under one lock.
+// The album-list outcomes of one engine, under one lock.
 #include "catalogue/catalogue.h"
 
 namespace qz {
@@ -10,16 +10,6 @@ bool Catalogue::claimRetrieval() {
 
 void Catalogue::endRetrieval() { retrieving_ = false; }
 
-std::string Catalogue::photoListBase() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return photoListBase_;
-}
-
-void Catalogue::setPhotoListBase(const std::string& base) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  photoListBase_ = base;
-}
-
 std::string Catalogue::problem() {
   std::lock_guard<std::mutex> lock(mutex_);
   return problem_;
@@ -30,24 +20,9 @@ void Catalogue::setProblem(const std::string& problem) {
   problem_ = problem;
 }
 
-void Catalogue::clearListed() {
+void Catalogue::clearLastError() {
   std::lock_guard<std::mutex> lock(mutex_);
-  listed_.clear();
   lastError_.clear();
-}
-
-void Catalogue::addListed(CurrentAlbum album) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  std::string id = album.id;
-  listed_[id] = std::move(album);
-}
-
-bool Catalogue::listedAlbum(const std::string& id, CurrentAlbum* album) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto found = listed_.find(id);
-  if (found == listed_.end()) return false;
-  *album = found->second;
-  return true;
 }
 
 std::string Catalogue::lastError() {

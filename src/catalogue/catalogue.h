@@ -1,13 +1,13 @@
-// Catalogue: what one engine knows of the albums it listed, and the pace of
-// its list requests. Every method may be called from any thread.
+// Catalogue: how one engine's album lists went, and the pace of its list
+// requests. What a download needs of an album goes with the album selected
+// (AlbumFacts), not through here. Every method may be called from any
+// thread.
 #pragma once
 
 #include <atomic>
-#include <map>
 #include <mutex>
 #include <string>
 
-#include "catalogue/current_album_list.h"
 #include "catalogue/list_pacing.h"
 
 namespace qz {
@@ -31,21 +31,14 @@ class Catalogue {
   void endRetrieval();
   bool retrieving() const { return retrieving_.load(); }
 
-  /// The photo-list base address ("http://" + host + "/"), replaced as a
-  /// whole by each retrieval.
-  std::string photoListBase();
-  void setPhotoListBase(const std::string& base);
-
   /// Why the last retrieval gave no usable album list (plain English);
   /// empty when the list came whole.
   std::string problem();
   void setProblem(const std::string& problem);
 
-  /// Today's dialect: the albums of the last retrieval by id, and why it
-  /// failed (UTF-8; empty when it succeeded).
-  void clearListed();
-  void addListed(CurrentAlbum album);
-  bool listedAlbum(const std::string& id, CurrentAlbum* album);
+  /// Today's dialect: why the last retrieval failed (UTF-8; empty when it
+  /// succeeded).
+  void clearLastError();
   std::string lastError();
   void setLastError(const std::string& error);
 
@@ -59,10 +52,8 @@ class Catalogue {
   ListPacer pacer_;
   std::atomic<bool> retrieving_{false};
   std::mutex mutex_;
-  std::string photoListBase_;                   // guarded by mutex_
-  std::string problem_;                         // guarded by mutex_
-  std::map<std::string, CurrentAlbum> listed_;  // guarded by mutex_
-  std::string lastError_;                       // guarded by mutex_
+  std::string problem_;    // guarded by mutex_
+  std::string lastError_;  // guarded by mutex_
   std::mutex photoKeyMutex_;
 };
 

@@ -106,7 +106,7 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
   EngineEvents& events = catalogue.events();
   events.setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   events.clearAlbums();
-  catalogue.clearListed();
+  catalogue.clearLastError();
   const std::string owner = LocalToUtf8(request.account);
   WebSession& web = catalogue.web();
   const ServiceSession session = web.serviceSession();
@@ -131,7 +131,6 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
       if (!onPage.insert(album.id).second || !seen.insert(album.id).second) continue;
       ++added;
       AppendRow(events, album, &result);
-      catalogue.addListed(std::move(album));
     }
     const long long inUser = JsonNumber(data, "albumsInUser", -1);
     // The albums received, whatever the page says of itself: never past one.

@@ -2,8 +2,7 @@
 // requests' question and answer, and the texts of an album left locked.
 #include "download/album_answer.h"
 
-#include "catalogue/catalogue.h"
-#include "download/downloader.h"
+#include "download/task_queue.h"
 #include "facilities/erase_secret.h"
 #include "facilities/md5_digest.h"
 #include "text/code_page.h"
@@ -92,10 +91,15 @@ std::string WrongAnswerReason(const CurrentAlbum& album, AlbumAnswers& answers) 
          album.id + ", code -10805)";
 }
 
-std::string AlbumAnswerQuery(Downloader& downloader, const std::string& albumId) {
-  CurrentAlbum album;
-  if (!downloader.catalogue().listedAlbum(albumId, &album)) return {};
-  return downloader.answers().query(album);
+CurrentAlbum ListedAlbum(const AlbumTask& album) {
+  CurrentAlbum listed;
+  listed.id = LocalToUtf8(album.id);
+  listed.name = LocalToUtf8(album.name);
+  listed.total = album.facts.total;
+  listed.priv = album.facts.priv;
+  listed.allowAccess = album.facts.allowAccess;
+  listed.question = album.facts.question;
+  return listed;
 }
 
 }  // namespace qz

@@ -12,7 +12,7 @@
 
 namespace qz {
 
-class Downloader;
+struct AlbumTask;
 
 /// The answers of one run, by album id (UTF-8), each held only as the MD5
 /// hex of its UTF-8 bytes. Every method may be called from any thread.
@@ -59,8 +59,8 @@ std::string LockedAlbumRefusal(const CurrentAlbum& album, AlbumAnswers& answers,
 /// (code -10805); adds the note for the completion message to answers.
 std::string WrongAnswerReason(const CurrentAlbum& album, AlbumAnswers& answers);
 
-/// The query text the list requests of album albumId (UTF-8) add in the
-/// downloader's run (AlbumAnswers::query of the album as listed).
-std::string AlbumAnswerQuery(Downloader& downloader, const std::string& albumId);
+/// A selected album as its listing gave it (texts UTF-8): its id and name
+/// as selected, the rest from its facts.
+CurrentAlbum ListedAlbum(const AlbumTask& album);
 
 }  // namespace qz

@@ -8,13 +8,14 @@
 #include <unordered_map>
 #include <vector>
 
-#include "catalogue/catalogue.h"
-#include "download/downloader.h"
+#include "download/download_run.h"
 #include "download/failure_list.h"
 #include "download/photo_list.h"
 #include "download/progress.h"
 #include "download/random_name.h"
+#include "download/run_context.h"
 #include "download/saved_photos.h"
+#include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
@@ -32,8 +33,8 @@ namespace {
 /// photo).
 class ListReading final : public BodyTarget {
  public:
-  ListReading(Downloader& downloader, const std::string& albumId, const std::string& albumFolder)
-      : downloader_(downloader),
+  ListReading(RunContext& context, const std::string& albumId, const std::string& albumFolder)
+      : context_(context),
         albumId_(albumId),
         folder_(std::make_shared<const std::string>(albumFolder)),
         reader_(std::make_unique<PhotoListReader>(Take())) {}
@@ -81,11 +82,11 @@ class ListReading final : public BodyTarget {
   }
   void queue() {
     if (batch_.empty()) return;
-    QueuePhotoBatch(downloader_, albumId_, folder_, std::move(batch_));
+    QueuePhotoBatch(context_, albumId_, folder_, std::move(batch_));
     batch_.clear();
   }
 
-  Downloader& downloader_;
+  RunContext& context_;
   const std::string albumId_;
   const std::shared_ptr<const std::string> folder_;
   std::unique_ptr<PhotoListReader> reader_;
@@ -106,16 +107,16 @@ std::string PhotoListAddress(const std::string& base, const std::string& friendN
          "&refer=portal&albumid=" + albumId;
 }
 
-void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
+void QueuePhotoBatch(RunContext& context, const std::string& albumId,
                      const std::shared_ptr<const std::string>& albumFolder,
                      std::vector<PhotoEntry> photos) {
-  DownloadRun& run = downloader.currentRun();
+  DownloadRun& run = context.run;
   const std::string& folder = *albumFolder;
   const int listed = static_cast<int>(photos.size());
   std::vector<std::string> keys;
   keys.reserve(photos.size());
   for (const PhotoEntry& photo : photos) keys.push_back(PhotoIdentity(photo.key, photo.address));
-  std::vector<SavedForm> saved = downloader.archive().savedOf(albumId, folder, keys);
+  std::vector<SavedForm> saved = context.archive.savedOf(albumId, folder, keys);
   // Saved before, unless the archive holds a smaller form that the list now
   // names the largest of: that one is fetched to replace it.
   std::vector<bool> skip(photos.size());
@@ -124,10 +125,10 @@ void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
               (saved[k] == SavedForm::kSmaller && photos[k].reduced);
   }
   int already = static_cast<int>(std::count(skip.begin(), skip.end(), true));
-  run.PhotosAlreadySaved += already;
-  int done = run.PhotosDone.fetch_add(already) + already;
-  int found = run.PhotosFound.fetch_add(listed) + listed;
-  downloader.progress().show(downloader.events(), run, done, found);
+  run.photosAlreadySaved += already;
+  int done = run.photosDone.fetch_add(already) + already;
+  int found = run.photosFound.fetch_add(listed) + listed;
+  context.progress.show(context.events, run, done, found);
   for (size_t k = 0; k < photos.size(); ++k) {
     PhotoEntry& photo = photos[k];
     if (skip[k]) {
@@ -138,7 +139,7 @@ void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
       }
       continue;
     }
-    if (run.DryRun.load()) {
+    if (context.settings.dryRun) {
       run.addPlanned({folder, photo.title, photo.address});
       continue;
     }
@@ -152,23 +153,22 @@ void QueuePhotoBatch(Downloader& downloader, const std::string& albumId,
       run.addNote({folder, photo.title, photo.address,
                    "no readable title in the photo list; named at random"});
     }
-    downloader.tasks().addPhoto(std::move(photo.title), std::move(photo.address),
+    context.tasks.addPhoto(std::move(photo.title), std::move(photo.address),
                                 std::move(photo.key), albumFolder, form);
   }
 }
 
-void EndAlbumOpening(Downloader& downloader) {
-  DownloadRun& run = downloader.currentRun();
-  --run.AlbumsOpening;
-  downloader.progress().show(downloader.events(), run, run.PhotosDone.load(),
-                             run.PhotosFound.load());
+void EndAlbumOpening(RunContext& context) {
+  DownloadRun& run = context.run;
+  --run.albumsOpening;
+  context.progress.show(context.events, run, run.photosDone.load(), run.photosFound.load());
 }
 
-void QueueListedPhotos(Downloader& downloader, const std::string& albumId,
+void QueueListedPhotos(RunContext& context, const std::string& albumId,
                        const std::string& albumFolder, std::vector<PhotoEntry> photos) {
-  QueuePhotoBatch(downloader, albumId, std::make_shared<const std::string>(albumFolder),
+  QueuePhotoBatch(context, albumId, std::make_shared<const std::string>(albumFolder),
                   std::move(photos));
-  EndAlbumOpening(downloader);
+  EndAlbumOpening(context);
 }
 
 const std::string& AnalysingLinksText() {
@@ -181,30 +181,39 @@ const std::string& AnalysedLinksText() {
   return text;
 }
 
-void ExpandClassicAlbum(Downloader& downloader, const std::string& albumId,
-                        const std::string& albumFolder) {
-  DownloadRun& run = downloader.currentRun();
-  EngineEvents& events = downloader.events();
+void ExpandClassicAlbum(RunContext& context, const AlbumTask& album) {
+  DownloadRun& run = context.run;
+  EngineEvents& events = context.events;
   events.setStatus(kStatusActivity, AnalysingLinksText());
 
-  std::string address =
-      PhotoListAddress(downloader.catalogue().photoListBase(), run.account, albumId);
-  ListReading reading(downloader, albumId, albumFolder);
-  FetchOutcome answer = FetchWithRetry(downloader.web(), address, &reading);
-  if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
-  const size_t named = reading.finish();
-  if (!answer.ok) {
-    // Not silent: a list that came short or not at all is never taken for
-    // the whole album. The photos it does name are still fetched.
-    ++run.AlbumsFailed;
-    std::string reason = "photo list: " + answer.reason;
-    if (named > 0) reason += "; only the " + std::to_string(named) + " photos it names are fetched";
-    run.addFailure({albumFolder, std::string(), address, reason});
+  const std::string& albumFolder = album.folder;
+  if (album.facts.listBase.empty()) {
+    // Without a listing there is no host to ask: no address is made up.
+    ++run.albumsFailed;
+    run.addFailure({albumFolder, std::string(), std::string(),
+                    "photo list: album " + album.id +
+                        " was not listed, so the host of its photo list is unknown"});
+  } else {
+    std::string address =
+        PhotoListAddress(album.facts.listBase, context.settings.account, album.id);
+    ListReading reading(context, album.id, albumFolder);
+    FetchOutcome answer = FetchWithRetry(context.web, address, &reading);
+    if (answer.tries > 1) run.photosRetried += answer.tries - 1;
+    const size_t named = reading.finish();
+    if (!answer.ok) {
+      // Not silent: a list that came short or not at all is never taken for
+      // the whole album. The photos it does name are still fetched.
+      ++run.albumsFailed;
+      std::string reason = "photo list: " + answer.reason;
+      if (named > 0)
+        reason += "; only the " + std::to_string(named) + " photos it names are fetched";
+      run.addFailure({albumFolder, std::string(), address, reason});
+    }
   }
-  EndAlbumOpening(downloader);
+  EndAlbumOpening(context);
   events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
-  downloader.endTask();
+  context.endTask();
 }
 
 }  // namespace qz

@@ -12,14 +12,15 @@
 #include <unordered_set>
 
 #include "catalogue/album_photo_key.h"
-#include "catalogue/catalogue.h"
 #include "catalogue/current_album_list.h"
 #include "catalogue/service_json.h"
 #include "catalogue/service_list_request.h"
 #include "download/album_answer.h"
 #include "download/album_expansion.h"
-#include "download/downloader.h"
+#include "download/download_run.h"
 #include "download/floatview_list.h"
+#include "download/run_context.h"
+#include "download/task_queue.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/query_value.h"
@@ -63,11 +64,11 @@ struct AlbumPhotos {
   int code = 0;        // the service's code when not complete
 };
 
-void Incomplete(Downloader& downloader, AlbumPhotos* album, const ServiceAnswer& answer) {
+void Incomplete(RunContext& context, AlbumPhotos* album, const ServiceAnswer& answer) {
   album->complete = false;
   album->reason = "photo list: " + answer.reason;
   album->code = answer.code;
-  downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+  context.events.setStatus(kStatusActivity, Utf8ToLocal(answer.message));
 }
 
 /// The photos of one page an album's list has not named before.
@@ -147,12 +148,12 @@ class PageReader {
 void ListDamaged(DownloadRun& run, const std::string& albumFolder, const PageReader& page,
                  int start) {
   for (const std::string& key : page.damagedKeys()) {
-    ++run.PhotosFailed;
+    ++run.photosFailed;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "photo " + key + ": its entry in the photo list cannot be read"});
   }
   for (int k = 0; k < page.keylessMissing(); ++k) {
-    ++run.PhotosFailed;
+    ++run.photosFailed;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "a photo of the page from " + std::to_string(start) +
                         ": its entry in the photo list cannot be read and names no key"});
@@ -207,20 +208,20 @@ void HandOn(std::deque<CurrentPhoto>* held, FloatviewList& floatview, long long 
 /// Every page of the album's list, each page's photos handed to ready in
 /// list order as soon as their largest picture is known: from the first
 /// one without a raw address on, the floatview list is read alongside,
-/// page by page, as far as the photos held need.
-AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std::string& owner,
-                      const std::string& albumId, long long listedTotal,
-                      const std::string& albumFolder,
+/// page by page, as far as the photos held need. answerQuery: what each
+/// request adds for a locked album (AlbumAnswers::query).
+AlbumPhotos ListPages(RunContext& context, AlbumPhotoKey& photoKey, const std::string& owner,
+                      const std::string& albumId, const std::string& answerQuery,
+                      long long listedTotal, const std::string& albumFolder,
                       const std::function<void(const std::vector<CurrentPhoto>&)>& ready) {
   AlbumPhotos album;
   PageReader reader;
   FloatviewList floatview([&](const std::string& picKey) {
     ServiceAnswer answer = photoKey.fetch(
-        downloader.catalogue(),
-        FloatviewUrl(downloader.web().serviceSession(), owner, albumId, picKey) +
-            AlbumAnswerQuery(downloader, albumId),
+        context.lists,
+        FloatviewUrl(context.web.serviceSession(), owner, albumId, picKey) + answerQuery,
         "photos");
-    if (!answer.ok) downloader.events().setStatus(kStatusActivity, Utf8ToLocal(answer.message));
+    if (!answer.ok) context.events.setStatus(kStatusActivity, Utf8ToLocal(answer.message));
     return answer;
   });
   std::deque<CurrentPhoto> held;
@@ -234,18 +235,17 @@ AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std
       break;
     }
     ServiceAnswer answer = photoKey.fetch(
-        downloader.catalogue(),
-        PhotoListUrl(downloader.web().serviceSession(), owner, albumId, start) +
-            AlbumAnswerQuery(downloader, albumId),
+        context.lists,
+        PhotoListUrl(context.web.serviceSession(), owner, albumId, start) + answerQuery,
         "photoList");
     if (!answer.ok) {
-      Incomplete(downloader, &album, answer);
+      Incomplete(context, &album, answer);
       return album;
     }
     json_object* data = JsonMember(answer.root.get(), "data");
     std::vector<CurrentPhoto> fresh;
     reader.read(data, answer, &fresh);
-    ListDamaged(downloader.currentRun(), albumFolder, reader, start);
+    ListDamaged(context.run, albumFolder, reader, start);
     album.named += static_cast<int>(fresh.size());
     inAlbum = JsonNumber(data, "totalInAlbum", -1);
     const bool brought = !fresh.empty();
@@ -263,7 +263,7 @@ AlbumPhotos ListPages(Downloader& downloader, AlbumPhotoKey& photoKey, const std
 }
 
 void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
-  ++run.AlbumsFailed;
+  ++run.albumsFailed;
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
@@ -277,8 +277,8 @@ void CheckTotals(DownloadRun& run, const CurrentAlbum& listed, const std::string
   run.addTotalsLine(Utf8ToLocal(line));
   run.addFailure({albumFolder, std::string(), std::string(), line});
   if (named < total) {
-    ++run.AlbumsShort;
-    ++run.AlbumsFailed;
+    ++run.albumsShort;
+    ++run.albumsFailed;
   }
 }
 
@@ -294,7 +294,7 @@ std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhot
     if (photo.missing.empty()) {
       loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced});
     } else {
-      ++run.PhotosFailed;
+      ++run.photosFailed;
       const std::string reason =
           key.empty() ? photo.missing : "photo " + key + ": " + photo.missing;
       run.addFailure({albumFolder, Utf8ToLocal(photo.title), photo.address, reason});
@@ -344,20 +344,20 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
   return photo;
 }
 
-bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                      const std::string& albumFolder,
+bool ListCurrentAlbum(RunContext& context, const AlbumTask& album,
                       const std::function<void(std::vector<PhotoEntry>)>& batch) {
-  DownloadRun& run = downloader.currentRun();
-  const std::string id = LocalToUtf8(albumId);
-  const std::string owner = LocalToUtf8(run.account);
-  CurrentAlbum listed;
-  const bool isListed = downloader.catalogue().listedAlbum(id, &listed);
+  DownloadRun& run = context.run;
+  const std::string& albumFolder = album.folder;
+  const std::string id = LocalToUtf8(album.id);
+  const std::string owner = LocalToUtf8(context.settings.account);
+  const bool isListed = album.facts.listed;
+  const CurrentAlbum listed = isListed ? ListedAlbum(album) : CurrentAlbum();
   std::string refusedText;
   const std::string refusal =
-      isListed ? LockedAlbumRefusal(listed, downloader.answers(), &refusedText) : std::string();
+      isListed ? LockedAlbumRefusal(listed, context.answers, &refusedText) : std::string();
   if (!refusal.empty()) {
     ListFailure(run, albumFolder, refusal);
-    downloader.events().setStatus(kStatusActivity, Utf8ToLocal(refusedText));
+    context.events.setStatus(kStatusActivity, Utf8ToLocal(refusedText));
     return false;
   }
   auto queue = [&](const std::vector<CurrentPhoto>& photos) {
@@ -366,27 +366,28 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
   };
   const long long listedTotal =
       isListed && !listed.total.empty() ? std::atoll(listed.total.c_str()) : -1;
+  const std::string answerQuery = isListed ? context.answers.query(listed) : std::string();
   AlbumPhotoKey photoKey;
-  AlbumPhotos album = ListPages(downloader, photoKey, owner, id, listedTotal, albumFolder, queue);
-  if (album.code == kCodeWrongAnswer) album.reason = WrongAnswerReason(listed, downloader.answers());
-  if (!album.complete) ListFailure(run, albumFolder, album.reason);
-  if (album.complete && isListed) CheckTotals(run, listed, albumFolder, album.named);
+  AlbumPhotos photos =
+      ListPages(context, photoKey, owner, id, answerQuery, listedTotal, albumFolder, queue);
+  if (photos.code == kCodeWrongAnswer)
+    photos.reason = WrongAnswerReason(listed, context.answers);
+  if (!photos.complete) ListFailure(run, albumFolder, photos.reason);
+  if (photos.complete && isListed) CheckTotals(run, listed, albumFolder, photos.named);
   return true;
 }
 
-void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                        const std::string& albumFolder) {
-  EngineEvents& events = downloader.events();
+void ExpandCurrentAlbum(RunContext& context, const AlbumTask& album) {
+  EngineEvents& events = context.events;
   events.setStatus(kStatusActivity, AnalysingLinksText());
-  const auto folder = std::make_shared<const std::string>(albumFolder);
-  const bool opened =
-      ListCurrentAlbum(downloader, albumId, albumFolder, [&](std::vector<PhotoEntry> photos) {
-        QueuePhotoBatch(downloader, albumId, folder, std::move(photos));
-      });
-  EndAlbumOpening(downloader);
+  const auto folder = std::make_shared<const std::string>(album.folder);
+  const bool opened = ListCurrentAlbum(context, album, [&](std::vector<PhotoEntry> photos) {
+    QueuePhotoBatch(context, album.id, folder, std::move(photos));
+  });
+  EndAlbumOpening(context);
   if (opened) events.setStatus(kStatusActivity, AnalysedLinksText());
   // Last: the run must not be seen as finished before this task's texts.
-  downloader.endTask();
+  context.endTask();
 }
 
 }  // namespace qz

@@ -12,7 +12,8 @@ struct json_object;
 
 namespace qz {
 
-class Downloader;
+struct AlbumTask;
+struct RunContext;
 
 /// One entry of a photo list (texts UTF-8).
 struct CurrentPhoto {
@@ -39,12 +40,16 @@ CurrentPhoto PhotoOfEntry(json_object* entry);
 int ListPageBound(long long expectedPhotos, long long perPage);
 constexpr int kMaxListPages = 20000;
 
-/// The list half of the album task: refuses (false) an album the viewer may
-/// not open; otherwise reads the album's lists and hands its photos to
-/// batch in list order, as ExpandCurrentAlbum says (never an empty batch).
-/// Failures are counted and listed in the downloader's current run.
-bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                      const std::string& albumFolder,
+/// The list half of the album task: refuses (false) an album its listing
+/// says the viewer may not open; otherwise reads the album's lists and
+/// hands its photos to batch in list order, as ExpandCurrentAlbum says
+/// (never an empty batch). Failures are counted and listed in the run.
+///
+/// What the album's listing gave (album.facts) decides the refusal, the
+/// answer sent for a locked album and the total the photos are checked
+/// against. An album no listing named (facts.listed false) is asked for
+/// as it is: no refusal, no answer, no total.
+bool ListCurrentAlbum(RunContext& context, const AlbumTask& album,
                       const std::function<void(std::vector<PhotoEntry>)>& batch);
 
 /// The album task of this dialect: refuses an album the viewer may not
@@ -66,7 +71,6 @@ bool ListCurrentAlbum(Downloader& downloader, const std::string& albumId,
 /// reduced. An album
 /// whose list brought another number of photos than the album list's total
 /// is reported (fewer: counted as a failed album).
-void ExpandCurrentAlbum(Downloader& downloader, const std::string& albumId,
-                        const std::string& albumFolder);
+void ExpandCurrentAlbum(RunContext& context, const AlbumTask& album);
 
 }  // namespace qz

@@ -3,26 +3,24 @@
 
 namespace qz {
 
-void DownloadRun::reset(int saveMode) {
-  PendingTasks = 0;
-  PhotosDone = 0;
-  PhotosFound = 0;
-  PhotosFailed = 0;
-  PhotosRetried = 0;
-  AlbumsFailed = 0;
-  PhotosAlreadySaved = 0;
-  BytesReceived = 0;
-  AlbumsOpening = 0;
-  PhotosReduced = 0;
-  PhotosEnlarged = 0;
-  AlbumsShort = 0;
-  PoolStarted = true;
-  DiskFull = false;
-  account.clear();
-  SyncError.clear();
-  FailureListPath.clear();
-  FailureListError.clear();
-  SaveMode = saveMode;
+void DownloadRun::reset() {
+  pendingTasks = 0;
+  photosDone = 0;
+  photosFound = 0;
+  photosFailed = 0;
+  photosRetried = 0;
+  albumsFailed = 0;
+  photosAlreadySaved = 0;
+  bytesReceived = 0;
+  albumsOpening = 0;
+  photosReduced = 0;
+  photosEnlarged = 0;
+  albumsShort = 0;
+  poolStarted = true;
+  diskFull = false;
+  syncError.clear();
+  failureListPath.clear();
+  failureListError.clear();
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();
   planned_.clear();
@@ -74,7 +72,7 @@ std::vector<FailedPhoto> DownloadRun::notes() const {
 void DownloadRun::addReduced(FailedPhoto photo) {
   std::lock_guard<std::mutex> lock(mutex_);
   reduced_.push_back(std::move(photo));
-  ++PhotosReduced;
+  ++photosReduced;
 }
 
 std::vector<FailedPhoto> DownloadRun::reducedPhotos() const {

@@ -5,7 +5,6 @@
 #include <thread>
 #include <vector>
 
-#include "catalogue/catalogue.h"
 #include "download/album_expansion.h"
 #include "download/current_photo_list.h"
 #include "download/failure_list.h"
@@ -17,6 +16,7 @@
 #include "download/photo_file.h"
 #include "download/safe_name.h"
 #include "download/thread_count.h"
+#include "download/worker_slot.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/web_session.h"
@@ -30,10 +30,40 @@ struct RunningGuard {
   ~RunningGuard() { flag = false; }
 };
 
-/// Wipes the run's answers however run() returns: they are needed no more.
-struct AnswersGuard {
-  AlbumAnswers& answers;
-  ~AnswersGuard() { answers.clear(); }
+/// Publishes the run's context to the handlers while the run goes.
+struct ContextGuard {
+  std::atomic<RunContext*>& published;
+  ContextGuard(std::atomic<RunContext*>& slot, RunContext* context) : published(slot) {
+    published = context;
+  }
+  ~ContextGuard() { published = nullptr; }
+};
+
+/// The album task of the dialect the session speaks.
+void ExpandAlbumOf(RunContext& context, const AlbumTask& album) {
+  if (context.web.speaksCurrentDialect()) return ExpandCurrentAlbum(context, album);
+  ExpandClassicAlbum(context, album);
+}
+
+/// Takes the photo tasks of one album instead of fetching them; the album
+/// task itself runs as in a download.
+class CollectingHandlers final : public TaskHandlers {
+ public:
+  CollectingHandlers(RunContext& context, std::vector<ListedPhoto>* photos)
+      : context_(context), photos_(photos) {}
+  void ExpandAlbum(WorkerSlot& /*worker*/, const AlbumTask& album) override {
+    ExpandAlbumOf(context_, album);
+  }
+  void FetchPhoto(WorkerSlot& /*worker*/, const std::string& title, const std::string& address,
+                  const std::string& key, const std::string& /*albumFolder*/,
+                  PhotoForm /*form*/) override {
+    photos_->push_back({title, address, key});
+    context_.endTask();
+  }
+
+ private:
+  RunContext& context_;
+  std::vector<ListedPhoto>* photos_;
 };
 
 /// Makes the saved photos durable with one sync of their file system.
@@ -62,12 +92,13 @@ bool HoldingPays(int threadCount) {
 
 }  // namespace
 
-Downloader::Downloader(EngineEvents& events, Catalogue& catalogue)
+Downloader::Downloader(EngineEvents& events, WebSession& web, Catalogue& lists)
     : events_(events),
-      catalogue_(catalogue),
+      web_(web),
+      lists_(lists),
       writeback_(WriteOutFilesBelow),
       folderSync_(SyncFolder),
-      tasks_(run_.PendingTasks) {
+      tasks_(run_.pendingTasks) {
   tasks_.setHandlers(this);
 }
 
@@ -89,88 +120,120 @@ std::string Downloader::listLine(const std::string& accountFolder) {
   }
   std::string error;
   if (!WriteFailureList(path, entries, &error)) {
-    run.FailureListError = error;
+    run.failureListError = error;
     return "\n" + LocalText("失败清单无法写入: ") + error;
   }
-  run.FailureListPath = path;
+  run.failureListPath = path;
   return "\n" + LocalText("清单: ") + path;
 }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
 std::string Downloader::completionText(const std::string& accountFolder, bool poolStarted,
-                                       const std::string& archiveNote) {
+                                       const std::string& archiveNote,
+                                       const AlbumAnswers& answers) {
   DownloadRun& run = run_;
   std::string text = LocalText("下载完毕!");
   if (!poolStarted) return text + "\n" + LocalText("下载线程无法启动,没有相片被下载.");
-  int already = run.PhotosAlreadySaved.load();
+  int already = run.photosAlreadySaved.load();
   if (already > 0) {
     text += "\n" + LocalText("已有 ") + std::to_string(already) + LocalText(" 张相片,未重复下载.");
   }
   if (!archiveNote.empty()) text += "\n" + archiveNote;
-  int photos = run.PhotosFailed.load();
-  int albums = run.AlbumsFailed.load();
+  int photos = run.photosFailed.load();
+  int albums = run.albumsFailed.load();
   int untitled = static_cast<int>(run.notes().size());
   if (photos > 0) text += CountLine(photos, " 张相片下载失败.");
-  const int failedLists = albums - run.AlbumsShort.load();
+  const int failedLists = albums - run.albumsShort.load();
   if (failedLists > 0) text += CountLine(failedLists, " 个相册的相片列表无法获取.");
   for (const std::string& line : run.totalsLines()) text += "\n" + line;
   if (untitled > 0) text += CountLine(untitled, " 张相片在列表中没有可读的名称,已随机命名.");
-  int reduced = run.PhotosReduced.load();
-  int enlarged = run.PhotosEnlarged.load();
+  int reduced = run.photosReduced.load();
+  int enlarged = run.photosEnlarged.load();
   if (reduced > 0) text += "\n" + std::to_string(reduced) + LocalText(" 张相片只取得较小的图片");
   if (enlarged > 0) text += "\n" + std::to_string(enlarged) + LocalText(" 张相片已换成原图");
-  for (const std::string& note : answers_.notes()) text += "\n" + Utf8ToLocal(note);
-  if (run.DiskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
-  if (!run.SyncError.empty())
-    text += "\n" + LocalText("写入磁盘失败,相片可能没有完整保存: ") + run.SyncError;
+  for (const std::string& note : answers.notes()) text += "\n" + Utf8ToLocal(note);
+  if (run.diskFull.load()) text += "\n" + LocalText("磁盘已满,相片无法全部保存.");
+  if (!run.syncError.empty())
+    text += "\n" + LocalText("写入磁盘失败,相片可能没有完整保存: ") + run.syncError;
   return text + listLine(accountFolder);
 }
 
-void Downloader::queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers) {
+void Downloader::queueAlbumTasks(const RunContext& context, const DownloadRequest& request,
+                                 bool clearLeftovers) {
   // Every album counts as opening before the first one can finish.
-  run_.AlbumsOpening = static_cast<int>(request.albums.size());
+  run_.albumsOpening = static_cast<int>(request.albums.size());
   std::vector<std::string> folders;
   for (const auto& album : request.albums) {
     // A name too long for one folder name is shortened, not left to fail
     // every photo of the album.
     folders.push_back(request.saveFolder + "/" + request.account + "/" +
                       FitFileName(SafeNamePart(album.name), ""));
-    if (!run_.DryRun.load()) MakeDirectoryPath(folders.back());
+    if (!context.settings.dryRun) MakeDirectoryPath(folders.back());
     // All before the first task: two albums may share a folder, and this
     // run's own files must not go.
     if (clearLeftovers) RemoveLeftTemporaries(ToFileSystemPath(folders.back()));
   }
   for (size_t k = request.albums.size(); k-- > 0;) {
-    tasks_.add(NewAlbumTask(request.albums[k].id, folders[k]));
+    const SelectedAlbum& album = request.albums[k];
+    tasks_.addAlbum({album.id, album.name, album.facts, folders[k]});
   }
 }
 
-void Downloader::endTask() {
-  if (--run_.PendingTasks == 0) events_.wake();
+// A worker's held photo keeps its run going: a worker holding one runs
+// while its run's context is published.
+void Downloader::WorkerIdle(WorkerSlot& worker) {
+  if (worker.held != nullptr) FinishHeldPhoto(*context_.load(), worker);
 }
 
-WebSession& Downloader::web() { return catalogue_.web(); }
-
-// A photo held with no task queued would wait for the worker's idle call:
-// saved at once, it ends sooner.
-bool Downloader::mayHoldPhoto() { return mayHold_.load() && tasks_.size() > 0; }
-
-void Downloader::WorkerIdle() { FinishHeldPhoto(*this); }
-
-void Downloader::ExpandAlbum(const std::string& albumId, const std::string& albumFolder) {
-  FinishHeldPhoto(*this);
-  if (web().speaksCurrentDialect()) return ExpandCurrentAlbum(*this, albumId, albumFolder);
-  ExpandClassicAlbum(*this, albumId, albumFolder);
+void Downloader::ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) {
+  RunContext& context = *context_.load();
+  FinishHeldPhoto(context, worker);
+  if (expansion_) return expansion_(context, album);
+  ExpandAlbumOf(context, album);
 }
 
-void Downloader::FetchPhoto(const std::string& title, const std::string& address,
-                            const std::string& key, const std::string& albumFolder,
-                            PhotoForm form) {
-  qz::FetchPhoto(*this, title, address, key, albumFolder, form);
+void Downloader::FetchPhoto(WorkerSlot& worker, const std::string& title,
+                            const std::string& address, const std::string& key,
+                            const std::string& albumFolder, PhotoForm form) {
+  qz::FetchPhoto(*context_.load(), worker, title, address, key, albumFolder, form);
 }
 
 void Downloader::setFolderSync(FolderSync sync) {
   folderSync_ = sync != nullptr ? sync : SyncFolder;
+}
+
+void Downloader::armKillPoint(const std::string& name, long count) {
+  archive_.killSwitch().arm(name, count);
+}
+
+void Downloader::stopWorkers() { tasks_.pool().stop(0); }
+
+void Downloader::setAlbumExpansion(AlbumExpansion expand) { expansion_ = std::move(expand); }
+
+PhotoListResult Downloader::listPhotos(const std::string& account, const SelectedAlbum& album,
+                                       const std::map<std::string, std::string>& answers) {
+  // A listing of its own: its counts, answers and queue are no run's.
+  DownloadRun run;
+  AlbumAnswers albumAnswers;
+  albumAnswers.set(answers);
+  ProgressMeter progress;
+  TaskQueue tasks(run.pendingTasks);
+  RunContext context{events_, web_,     lists_,   run,          archive_,
+                     tasks,   progress, writeback_, albumAnswers, RunSettings{}};
+  context.settings.account = account;
+  PhotoListResult result;
+  CollectingHandlers handlers(context, &result.photos);
+  tasks.setHandlers(&handlers);
+  tasks.addAlbum({album.id, album.name, album.facts, std::string()});
+  WorkerSlot worker;  // this thread's: no photo is held here
+  while (tasks.size() > 0) tasks.dispatch(worker);
+  tasks.setHandlers(nullptr);
+  result.ok = run.albumsFailed.load() == 0;
+  if (result.ok) return result;
+  const auto failures = run.failures();
+  result.error = failures.empty() ? std::string("the photo list could not be fetched")
+                                  : failures.back().reason;
+  return result;
 }
 
 DownloadResult Downloader::run(const DownloadRequest& request) {
@@ -182,8 +245,9 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   bool idle = false;
   if (!downloading_.compare_exchange_strong(idle, true)) return {};
   RunningGuard guard{downloading_};
-  answers_.set(request.answers);
-  AnswersGuard answersGuard{answers_};
+  // Wiped when the run ends, however it ends.
+  AlbumAnswers answers;
+  answers.set(request.answers);
 
   const int typed = request.threads;
   const int threadCount = BoundedThreadCount(typed);
@@ -200,91 +264,98 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
       typed > threadCount ? LocalText("(下载线程: ") + std::to_string(threadCount) + ")" : "";
 
   DownloadRun& run = run_;
-  run.reset(0);
-  run.PoolStarted = started;
+  run.reset();
+  run.poolStarted = started;
   progress_.reset();
-  run.SkipSaved = request.skipSaved;
-  run.DryRun = request.dryRun;
+  RunContext context{events_, web_,      lists_,     run,     archive_,
+                     tasks_,  progress_, writeback_, answers, RunSettings{}};
+  RunSettings& settings = context.settings;
+  settings.skipSaved = request.skipSaved;
+  settings.dryRun = request.dryRun;
   // The account of the run is the one asked for: a number typed while the
   // run goes does not change the lists its albums fetch.
-  run.account = request.account;
+  settings.account = request.account;
+  settings.naming = request.naming;
   std::string accountFolder = request.saveFolder + "/" + request.account;
-  if (!run.DryRun) MakeDirectoryPath(accountFolder);
-  run.SaveMode = request.naming == PhotoNaming::kByRandomName ? kSaveByRandomName : kSaveByTitle;
+  if (!settings.dryRun) MakeDirectoryPath(accountFolder);
 
   // Another program downloading into this folder goes first: this run then
   // finds what it saved.
-  // A run that writes no photo (a dry run, a save mode that saves nothing)
-  // leaves the folder as it is.
-  bool writes = !run.DryRun && (run.SaveMode == kSaveByTitle || run.SaveMode == kSaveByRandomName);
+  // A run that writes no photo (a dry run) leaves the folder as it is.
+  const bool writes = !settings.dryRun;
   FolderLock folderLock;
   if (writes && !folderLock.tryLock(accountFolder)) {
     events_.setStatus(kStatusActivity,
                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
-  archive_.begin(accountFolder, run.SkipSaved, !writes);
+  archive_.begin(accountFolder, settings.skipSaved, !writes);
   // Several workers: the disk writes the saved photos while they fetch. One
   // worker's fetches and saves take turns, and requests for writeback made
   // beside them slowed it down (2000 photos of 100 KiB: a tenth), except
   // for large photos (400 KiB and up); the rest waits for the final sync.
   const bool oneWorker = threadCount == 1;
-  writebackFromBytes_ = oneWorker ? kOneWorkerWritebackFromBytes : PhotoFile::kWritebackFromBytes;
+  settings.writebackFromBytes =
+      oneWorker ? kOneWorkerWritebackFromBytes : PhotoFile::kWritebackFromBytes;
   if (writes && !oneWorker) writeback_.start(ToFileSystemPath(accountFolder));
-  mayHold_ = HoldingPays(threadCount);
+  settings.mayHold = HoldingPays(threadCount);
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
   // Without workers nothing would ever take the tasks: do not wait for them.
   // Holding the folder's lock, no other run has a temporary file in it.
-  if (started) queueAlbumTasks(request, writes && folderLock.held());
-  events_.runEventsWhile([&run] { return run.PendingTasks.load() > 0; });
+  {
+    ContextGuard published(context_, &context);
+    if (started) queueAlbumTasks(context, request, writes && folderLock.held());
+    events_.runEventsWhile([&run] { return run.pendingTasks.load() > 0; });
+  }
   writeback_.stop();
 
   // A dry run's list is the caller's to show.
-  if (run.DryRun) {
+  if (settings.dryRun) {
     archive_.end();
-    return resultOf(threadCount);
+    return resultOf(settings, threadCount);
   }
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
-  int saved = run.PhotosDone.load() - run.PhotosAlreadySaved.load() - run.PhotosFailed.load();
+  int saved = run.photosDone.load() - run.photosAlreadySaved.load() - run.photosFailed.load();
   if (saved > 0) {
     // The archive's last rows and its close go on beside the folder's sync.
     archive_.endMeanwhile();
-    folderSync_.load()(accountFolder, &run.SyncError);
+    folderSync_.load()(accountFolder, &run.syncError);
   }
   std::string archiveNote = archive_.end();
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
-  events_.showMessage(completionText(accountFolder, started, archiveNote), LocalText("信息"));
-  return resultOf(threadCount);
+  events_.showMessage(completionText(accountFolder, started, archiveNote, answers),
+                      LocalText("信息"));
+  return resultOf(settings, threadCount);
 }
 
-DownloadResult Downloader::resultOf(int threadCount) const {
+DownloadResult Downloader::resultOf(const RunSettings& settings, int threadCount) const {
   const DownloadRun& run = run_;
   DownloadResult result;
   result.started = true;
-  result.poolStarted = run.PoolStarted.load();
-  result.dryRun = run.DryRun.load();
-  result.found = run.PhotosFound.load();
-  result.handled = run.PhotosDone.load();
-  result.skipped = run.PhotosAlreadySaved.load();
-  result.failed = run.PhotosFailed.load();
+  result.poolStarted = run.poolStarted.load();
+  result.dryRun = settings.dryRun;
+  result.found = run.photosFound.load();
+  result.handled = run.photosDone.load();
+  result.skipped = run.photosAlreadySaved.load();
+  result.failed = run.photosFailed.load();
   result.saved = result.dryRun ? 0 : result.handled - result.skipped - result.failed;
-  result.retried = run.PhotosRetried.load();
-  result.albumsFailed = run.AlbumsFailed.load();
-  result.albumsShort = run.AlbumsShort.load();
-  result.smaller = run.PhotosReduced.load();
-  result.enlarged = run.PhotosEnlarged.load();
-  result.diskFull = run.DiskFull.load();
-  result.bytes = run.BytesReceived.load();
+  result.retried = run.photosRetried.load();
+  result.albumsFailed = run.albumsFailed.load();
+  result.albumsShort = run.albumsShort.load();
+  result.smaller = run.photosReduced.load();
+  result.enlarged = run.photosEnlarged.load();
+  result.diskFull = run.diskFull.load();
+  result.bytes = run.bytesReceived.load();
   result.threads = threadCount;
   result.failures = run.failures();
   result.notes = run.notes();
   result.reduced = run.reducedPhotos();
   result.planned = run.planned();
-  result.failureListPath = run.FailureListPath;
-  result.failureListError = run.FailureListError;
-  result.syncError = run.SyncError;
+  result.failureListPath = run.failureListPath;
+  result.failureListError = run.failureListError;
+  result.syncError = run.syncError;
   return result;
 }
 

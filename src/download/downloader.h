@@ -1,9 +1,11 @@
 // Downloader: one engine's download runs. It owns what the tasks of a run
 // share (the counters and failure list, the saved-photos archive, the task
-// queue and its workers, the progress shown) and the settings of the runs.
+// queue and its workers, the progress shown).
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <map>
 #include <string>
 
 #include "download/album_answer.h"
@@ -13,6 +15,7 @@
 #include "download/folder_sync.h"
 #include "download/photo_file.h"
 #include "download/progress.h"
+#include "download/run_context.h"
 #include "download/saved_photos.h"
 #include "download/task_queue.h"
 
@@ -22,11 +25,14 @@ class Catalogue;
 class EngineEvents;
 class WebSession;
 
+/// One engine's download runs. Each run builds its RunContext (the parts
+/// below, the run's settings) and the task handlers take it; nothing is
+/// handed out.
 class Downloader final : private TaskHandlers {
  public:
-  /// events and catalogue (the albums listed, the list pacing) must outlive
-  /// the downloader.
-  Downloader(EngineEvents& events, Catalogue& catalogue);
+  /// events, web (the session of every request of the runs) and lists (the
+  /// pace of the list requests) must outlive the downloader.
+  Downloader(EngineEvents& events, WebSession& web, Catalogue& lists);
   ~Downloader() override;
 
   /// Runs one download on the calling thread (the window's, in the window)
@@ -36,66 +42,55 @@ class Downloader final : private TaskHandlers {
   /// True while a run started by run() goes.
   bool running() const { return downloading_.load(); }
 
+  /// The photos of one album of account, collected on this thread without
+  /// saving anything: the album task as a run has it, its photo tasks taken
+  /// instead of fetched. Its counts are its own, not a run's.
+  PhotoListResult listPhotos(const std::string& account, const SelectedAlbum& album,
+                             const std::map<std::string, std::string>& answers);
+
   /// The end-of-run sync; null puts back the real one.
   void setFolderSync(FolderSync sync);
-
-  EngineEvents& events() { return events_; }
-  Catalogue& catalogue() { return catalogue_; }
-  /// The web session of every request of the runs (the catalogue's).
-  WebSession& web();
-  DownloadRun& currentRun() { return run_; }
-  /// The answers of the run's locked albums: set from the request when a
-  /// run starts, wiped when it ends.
-  AlbumAnswers& answers() { return answers_; }
-  SavedPhotos& archive() { return archive_; }
-  /// Takes each saved photo's size; hands the run's photos to the disk in
-  /// batches.
-  BatchedWriteback& writeback() { return writeback_; }
-  TaskQueue& tasks() { return tasks_; }
-  /// The smallest photo of the run whose writeback starts when it is saved
-  /// (PhotoFile).
-  std::uint64_t writebackFromBytes() const { return writebackFromBytes_; }
-  /// A task of the run has finished, last thing it does: the front end's
-  /// wait is woken when it was the run's last.
-  void endTask();
-  ProgressMeter& progress() { return progress_; }
-
-  /// A fetched photo may wait to be saved until its worker's next task is
-  /// under way (FetchPhoto): true while this run's photos may do so and a
-  /// next task is queued.
-  bool mayHoldPhoto();
-  /// The real album and photo handlers of the queue; a caller that put in
-  /// its own may use these to go on as a run would.
-  TaskHandlers& engineHandlers() { return *this; }
-
-  /// The album task: the album's photo list to one photo task per photo.
-  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override;
-  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& albumFolder, PhotoForm form) override;
-  /// Saves the photo this worker holds.
-  void WorkerIdle() override;
+  /// Arms the archive's kill point name at its count-th pass (tests).
+  void armKillPoint(const std::string& name, long count);
+  /// Stops the workers, waiting for none; a run still going ends.
+  void stopWorkers();
+  /// What an album task does instead of reading the album's photo list
+  /// (tests: a list of their own); it ends the task as the real one does.
+  /// Null puts back the dialect's own.
+  using AlbumExpansion = std::function<void(RunContext& context, const AlbumTask& album)>;
+  void setAlbumExpansion(AlbumExpansion expand);
 
  private:
+  /// The album task: the album's photo list to one photo task per photo.
+  void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) override;
+  void FetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
+                  const std::string& key, const std::string& albumFolder,
+                  PhotoForm form) override;
+  /// Saves the photo this worker holds.
+  void WorkerIdle(WorkerSlot& worker) override;
+
   /// Queues an album task per album, making its folder; with
   /// clearLeftovers, removes the temporary files a run left there first.
-  void queueAlbumTasks(const DownloadRequest& request, bool clearLeftovers);
+  void queueAlbumTasks(const RunContext& context, const DownloadRequest& request,
+                       bool clearLeftovers);
   std::string listLine(const std::string& accountFolder);
   /// The run's counters and lists as a value.
-  DownloadResult resultOf(int threadCount) const;
+  DownloadResult resultOf(const RunSettings& settings, int threadCount) const;
   std::string completionText(const std::string& accountFolder, bool poolStarted,
-                             const std::string& archiveNote);
+                             const std::string& archiveNote, const AlbumAnswers& answers);
 
   EngineEvents& events_;
-  Catalogue& catalogue_;
+  WebSession& web_;
+  Catalogue& lists_;
   DownloadRun run_;
-  AlbumAnswers answers_;
   SavedPhotos archive_;
   ProgressMeter progress_;
   BatchedWriteback writeback_;
   std::atomic<bool> downloading_{false};
   std::atomic<FolderSync> folderSync_;
-  std::atomic<std::uint64_t> writebackFromBytes_{PhotoFile::kWritebackFromBytes};
-  std::atomic<bool> mayHold_{false};
+  /// The context of the run going; the handlers run only while it goes.
+  std::atomic<RunContext*> context_{nullptr};
+  AlbumExpansion expansion_;  // set while no run goes
   int workerCount_ = 0;  // the thread count the running pool was started with
   TaskQueue tasks_;      // last: its workers stop before the rest goes
 };

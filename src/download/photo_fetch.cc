@@ -4,15 +4,20 @@
 #include <memory>
 #include <utility>
 
-#include "download/downloader.h"
+#include "download/download_run.h"
 #include "download/failure_list.h"
+#include "download/batched_writeback.h"
 #include "download/photo_file.h"
+#include "download/progress.h"
+#include "download/run_context.h"
+#include "download/saved_photos.h"
+#include "download/task_queue.h"
+#include "download/worker_slot.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {
-namespace {
 
 /// A photo whose body came whole and whose saving (publishing, recording,
 /// the texts and counts of its end) is still to do.
@@ -21,23 +26,15 @@ struct FetchedPhoto {
   std::string address;
   std::string identity;
   std::string albumFolder;
-  int saveMode = 0;
+  PhotoNaming naming = PhotoNaming::kByTitle;
   PhotoForm form = PhotoForm::kFull;
   std::unique_ptr<PhotoFile> file;
 };
 
-/// The photo a worker thread holds, and the downloader whose run it is of.
-struct HeldPhoto {
-  Downloader* downloader = nullptr;
-  std::unique_ptr<FetchedPhoto> photo;
-};
-thread_local HeldPhoto tHeld;
+WorkerSlot::WorkerSlot() = default;
+WorkerSlot::~WorkerSlot() = default;
 
-bool HoldsFor(const Downloader& downloader) {
-  return tHeld.photo != nullptr && tHeld.downloader == &downloader;
-}
-
-bool Publishes(int saveMode) { return saveMode == kSaveByTitle || saveMode == kSaveByRandomName; }
+namespace {
 
 /// Puts the photo's largest form in place of the file of its smaller form,
 /// under the same name, and records it as whole.
@@ -64,7 +61,7 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
   if (archive.claimCopy(photo.albumFolder, size, same, &saved->name)) {
     saved->size = size;
   } else {
-    if (!file.publish(photo.title, photo.saveMode, saved, reason)) return false;
+    if (!file.publish(photo.title, photo.naming, saved, reason)) return false;
     archive.killSwitch().pass("photo-linked");
   }
   archive.record(photo.albumFolder, photo.identity, saved->name, static_cast<int64_t>(saved->size),
@@ -74,106 +71,102 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
 
 /// Fetches the photo into a temporary file of its album folder. On failure
 /// returns false with the reason.
-bool Fetch(Downloader& downloader, FetchedPhoto& photo, std::string* reason) {
-  DownloadRun& run = downloader.currentRun();
+bool Fetch(RunContext& context, FetchedPhoto& photo, std::string* reason) {
+  DownloadRun& run = context.run;
   if (!photo.file->open(photo.albumFolder, reason)) return false;
-  FetchOutcome answer = FetchWithRetry(downloader.web(), photo.address, photo.file.get());
-  if (answer.tries > 1) run.PhotosRetried += answer.tries - 1;
+  FetchOutcome answer = FetchWithRetry(context.web, photo.address, photo.file.get());
+  if (answer.tries > 1) run.photosRetried += answer.tries - 1;
   if (!answer.ok) {
     *reason = answer.reason;
     return false;
   }
-  run.BytesReceived += static_cast<long long>(photo.file->receivedSize());
+  run.bytesReceived += static_cast<long long>(photo.file->receivedSize());
   return true;
 }
 
 /// The end of every photo task, saved or not: its count, its place in the
 /// failure list, its texts and the progress.
-void EndPhoto(Downloader& downloader, FetchedPhoto& photo, bool ok, const std::string& reason) {
+void EndPhoto(RunContext& context, FetchedPhoto& photo, bool ok, const std::string& reason) {
   static const std::string kDone = LocalText("下载 [ ");
   static const std::string kDoneEnd = LocalText(" ] 完成......");
-  DownloadRun& run = downloader.currentRun();
-  EngineEvents& events = downloader.events();
-  if (photo.file->diskFull()) run.DiskFull = true;
+  DownloadRun& run = context.run;
+  EngineEvents& events = context.events;
+  if (photo.file->diskFull()) run.diskFull = true;
   photo.file.reset();
   if (!ok) {
-    ++run.PhotosFailed;
+    ++run.photosFailed;
     const bool kept = photo.form == PhotoForm::kEnlarges;
     run.addFailure({photo.albumFolder, photo.title, photo.address,
                     kept ? reason + "; the smaller picture saved before is kept" : reason});
-  } else if (photo.form == PhotoForm::kReduced && Publishes(photo.saveMode)) {
+  } else if (photo.form == PhotoForm::kReduced) {
     run.addReduced({photo.albumFolder, photo.title, photo.address, SavedSmallerReason()});
-  } else if (photo.form == PhotoForm::kEnlarges && Publishes(photo.saveMode)) {
-    ++run.PhotosEnlarged;
+  } else if (photo.form == PhotoForm::kEnlarges) {
+    ++run.photosEnlarged;
   }
   events.photoHandled(photo.albumFolder, photo.title, reason);
 
-  int done = ++run.PhotosDone;
-  downloader.progress().show(events, run, done, run.PhotosFound.load());
+  int done = ++run.photosDone;
+  context.progress.show(events, run, done, run.photosFound.load());
   events.setStatus(kStatusActivity, kDone + photo.title + kDoneEnd);
   // Last, so that the completion message follows this photo's texts and its
   // place in the failure list.
-  downloader.endTask();
+  context.endTask();
 }
 
-/// Links a fetched photo under its final name (none for a SaveMode other
-/// than 0 and 1), then ends its task.
-void SaveAndEnd(Downloader& downloader, FetchedPhoto& photo) {
+/// Links a fetched photo under its final name, then ends its task.
+void SaveAndEnd(RunContext& context, FetchedPhoto& photo) {
   std::string reason;
-  bool ok = true;
-  if (Publishes(photo.saveMode)) {
-    downloader.archive().killSwitch().pass("photo-fetched");
-    SavedPhoto saved;
-    ok = PublishOnce(downloader.archive(), *photo.file, photo, &saved, &reason);
-    if (ok && !photo.file->writebackStarted()) downloader.writeback().saved(saved.size);
-  }
-  EndPhoto(downloader, photo, ok, reason);
+  context.archive.killSwitch().pass("photo-fetched");
+  SavedPhoto saved;
+  const bool ok = PublishOnce(context.archive, *photo.file, photo, &saved, &reason);
+  if (ok && !photo.file->writebackStarted()) context.writeback.saved(saved.size);
+  EndPhoto(context, photo, ok, reason);
 }
 
 }  // namespace
 
-void FinishHeldPhoto(Downloader& downloader) {
-  if (!HoldsFor(downloader)) return;
-  std::unique_ptr<FetchedPhoto> photo = std::move(tHeld.photo);
-  SaveAndEnd(downloader, *photo);
+void FinishHeldPhoto(RunContext& context, WorkerSlot& worker) {
+  if (worker.held == nullptr) return;
+  std::unique_ptr<FetchedPhoto> photo = std::move(worker.held);
+  SaveAndEnd(context, *photo);
 }
 
-void FetchPhoto(Downloader& downloader, const std::string& title, const std::string& address,
-                const std::string& key, const std::string& albumFolder, PhotoForm form) {
+void FetchPhoto(RunContext& context, WorkerSlot& worker, const std::string& title,
+                const std::string& address, const std::string& key,
+                const std::string& albumFolder, PhotoForm form) {
   static const std::string kStart = LocalText("开始下载 [ ");
   static const std::string kStartEnd = LocalText(" ] ......");
-  EngineEvents& events = downloader.events();
+  EngineEvents& events = context.events;
   auto photo = std::make_unique<FetchedPhoto>();
   photo->title = title;
   photo->address = address;
   photo->identity = PhotoIdentity(key, address);
   photo->albumFolder = albumFolder;
-  photo->saveMode = downloader.currentRun().SaveMode.load();
+  photo->naming = context.settings.naming;
   photo->form = form;
-  photo->file = std::make_unique<PhotoFile>(downloader.writebackFromBytes());
+  photo->file = std::make_unique<PhotoFile>(context.settings.writebackFromBytes);
 
   // A held photo ends before this one starts, in its texts too: it is saved
   // once this photo's request is out, or after the fetch at the latest.
   bool announced = false;
   auto catchUp = [&] {
-    FinishHeldPhoto(downloader);
+    FinishHeldPhoto(context, worker);
     if (!announced) events.setStatus(kStatusActivity, kStart + title + kStartEnd);
     announced = true;
   };
-  if (!HoldsFor(downloader)) catchUp();
+  if (worker.held == nullptr) catchUp();
   photo->file->setWhileAwaiting(catchUp);
   std::string reason;
-  bool ok = Fetch(downloader, *photo, &reason);
+  bool ok = Fetch(context, *photo, &reason);
   photo->file->setWhileAwaiting(nullptr);
   catchUp();
 
-  if (!ok) return EndPhoto(downloader, *photo, false, reason);
-  if (Publishes(photo->saveMode) && tHeld.photo == nullptr && downloader.mayHoldPhoto()) {
-    tHeld.downloader = &downloader;
-    tHeld.photo = std::move(photo);
+  if (!ok) return EndPhoto(context, *photo, false, reason);
+  if (worker.held == nullptr && context.mayHoldPhoto()) {
+    worker.held = std::move(photo);
     return;
   }
-  SaveAndEnd(downloader, *photo);
+  SaveAndEnd(context, *photo);
 }
 
 }  // namespace qz

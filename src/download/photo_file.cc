@@ -35,9 +35,9 @@ std::string ErrnoText(const char* what) { return std::string(what) + ": " + std:
 std::string CreateError() { return ErrnoText("cannot create a file in the album folder"); }
 
 /// The name of draw number `draw` (0 is the first choice).
-std::string CandidateName(const std::string& stem, int saveMode, int draw) {
+std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw) {
   static const std::string kSuffix = ".JPG";
-  if (saveMode == kSaveByRandomName) return MakeRandomName() + kSuffix;
+  if (naming == PhotoNaming::kByRandomName) return MakeRandomName() + kSuffix;
   if (draw == 0) return FitFileName(stem, kSuffix) + kSuffix;
   std::string suffix = "_" + MakeRandomName() + kSuffix;
   return FitFileName(stem, suffix) + suffix;
@@ -164,7 +164,7 @@ std::string PhotoFile::judge(const std::string& contentType) {
   return reason.empty() ? picture_.verdict() : reason;
 }
 
-bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* saved,
+bool PhotoFile::publish(const std::string& title, PhotoNaming naming, SavedPhoto* saved,
                         std::string* error) {
   if (!flush()) {
     *error = writeError_;
@@ -179,9 +179,9 @@ bool PhotoFile::publish(const std::string& title, int saveMode, SavedPhoto* save
     StartWriteback(fd_, kicked_, 0);
     kicked_ = size_;
   }
-  std::string stem = saveMode == kSaveByTitle ? SafeNamePart(title) : std::string();
+  std::string stem = naming == PhotoNaming::kByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
-    std::string name = CandidateName(stem, saveMode, draw);
+    std::string name = CandidateName(stem, naming, draw);
     if (LinkTemporary(&fd_, &tempPath_, dir_ + "/" + LocalToUtf8(name))) {
       saved->name = name;
       saved->size = size_;
@@ -233,7 +233,7 @@ bool PhotoFile::sameBytesAs(const std::string& path) {
 }
 
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
-                   int saveMode, std::string* savedName, std::string* error) {
+                   PhotoNaming naming, std::string* savedName, std::string* error) {
   PhotoFile file;
   if (!file.open(folder, error)) return false;
   if (!file.write(bytes.data(), bytes.size())) {
@@ -241,7 +241,7 @@ bool SavePhotoFile(const std::string& folder, const std::string& title, std::str
     return false;
   }
   SavedPhoto saved;
-  if (!file.publish(title, saveMode, &saved, error)) return false;
+  if (!file.publish(title, naming, &saved, error)) return false;
   *savedName = saved.name;
   return true;
 }

@@ -16,11 +16,10 @@
 
 #include "download/picture_end.h"
 #include "download/text_body.h"
+#include "ui/engine_requests.h"
 #include "web/fetch_with_retry.h"
 
 namespace qz {
-
-enum SaveModeValue : int { kSaveByTitle = 0, kSaveByRandomName = 1 };
 
 /// A photo on disk under its final name.
 struct SavedPhoto {
@@ -67,12 +66,13 @@ class PhotoFile final : public BodyTarget {
   bool diskFull() const { return diskFull_; }
 
   /// Writes what is buffered and links the file under its final name: the
-  /// title (mode 0) or a random text (mode 1), with the suffix ".JPG". A
+  /// title or a random text, as naming says, with the suffix ".JPG". A
   /// title already taken gets "_" and a random text; a random name already
   /// taken is drawn again. Names too long for the file system are shortened
   /// at a character boundary. False, with a plain-English reason, when the
   /// photo could not be named.
-  bool publish(const std::string& title, int saveMode, SavedPhoto* saved, std::string* error);
+  bool publish(const std::string& title, PhotoNaming naming, SavedPhoto* saved,
+               std::string* error);
 
   /// Writes what is buffered and puts the file in place of the file name
   /// (local code page) of the folder, in one step: a reader finds the old
@@ -110,6 +110,6 @@ class PhotoFile final : public BodyTarget {
 /// Saves bytes in folder as PhotoFile::publish names them; the name chosen
 /// goes to *savedName. False, with a reason, when nothing could be written.
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
-                   int saveMode, std::string* savedName, std::string* error);
+                   PhotoNaming naming, std::string* savedName, std::string* error);
 
 }  // namespace qz

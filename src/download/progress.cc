@@ -41,12 +41,12 @@ std::string Duration(double seconds) {
 Transfer RunTransfer(const DownloadRun& run, std::chrono::steady_clock::time_point start, int done,
                      int found) {
   Transfer t;
-  t.bytes = run.BytesReceived.load();
+  t.bytes = run.bytesReceived.load();
   t.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   t.done = done;
   t.found = found;
-  t.fetched = done - run.PhotosAlreadySaved.load();
-  t.listing = run.AlbumsOpening.load() > 0;
+  t.fetched = done - run.photosAlreadySaved.load();
+  t.listing = run.albumsOpening.load() > 0;
   return t;
 }
 

@@ -7,9 +7,11 @@
 
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
+#include "download/worker_slot.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -41,13 +43,17 @@ PhotoForm FormOf(json_object* record) {
   return PhotoForm::kFull;
 }
 
-void Route(json_object* record, TaskHandlers* handlers) {
+void Route(json_object* record, TaskHandlers* handlers, WorkerSlot& worker) {
   std::optional<std::string> command = MemberText(record, TaskCommandKey());
   if (!command || handlers == nullptr) return;
   if (*command == AddAlbumCommand()) {
-    handlers->ExpandAlbum(TextOrEmpty(record, AlbumIdKey()), TextOrEmpty(record, SaveFolderKey()));
+    // A record names no listing: the album's facts are unknown.
+    AlbumTask album;
+    album.id = TextOrEmpty(record, AlbumIdKey());
+    album.folder = TextOrEmpty(record, SaveFolderKey());
+    handlers->ExpandAlbum(worker, album);
   } else if (*command == FetchPhotoCommand()) {
-    handlers->FetchPhoto(TextOrEmpty(record, PhotoTitleKey()),
+    handlers->FetchPhoto(worker, TextOrEmpty(record, PhotoTitleKey()),
                          TextOrEmpty(record, PhotoAddressKey()), std::string(),
                          TextOrEmpty(record, SaveFolderKey()), FormOf(record));
   }
@@ -120,14 +126,21 @@ TaskQueue::~TaskQueue() {
 void TaskQueue::setHandlers(TaskHandlers* handlers) { handlers_.store(handlers); }
 
 bool TaskQueue::startWorkers(int threadCount) {
+  // The slots go with this start's jobs: a worker abandoned by a stop keeps
+  // its own while a later start makes new ones.
+  const int slots = std::max(threadCount, 1);
+  std::shared_ptr<WorkerSlot[]> workers(new WorkerSlot[static_cast<size_t>(slots)]);
+  auto slotOf = [workers, slots](int slot) -> WorkerSlot& {
+    return workers[static_cast<size_t>(std::clamp(slot, 1, slots) - 1)];
+  };
   return pool_.start(
-      [this](int, ThreadHandle, int) {
-        dispatch();
+      [this, slotOf](int slot, ThreadHandle, int) {
+        dispatch(slotOf(slot));
         return 0;
       },
-      threadCount, StackSize{}, WorkerStart::kOnDemand,
-      [this] {
-        if (TaskHandlers* handlers = handlers_.load()) handlers->WorkerIdle();
+      slots, StackSize{}, WorkerStart::kOnDemand,
+      [this, slotOf](int slot) {
+        if (TaskHandlers* handlers = handlers_.load()) handlers->WorkerIdle(slotOf(slot));
       });
 }
 
@@ -150,26 +163,34 @@ void TaskQueue::append(Entry entry) {
   pool_.post(0);
 }
 
-void TaskQueue::add(json_object* record) { append(Entry{record, {}, {}, {}, {}, {}}); }
+void TaskQueue::add(json_object* record) { append(Entry{record, {}, {}, {}, {}, {}, {}}); }
+
+void TaskQueue::addAlbum(AlbumTask album) {
+  append(Entry{nullptr, std::make_unique<const AlbumTask>(std::move(album)), {}, {}, {}, {}, {}});
+}
 
 void TaskQueue::addPhoto(std::string title, std::string address, std::string key,
                          std::shared_ptr<const std::string> albumFolder, PhotoForm form) {
   std::unique_ptr<const std::string> held;
   if (!key.empty()) held = std::make_unique<const std::string>(std::move(key));
-  append(Entry{nullptr, std::move(title), std::move(address), std::move(held),
+  append(Entry{nullptr, nullptr, std::move(title), std::move(address), std::move(held),
                std::move(albumFolder), form});
 }
 
-void TaskQueue::dispatch() {
+void TaskQueue::dispatch(WorkerSlot& worker) {
   Entry entry;
   if (!takeOldest(&entry)) return;
   TaskHandlers* handlers = handlers_.load();
   if (entry.record != nullptr) {
-    Route(entry.record, handlers);
+    Route(entry.record, handlers, worker);
     json_object_put(entry.record);
-  } else if (handlers != nullptr) {
+  } else if (handlers == nullptr) {
+    return;
+  } else if (entry.album != nullptr) {
+    handlers->ExpandAlbum(worker, *entry.album);
+  } else {
     static const std::string kNoKey;
-    handlers->FetchPhoto(entry.title, entry.address, entry.key ? *entry.key : kNoKey,
+    handlers->FetchPhoto(worker, entry.title, entry.address, entry.key ? *entry.key : kNoKey,
                          entry.folder ? *entry.folder : kNoKey, entry.form);
   }
 }

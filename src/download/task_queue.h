@@ -15,10 +15,13 @@
 
 #include "pool/section_lock.h"
 #include "pool/worker_pool.h"
+#include "ui/engine_requests.h"
 
 struct json_object;
 
 namespace qz {
+
+class WorkerSlot;
 
 /// Keys and command values of a record (local code page).
 const std::string& TaskCommandKey();     // "任务命令"
@@ -43,19 +46,31 @@ json_object* NewAlbumTask(const std::string& albumId, const std::string& albumFo
 json_object* NewPhotoTask(const std::string& title, const std::string& address,
                           const std::string& albumFolder, PhotoForm form = PhotoForm::kFull);
 
+/// One album task: the album as selected (id and name in the local code
+/// page), what the listing that showed it gave (facts.listed false: none
+/// did), and its folder.
+struct AlbumTask {
+  std::string id;
+  std::string name;
+  AlbumFacts facts;
+  std::string folder;
+};
+
 /// The handlers a TaskQueue routes to. The download engine installs the
-/// real ones; tests install their own.
+/// real ones; tests install their own. worker: the state of the worker the
+/// task runs on, the same object for every task that worker runs until it
+/// waits (WorkerIdle), never another worker's.
 class TaskHandlers {
  public:
   virtual ~TaskHandlers() = default;
-  virtual void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) = 0;
+  virtual void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) = 0;
   /// key: the photo's key in its list (today's service's lloc); empty when
   /// the list names none.
-  virtual void FetchPhoto(const std::string& title, const std::string& address,
-                          const std::string& key, const std::string& albumFolder,
-                          PhotoForm form) = 0;
+  virtual void FetchPhoto(WorkerSlot& worker, const std::string& title,
+                          const std::string& address, const std::string& key,
+                          const std::string& albumFolder, PhotoForm form) = 0;
   /// A worker found no task waiting and is about to wait for one.
-  virtual void WorkerIdle() {}
+  virtual void WorkerIdle(WorkerSlot& worker) { (void)worker; }
 };
 
 /// One engine's task queue, the lock that guards it and the worker pool its
@@ -63,7 +78,7 @@ class TaskHandlers {
 /// from any thread.
 class TaskQueue {
  public:
-  /// pending: the run's count of tasks not yet finished (PendingTasks),
+  /// pending: the run's count of tasks not yet finished (pendingTasks),
   /// raised for each task queued; it must outlive the queue.
   explicit TaskQueue(std::atomic<int>& pending);
   /// Stops the workers, waiting for none; drops the tasks left.
@@ -76,29 +91,36 @@ class TaskQueue {
   /// The lock that guards every access to the queue.
   SectionLock& lock() { return lock_; }
 
-  /// Starts up to threadCount workers, each taking tasks through dispatch():
-  /// one at once, the others as tasks are queued (a run of one album task
-  /// makes one). A worker with no task left calls the handlers' WorkerIdle.
+  /// Starts up to threadCount workers, each taking tasks through dispatch()
+  /// with a WorkerSlot of its own (one per slot of the pool, kept while the
+  /// pool runs and by a worker abandoned in a task): one at once, the
+  /// others as tasks are queued (a run of one album task makes one). A
+  /// worker with no task left calls the handlers' WorkerIdle.
   bool startWorkers(int threadCount);
   /// Raises the pending count, appends record (taking the caller's
   /// reference) under lock(), posts one wake-up to pool().
   void add(json_object* record);
+  /// As add(NewAlbumTask(album.id, album.folder)), carrying the album's
+  /// name and facts too.
+  void addAlbum(AlbumTask album);
   /// As add(NewPhotoTask(title, address, *albumFolder, form)), in a compact
   /// record that shares albumFolder with the album's other photos and also
   /// carries the photo's key (an empty key takes no storage of its own).
   void addPhoto(std::string title, std::string address, std::string key,
                 std::shared_ptr<const std::string> albumFolder,
                 PhotoForm form = PhotoForm::kFull);
-  /// Takes the oldest record and runs its handler on this thread.
-  void dispatch();
+  /// Takes the oldest record and runs its handler on this thread, with
+  /// worker as the thread's state.
+  void dispatch(WorkerSlot& worker);
   /// Records waiting.
   int size();
 
  private:
-  /// One queued task: a json-c record (holding the queue's reference), or,
-  /// when record is null, a photo task.
+  /// One queued task: a json-c record (holding the queue's reference), an
+  /// album task, or, when both are null, a photo task.
   struct Entry {
     json_object* record = nullptr;
+    std::unique_ptr<const AlbumTask> album;
     std::string title;
     std::string address;
     std::unique_ptr<const std::string> key;  // null when the list names no key

@@ -11,26 +11,6 @@
 namespace qz {
 namespace {
 
-/// Takes the photo tasks of one album instead of fetching them; the album
-/// task itself runs as in a download.
-class CollectingHandlers final : public TaskHandlers {
- public:
-  CollectingHandlers(Downloader& downloader, std::vector<ListedPhoto>* photos)
-      : downloader_(downloader), photos_(photos) {}
-  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
-    downloader_.ExpandAlbum(albumId, albumFolder);
-  }
-  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& /*albumFolder*/, PhotoForm /*form*/) override {
-    photos_->push_back({title, address, key});
-    downloader_.endTask();
-  }
-
- private:
-  Downloader& downloader_;
-  std::vector<ListedPhoto>* photos_;
-};
-
 LoginReports ReportsTo(EventsRelay& relay) {
   LoginReports reports;
   reports.status = [&relay](int part, const std::string& text) { relay.setStatus(part, text); };
@@ -59,7 +39,7 @@ LoginResult CookieLogin(WebSession& web, std::string cookies) {
 
 EngineParts::EngineParts(const EngineOptions& options)
     : catalogue(relay, web),
-      downloader(relay, catalogue),
+      downloader(relay, web, catalogue),
       verification(relay),
       qr(relay),
       login(web, &verification, &qr, ReportsTo(relay)) {
@@ -71,7 +51,7 @@ EngineParts::EngineParts(const EngineOptions& options)
   catalogue.pacer().setPacing(options.listPacing);
   login.setQrTiming(options.qrTiming);
   downloader.setFolderSync(options.folderSync);
-  downloader.archive().killSwitch().arm(options.killAt.name, options.killAt.count);
+  downloader.armKillPoint(options.killAt.name, options.killAt.count);
   startLogin = CookieLogin(web, options.cookies);
 }
 
@@ -79,7 +59,7 @@ EngineParts::~EngineParts() {
   if (albumLister.joinable()) albumLister.join();
   // The login service, made after the session, waits for its threads
   // before the session goes.
-  downloader.tasks().pool().stop(0);
+  downloader.stopWorkers();
   web.setRuntimeErrorReporter(nullptr);
 }
 
@@ -93,7 +73,7 @@ void Engine::shutdown() {
   // The workers stop before the session their clients use goes. A login or
   // album-list thread still running is waited for when the engine goes, so
   // that the exit does not wait for the service.
-  parts_->downloader.tasks().pool().stop(0);
+  parts_->downloader.stopWorkers();
 }
 
 void Engine::login(const LoginRequest& request) { parts_->login.loginCommand(request); }
@@ -146,25 +126,7 @@ bool Engine::downloading() const { return parts_->downloader.running(); }
 
 PhotoListResult Engine::listPhotos(const std::string& account, const SelectedAlbum& album,
                                    const std::map<std::string, std::string>& answers) {
-  Downloader& downloader = parts_->downloader;
-  DownloadRun& run = downloader.currentRun();
-  downloader.answers().set(answers);
-  TaskQueue& tasks = downloader.tasks();
-  PhotoListResult result;
-  CollectingHandlers handlers(downloader, &result.photos);
-  tasks.setHandlers(&handlers);
-  run.account = account;
-  const int failedBefore = run.AlbumsFailed.load();
-  tasks.add(NewAlbumTask(album.id, std::string()));
-  while (tasks.size() > 0) tasks.dispatch();
-  tasks.setHandlers(&downloader.engineHandlers());
-  downloader.answers().clear();
-  result.ok = run.AlbumsFailed.load() == failedBefore;
-  if (result.ok) return result;
-  const auto failures = run.failures();
-  result.error = failures.empty() ? std::string("the photo list could not be fetched")
-                                  : failures.back().reason;
-  return result;
+  return parts_->downloader.listPhotos(account, album, answers);
 }
 
 }  // namespace qz

@@ -203,7 +203,7 @@ bool WorkerPool::Run::serveSlot(WorkerThread* self, WorkerRecord& record) {
     if (!pendingParams.popFront(&next)) {
       if (!beforeIdle) return true;
       if (!enterJob(self)) return false;
-      beforeIdle();
+      beforeIdle(record.slot);
       leaveJob(self);
       if (!running.load()) return false;
       // What was posted meanwhile is this slot's to take, as above.

@@ -6,10 +6,13 @@
 // waiting. Slots are tokens: at most threadCount jobs run at once.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
+#include <utility>
 
 namespace qz {
 
@@ -24,8 +27,25 @@ struct StackSize {
 };
 /// Runs on a worker that has finished its job and found no parameter
 /// pending, before it waits for the next one: work the thread put off ends
-/// here at the latest.
-using IdleRoutine = std::function<void()>;
+/// here at the latest. It is given the slot the worker still holds (as its
+/// jobs were), or takes nothing.
+class IdleRoutine {
+ public:
+  IdleRoutine() = default;
+  IdleRoutine(std::nullptr_t) {}  // NOLINT: null as "none", as for a std::function
+  template <typename F, std::enable_if_t<std::is_invocable_v<F&, int>, int> = 0>
+  IdleRoutine(F routine) : routine_(std::move(routine)) {}  // NOLINT: a callable converts
+  template <typename F,
+            std::enable_if_t<!std::is_invocable_v<F&, int> && std::is_invocable_v<F&>, int> = 0>
+  IdleRoutine(F routine)  // NOLINT: a callable converts
+      : routine_([routine = std::move(routine)](int) mutable { routine(); }) {}
+
+  explicit operator bool() const { return static_cast<bool>(routine_); }
+  void operator()(int slot) const { routine_(slot); }
+
+ private:
+  std::function<void(int slot)> routine_;
+};
 /// When the worker threads are made: all at start, or one at start and the
 /// others as parameters are posted, never more than the parameters posted
 /// and not yet finished (a run of one task then makes one worker).

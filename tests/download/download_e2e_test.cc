@@ -8,11 +8,7 @@
 #include <optional>
 #include <regex>
 
-#include "catalogue/album_list.h"
-#include "download/download_run.h"
-#include "download/task_queue.h"
 #include "engine/engine.h"
-#include "pool/worker_pool.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/temp_dir.h"
@@ -23,12 +19,10 @@
 namespace qz {
 namespace {
 
-using testing::kFriendNumberField;
-using testing::kSaveFolderField;
-using testing::kThreadCountField;
 using testing::ListFiles;
 using testing::ReadFile;
-using testing::RecordingFrontEnd;
+using testing::RecordingEvents;
+using testing::RecordingTable;
 using testing::TempDir;
 
 SimPhoto Photo(const std::string& title, const std::string& bytes) {
@@ -45,25 +39,44 @@ SimCorpus OneAlbum(const std::string& name, std::vector<SimPhoto> photos) {
 
 class Download : public ::testing::Test {
  protected:
-  void SetUp() override { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
-  void TearDown() override { ui_.engine.downloader().tasks().pool().stop(0); }
+  void TearDown() override {
+    if (engine_) engine_->shutdown();
+  }
 
-  /// Starts the service, lists the albums, selects rows and runs the command.
+  /// Starts the service and an engine of the classic dialect that asks it,
+  /// lists the albums, selects rows and downloads them.
   /// saveFolder (local code page): empty for the fixture's own.
-  void Run(SimOptions options, std::initializer_list<int> rows, int mode = 0,
-           const std::string& threads = "20", const std::string& saveFolder = "") {
+  void Run(SimOptions options, std::initializer_list<int> rows,
+           PhotoNaming naming = PhotoNaming::kByTitle, int threads = 20,
+           const std::string& saveFolder = "") {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
-    ui_.engine.web().setServiceOverride(sim_->hostPort());
-    ui_.window.setEditText(kFriendNumberField, "10001");
-    ui_.window.setEditText(kSaveFolderField,
-                           saveFolder.empty() ? Utf8ToLocal(save_.path()) : saveFolder);
-    ui_.window.setEditText(kThreadCountField, threads);
-    ui_.window.setComboIndex(mode);
-    ui_.listAlbums();
-    ui_.table.select(rows);
-    ui_.download();
+    EngineOptions engineOptions;
+    engineOptions.service = sim_->hostPort();
+    engineOptions.dialect = ServiceDialect::kClassic;
+    engineOptions.retry = retry_;
+    if (engine_) engine_->shutdown();
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(engineOptions);
+    engine_->setFrontEnd(&window_);
+    listed_ = engine_->listAlbums({"10001"});
+    selected_.clear();
+    for (int row : rows) {
+      if (row >= 0 && row < static_cast<int>(listed_.rows.size())) selected_.push_back(row);
+    }
+    request_ = DownloadRequest();
+    request_.account = "10001";
+    for (int row : selected_) {
+      const AlbumRow& album = listed_.rows[row];
+      request_.albums.push_back({CellText(album.id), CellText(album.name), album.facts});
+    }
+    request_.saveFolder = saveFolder.empty() ? Utf8ToLocal(save_.path()) : saveFolder;
+    request_.threads = threads;
+    request_.naming = naming;
+    Again();
   }
+  /// The last request once more, on the same engine and service.
+  void Again() { run_ = engine_->download(request_); }
 
   /// Size and hash of every file of an album folder, sorted.
   std::vector<std::string> Contents(const std::string& albumFolder) {
@@ -87,9 +100,16 @@ class Download : public ::testing::Test {
     return std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
   }
 
-  RecordingFrontEnd ui_;
+  RecordingTable table_;
+  RecordingEvents window_{&table_};
+  RetryPolicy retry_{2, 10, 50};
   TempDir save_;
   std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<Engine> engine_;  // after the recorder: gone before it
+  AlbumListResult listed_;
+  std::vector<int> selected_;
+  DownloadRequest request_;
+  DownloadResult run_;  // the last run's
 };
 
 TEST_F(Download, TitleNamesFollowTheRules) {
@@ -119,9 +139,9 @@ TEST_F(Download, TitleNamesFollowTheRules) {
   EXPECT_EQ(suffixed, 1);
   EXPECT_EQ(longOnes, 1);
   EXPECT_EQ(Contents("x_y_z"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
-  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
-  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|下载完毕!"});
-  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "7/7");
+  EXPECT_EQ(window_.lastStatus(kStatusActivity), "线程下载完毕......");
+  EXPECT_EQ(window_.messages(), std::vector<std::string>{"信息|下载完毕!"});
+  EXPECT_EQ(window_.lastStatus(kStatusProgress), "7/7");
 }
 
 TEST_F(Download, EveryPhotoArrivesByteForByte) {
@@ -136,10 +156,10 @@ TEST_F(Download, EveryPhotoArrivesByteForByte) {
   Run(options, {0, 1, 2});
   for (int row = 0; row < 3; ++row) {
     const SimAlbum& album = corpus.accounts[0].albums[row];
-    EXPECT_EQ(Contents(ui_.table.cell(row, 0)), Expected(album)) << album.id;
+    EXPECT_EQ(Contents(table_.cell(row, 0)), Expected(album)) << album.id;
   }
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PendingTasks.load(), 0);
+  EXPECT_EQ(run_.failed, 0);
+  EXPECT_EQ(run_.handled, run_.found);  // every task ended
 }
 
 // The workers of one run serve the next one that asks for as many; a run
@@ -149,36 +169,36 @@ TEST_F(Download, EachRunHasTheThreadCountItAsksFor) {
   want.photosPerAlbum = 12;
   SimOptions options;
   options.corpus = GenerateCorpus(want);
-  for (const char* threads : {"2", "5", "5", "1", "3"}) {
+  for (int threads : {2, 5, 5, 1, 3}) {
     SCOPED_TRACE(threads);
     // A service on a new port: new photo addresses, so every photo is fetched.
-    Run(options, {0}, 0, threads);
-    const DownloadRun& run = ui_.engine.downloader().currentRun();
-    EXPECT_EQ(run.PhotosDone.load(), 12);
-    EXPECT_EQ(run.PhotosAlreadySaved.load(), 0);
-    EXPECT_EQ(run.PhotosFailed.load(), 0);
-    EXPECT_EQ(ui_.engine.downloader().tasks().pool().idleCount(), std::stoi(threads));
+    Run(options, {0}, PhotoNaming::kByTitle, threads);
+    EXPECT_EQ(run_.handled, 12);
+    EXPECT_EQ(run_.skipped, 0);
+    EXPECT_EQ(run_.failed, 0);
+    EXPECT_EQ(run_.threads, threads);
   }
 }
 
-TEST_F(Download, RandomNamesAndAnUnknownMode) {
+TEST_F(Download, RandomNamesAndADryRun) {
   GenerateSpec want;
   want.photosPerAlbum = 30;
   SimOptions options;
   options.corpus = GenerateCorpus(want);
   SimCorpus corpus = options.corpus;
-  Run(options, {0}, /*mode=*/1);
-  std::string folder = ui_.table.cell(0, 0);
+  Run(options, {0}, PhotoNaming::kByRandomName);
+  std::string folder = table_.cell(0, 0);
   for (const std::string& f : ListFiles(save_.path() + "/10001/" + folder))
     EXPECT_TRUE(std::regex_match(f, std::regex("[0-9a-z]{5,8}\\.JPG"))) << f;
   EXPECT_EQ(Contents(folder), Expected(corpus.accounts[0].albums[0]));
 
-  // A mode other than 0 and 1 writes nothing, but the run still counts.
+  // A dry run writes nothing, but the run still counts.
   TempDir other;
-  ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(other.path()));
-  ui_.window.setComboIndex(2);
-  ui_.download();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 30);
+  request_.saveFolder = Utf8ToLocal(other.path());
+  request_.dryRun = true;
+  Again();
+  EXPECT_EQ(run_.found, 30);
+  EXPECT_EQ(run_.planned.size(), 30u);
   EXPECT_TRUE(ListFiles(other.path()).empty());
 }
 
@@ -188,15 +208,15 @@ TEST_F(Download, AlbumsAreExpandedFromTheBottomSelectedRowUp) {
   want.photosPerAlbum = 2;
   SimOptions options;
   options.corpus = GenerateCorpus(want);
-  Run(options, {2, 5, 7}, 0, "1");
+  Run(options, {2, 5, 7}, PhotoNaming::kByTitle, 1);
   std::vector<std::string> order;
   for (const SimRequest& r : sim_->requests()) {
     size_t at = r.target.find("albumid=");
     if (r.target.find("cgi_view_album") != std::string::npos && at != std::string::npos)
       order.push_back(r.target.substr(at + 8));
   }
-  EXPECT_EQ(order, (std::vector<std::string>{ui_.table.cell(7, 4), ui_.table.cell(5, 4),
-                                             ui_.table.cell(2, 4)}));
+  EXPECT_EQ(order, (std::vector<std::string>{table_.cell(7, 4), table_.cell(5, 4),
+                                             table_.cell(2, 4)}));
 }
 
 TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
@@ -206,12 +226,12 @@ TEST_F(Download, FailedPhotosWriteNoFileAndAreListed) {
   options.corpus = GenerateCorpus(want);
   options.faults.missingPhotos = {options.corpus.accounts[0].albums[0].id + "/3"};
   Run(options, {0});
-  std::string folder = ui_.table.cell(0, 0);
+  std::string folder = table_.cell(0, 0);
   EXPECT_EQ(ListFiles(save_.path() + "/10001/" + folder).size(), 4u);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 5);
-  ASSERT_EQ(ui_.window.messages().size(), 1u);
-  std::string message = ui_.window.messages()[0];
+  EXPECT_EQ(run_.failed, 1);
+  EXPECT_EQ(run_.handled, 5);
+  ASSERT_EQ(window_.messages().size(), 1u);
+  std::string message = window_.messages()[0];
   EXPECT_EQ(message.rfind("信息|下载完毕!\n有 1 张相片下载失败.", 0), 0u) << message;
   std::string list = ReadFile(save_.path() + "/10001/下载失败清单.txt");
   EXPECT_NE(list.find("/3.jpg"), std::string::npos) << list;
@@ -230,16 +250,15 @@ TEST_F(Download, OneWorkerSavesEveryPhotoWithItsTextsInOrder) {
   const std::vector<SimAlbum> albums = options.corpus.accounts[0].albums;
   // The bottom row's album is fetched first, the top row's last.
   options.faults.missingPhotos = {albums[2].id + "/2", albums[0].id + "/4"};
-  Run(options, {0, 1, 2}, 0, "1");
+  Run(options, {0, 1, 2}, PhotoNaming::kByTitle, 1);
 
-  const DownloadRun& run = ui_.engine.downloader().currentRun();
-  EXPECT_EQ(run.PhotosDone.load(), 12);
-  EXPECT_EQ(run.PhotosFailed.load(), 2);
+  EXPECT_EQ(run_.handled, 12);
+  EXPECT_EQ(run_.failed, 2);
   const std::map<int, int> missingAt = {{0, 3}, {2, 1}};  // row, photo index
   for (int row = 0; row < 3; ++row) {
     SimAlbum album = albums[row];
     if (missingAt.count(row) > 0) album.photos.erase(album.photos.begin() + missingAt.at(row));
-    EXPECT_EQ(Contents(ui_.table.cell(row, 0)), Expected(album)) << album.id;
+    EXPECT_EQ(Contents(table_.cell(row, 0)), Expected(album)) << album.id;
   }
   // "开始下载 [ T ] ......" and "下载 [ T ] 完成......", as "start T" and "done T".
   auto between = [](const std::string& text, const std::string& head, const std::string& tail) {
@@ -250,7 +269,7 @@ TEST_F(Download, OneWorkerSavesEveryPhotoWithItsTextsInOrder) {
                   : std::nullopt;
   };
   std::vector<std::string> photoTexts;
-  for (const std::string& text : ui_.window.statusHistory(kStatusActivity)) {
+  for (const std::string& text : window_.statusHistory(kStatusActivity)) {
     if (auto title = between(text, "开始下载 [ ", " ] ......"))
       photoTexts.push_back("start " + *title);
     if (auto title = between(text, "下载 [ ", " ] 完成......"))
@@ -261,7 +280,7 @@ TEST_F(Download, OneWorkerSavesEveryPhotoWithItsTextsInOrder) {
     ASSERT_EQ(photoTexts[i].rfind("start ", 0), 0u) << i;
     EXPECT_EQ(photoTexts[i + 1], "done " + photoTexts[i].substr(6)) << i;
   }
-  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "12/12");
+  EXPECT_EQ(window_.lastStatus(kStatusProgress), "12/12");
 }
 
 TEST_F(Download, RefusedConnectionsStillEndTheRun) {
@@ -271,10 +290,10 @@ TEST_F(Download, RefusedConnectionsStillEndTheRun) {
   options.corpus = GenerateCorpus(want);
   options.photoBase = "http://127.0.0.1:1/";
   Run(options, {0});
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
-  EXPECT_TRUE(ListFiles(save_.path() + "/10001/" + ui_.table.cell(0, 0)).empty());
-  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
-  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "3/3");
+  EXPECT_EQ(run_.failed, 3);
+  EXPECT_TRUE(ListFiles(save_.path() + "/10001/" + table_.cell(0, 0)).empty());
+  EXPECT_EQ(window_.lastStatus(kStatusActivity), "线程下载完毕......");
+  EXPECT_EQ(window_.lastStatus(kStatusProgress), "3/3");
 }
 
 // A save folder that cannot take files fails every photo before it is
@@ -284,8 +303,8 @@ TEST_F(Download, UnwritableFolderFetchesNoPhoto) {
   want.photosPerAlbum = 3;
   SimOptions options;
   options.corpus = GenerateCorpus(want);
-  Run(options, {0}, 0, "20", "/proc/qzalbum-test");  // nothing can be made there
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
+  Run(options, {0}, PhotoNaming::kByTitle, 20, "/proc/qzalbum-test");  // nothing can be made there
+  EXPECT_EQ(run_.failed, 3);
   for (const SimRequest& r : sim_->requests())
     EXPECT_EQ(r.target.find(".jpg"), std::string::npos) << r.target;
 }
@@ -296,20 +315,42 @@ TEST_F(Download, EmptyAlbumEndsTheRun) {
   SimOptions options;
   options.corpus = GenerateCorpus(want);
   Run(options, {0});
-  std::vector<std::string> activity = ui_.window.statusHistory(kStatusActivity);
+  std::vector<std::string> activity = window_.statusHistory(kStatusActivity);
   std::vector<std::string> tail(activity.end() - 4, activity.end());
   EXPECT_EQ(tail, (std::vector<std::string>{"下载线程开始中,请等待下载完毕......",
                                             "正在分析相片链接......", "分析相片链接完毕......",
                                             "线程下载完毕......"}));
-  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|下载完毕!"});
+  EXPECT_EQ(window_.messages(), std::vector<std::string>{"信息|下载完毕!"});
+}
+
+// An album given by its id alone names no photo-list host: its list fails,
+// saying why, and no address is asked for it.
+TEST_F(Download, AnAlbumNoListingNamedFailsItsListClearly) {
+  GenerateSpec want;
+  want.photosPerAlbum = 3;
+  SimOptions options;
+  options.corpus = GenerateCorpus(want);
+  Run(options, {0});
+  ASSERT_EQ(run_.handled, 3);
+  request_.albums[0].facts = AlbumFacts();
+  const size_t asked = sim_->requests().size();
+  Again();
+  EXPECT_EQ(run_.albumsFailed, 1);
+  EXPECT_EQ(run_.found, 0);
+  ASSERT_EQ(run_.failures.size(), 1u);
+  EXPECT_NE(run_.failures[0].reason.find("was not listed, so the host of its photo list is unknown"),
+            std::string::npos)
+      << run_.failures[0].reason;
+  EXPECT_EQ(sim_->requests().size(), asked);
 }
 
 TEST_F(Download, NothingSelectedShowsTheMessageOnly) {
   SimOptions options;
   options.corpus = GenerateCorpus(GenerateSpec{});
   Run(options, {});
-  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请先选择要下载的相册在开始!"});
-  EXPECT_FALSE(ui_.engine.downloader().tasks().pool().running());
+  EXPECT_EQ(window_.messages(), std::vector<std::string>{"信息|请先选择要下载的相册在开始!"});
+  EXPECT_FALSE(run_.started);
+  EXPECT_FALSE(engine_->downloading());
 }
 
 }  // namespace
@@ -323,10 +364,10 @@ namespace {
 // is left in the album folder.
 // Run with more workers than most machines have cores, and with few (each
 // then saves its photo while its next one's request is out).
-class FaultyAnswers : public Download, public ::testing::WithParamInterface<const char*> {};
+class FaultyAnswers : public Download, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FaultyAnswers, LoseNothingSilently) {
-  ui_.engine.web().setRetryPolicy({4, 5, 20});
+  retry_ = {4, 5, 20};
   GenerateSpec want;
   want.photosPerAlbum = 150;
   want.photoBytes = 6000;
@@ -341,10 +382,10 @@ TEST_P(FaultyAnswers, LoseNothingSilently) {
     options.faults.set(SimKind::kPhotoList, static_cast<SimFault>(f), 3);
   }
   SimCorpus corpus = options.corpus;
-  Run(options, {0}, 0, GetParam());
+  Run(options, {0}, PhotoNaming::kByTitle, GetParam());
 
   const SimAlbum& album = corpus.accounts[0].albums[0];
-  std::string folder = save_.path() + "/10001/" + ui_.table.cell(0, 0);
+  std::string folder = save_.path() + "/10001/" + table_.cell(0, 0);
   std::map<std::string, int> saved;  // digest -> files
   for (const std::string& f : ListFiles(folder)) {
     EXPECT_EQ(f.substr(f.size() - 4), ".JPG") << f;  // no temporary or partial file
@@ -360,13 +401,13 @@ TEST_P(FaultyAnswers, LoseNothingSilently) {
     EXPECT_NE(listed.find("/" + album.id + "/" + std::to_string(i + 1) + ".jpg"), std::string::npos)
         << "photo " << i + 1 << " lost without a listing";
   }
-  EXPECT_EQ(lost, ui_.engine.downloader().currentRun().PhotosFailed.load());
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 150);
-  EXPECT_GT(ui_.engine.downloader().currentRun().PhotosRetried.load(), 0);
+  EXPECT_EQ(lost, run_.failed);
+  EXPECT_EQ(run_.handled, 150);
+  EXPECT_GT(run_.retried, 0);
   EXPECT_GT(sim_->stats().faults[static_cast<int>(SimFault::kResetMid)], 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Workers, FaultyAnswers, ::testing::Values("20", "4", "1"));
+INSTANTIATE_TEST_SUITE_P(Workers, FaultyAnswers, ::testing::Values(20, 4, 1));
 
 }  // namespace
 }  // namespace qz

@@ -23,22 +23,22 @@ using testing::ReadFile;
 using testing::TempDir;
 
 std::string Save(const std::string& dir, const std::string& title, const std::string& bytes,
-                 int mode) {
+                 PhotoNaming naming) {
   std::string name, error;
-  EXPECT_TRUE(SavePhotoFile(dir, title, bytes, mode, &name, &error)) << error;
+  EXPECT_TRUE(SavePhotoFile(dir, title, bytes, naming, &name, &error)) << error;
   return LocalToUtf8(name);
 }
 
 TEST(SavePhotoFile, TitleNamesAndCollisions) {
   TempDir dir;
-  EXPECT_EQ(Save(dir.path(), "T", "one", kSaveByTitle), "T.JPG");
-  std::string second = Save(dir.path(), "T", "two", kSaveByTitle);
+  EXPECT_EQ(Save(dir.path(), "T", "one", PhotoNaming::kByTitle), "T.JPG");
+  std::string second = Save(dir.path(), "T", "two", PhotoNaming::kByTitle);
   EXPECT_TRUE(std::regex_match(second, std::regex("T_[0-9a-z]{5,8}\\.JPG"))) << second;
   EXPECT_EQ(ReadFile(dir.path() + "/T.JPG"), "one");  // not replaced
   EXPECT_EQ(ReadFile(dir.path() + "/" + second), "two");
-  EXPECT_EQ(Save(dir.path(), "a/b:c", "x", kSaveByTitle), "a_b_c.JPG");
-  EXPECT_EQ(Save(dir.path(), "", "x", kSaveByTitle), ".JPG");
-  EXPECT_EQ(Save(dir.path(), "..", "x", kSaveByTitle), "_.JPG");
+  EXPECT_EQ(Save(dir.path(), "a/b:c", "x", PhotoNaming::kByTitle), "a_b_c.JPG");
+  EXPECT_EQ(Save(dir.path(), "", "x", PhotoNaming::kByTitle), ".JPG");
+  EXPECT_EQ(Save(dir.path(), "..", "x", PhotoNaming::kByTitle), "_.JPG");
   EXPECT_EQ(ListFiles(dir.path()).size(), 5u);  // no temporary file left
 }
 
@@ -46,7 +46,7 @@ TEST(SavePhotoFile, RandomNamesNeverReplace) {
   TempDir dir;
   std::set<std::string> names;
   for (int i = 0; i < 200; ++i) {
-    std::string name = Save(dir.path(), "ignored", std::to_string(i), kSaveByRandomName);
+    std::string name = Save(dir.path(), "ignored", std::to_string(i), PhotoNaming::kByRandomName);
     EXPECT_TRUE(std::regex_match(name, std::regex("[0-9a-z]{5,8}\\.JPG"))) << name;
     names.insert(name);
   }
@@ -58,7 +58,7 @@ TEST(SavePhotoFile, LongChineseTitleIsShortenedAtACharacter) {
   TempDir dir;
   std::string title;
   for (int i = 0; i < 300; ++i) title += "照";
-  std::string name = Save(dir.path(), LocalText(title), "x", kSaveByTitle);
+  std::string name = Save(dir.path(), LocalText(title), "x", PhotoNaming::kByTitle);
   EXPECT_LE(name.size(), 255u);
   ASSERT_GT(name.size(), 4u + 3u);
   EXPECT_EQ(name.substr(name.size() - 4), ".JPG");
@@ -70,7 +70,7 @@ TEST(SavePhotoFile, LongChineseTitleIsShortenedAtACharacter) {
 TEST(SavePhotoFile, MissingFolderFailsWithAReason) {
   TempDir dir;
   std::string name, error;
-  EXPECT_FALSE(SavePhotoFile(dir.path() + "/absent", "T", "x", kSaveByTitle, &name, &error));
+  EXPECT_FALSE(SavePhotoFile(dir.path() + "/absent", "T", "x", PhotoNaming::kByTitle, &name, &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -86,7 +86,7 @@ TEST(PhotoFile, FolderGoneBeforeTheFirstWriteFailsWithTheReason) {
   ASSERT_TRUE(file.write("abc", 3));
   ASSERT_EQ(::rmdir(folder.c_str()), 0);
   SavedPhoto saved;
-  EXPECT_FALSE(file.publish("T", kSaveByTitle, &saved, &error));
+  EXPECT_FALSE(file.publish("T", PhotoNaming::kByTitle, &saved, &error));
   EXPECT_EQ(error.rfind("cannot create a file in the album folder: ", 0), 0u) << error;
   EXPECT_FALSE(file.diskFull());
   EXPECT_TRUE(ListFiles(dir.path()).empty());
@@ -94,8 +94,8 @@ TEST(PhotoFile, FolderGoneBeforeTheFirstWriteFailsWithTheReason) {
 
 TEST(PhotoFile, ReplaceGoesOverTheOldFileInOneStep) {
   TempDir dir;
-  ASSERT_EQ(Save(dir.path(), "T", "small", kSaveByTitle), "T.JPG");
-  ASSERT_EQ(Save(dir.path(), "U", "other", kSaveByTitle), "U.JPG");
+  ASSERT_EQ(Save(dir.path(), "T", "small", PhotoNaming::kByTitle), "T.JPG");
+  ASSERT_EQ(Save(dir.path(), "U", "other", PhotoNaming::kByTitle), "U.JPG");
   // A reader of the old file keeps reading the old bytes: the name moved to
   // a new file, nothing was written over.
   int reader = ::open((dir.path() + "/T.JPG").c_str(), O_RDONLY);
@@ -122,7 +122,7 @@ TEST(PhotoFile, AReplaceThatFailsLeavesTheOldOneAndNoTemporary) {
   TempDir dir;
   // The name is taken by a folder with a file in it: nothing can go over it.
   ASSERT_EQ(::mkdir((dir.path() + "/T.JPG").c_str(), 0755), 0);
-  ASSERT_EQ(Save(dir.path() + "/T.JPG", "inside", "kept", kSaveByTitle), "inside.JPG");
+  ASSERT_EQ(Save(dir.path() + "/T.JPG", "inside", "kept", PhotoNaming::kByTitle), "inside.JPG");
   {
     PhotoFile file;
     std::string error;
@@ -141,7 +141,7 @@ TEST(PhotoFile, AReplaceThatFailsLeavesTheOldOneAndNoTemporary) {
 // moved over the old one.
 TEST(ReplaceWithTemporary, ANamedTemporaryFileIsMovedOverTheOldOne) {
   TempDir dir;
-  ASSERT_EQ(Save(dir.path(), "T", "small", kSaveByTitle), "T.JPG");
+  ASSERT_EQ(Save(dir.path(), "T", "small", PhotoNaming::kByTitle), "T.JPG");
   std::string tempPath = dir.path() + "/" + kTemporaryPrefix + "XXXXXX" + kTemporarySuffix;
   int fd = ::mkstemps(tempPath.data(), sizeof kTemporarySuffix - 1);
   ASSERT_GE(fd, 0);
@@ -157,7 +157,7 @@ TEST(SavePhotoFile, FolderOutsideGbkKeepsEveryCharacter) {
   TempDir dir;
   std::string folder = dir.path() + "/照片😀사진";
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
-  EXPECT_EQ(Save(Utf8ToLocal(folder), LocalText("标题"), "bytes", kSaveByTitle), "标题.JPG");
+  EXPECT_EQ(Save(Utf8ToLocal(folder), LocalText("标题"), "bytes", PhotoNaming::kByTitle), "标题.JPG");
   EXPECT_EQ(ReadFile(folder + "/标题.JPG"), "bytes");
 }
 

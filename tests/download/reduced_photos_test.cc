@@ -11,14 +11,17 @@
 #include <algorithm>
 #include <map>
 
+#include "catalogue/catalogue.h"
 #include "download/album_expansion.h"
 #include "download/downloader.h"
 #include "download/failure_list.h"
 #include "download/saved_photos.h"
+#include "download/task_queue.h"
 #include "tests/support/canned_server.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/temp_dir.h"
 #include "text/code_page.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -27,7 +30,7 @@ using testing::CannedServer;
 using testing::ListFiles;
 using testing::OkAnswer;
 using testing::ReadFile;
-using testing::RecordingFrontEnd;
+using testing::RecordingEvents;
 using testing::TempDir;
 
 constexpr int kPhotos = 4;
@@ -37,26 +40,6 @@ constexpr int kPhotos = 4;
 std::string Small(int n) { return "\x01small-" + std::to_string(n); }
 std::string Large(int n) { return "\x01LARGE-" + std::to_string(n) + std::string(5000, 'L'); }
 
-/// Queues the entries it is given as the album's photo list, then lets the
-/// engine fetch them.
-class ListedEntries final : public TaskHandlers {
- public:
-  explicit ListedEntries(Downloader& downloader) : downloader_(downloader) {}
-  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
-    QueueListedPhotos(downloader_, albumId, albumFolder, entries);
-    downloader_.endTask();
-  }
-  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& albumFolder, PhotoForm form) override {
-    downloader_.engineHandlers().FetchPhoto(title, address, key, albumFolder, form);
-  }
-  void WorkerIdle() override { downloader_.engineHandlers().WorkerIdle(); }
-  std::vector<PhotoEntry> entries;
-
- private:
-  Downloader& downloader_;
-};
-
 class ReducedPhotos : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override {
@@ -65,13 +48,15 @@ class ReducedPhotos : public ::testing::TestWithParam<int> {
       server_.answer("/l/" + std::to_string(n), {OkAnswer(Large(n), "Content-Type: image/jpeg\r\n")});
     }
     ASSERT_TRUE(server_.start());
-    ui_.engine.web().setRetryPolicy({2, 10, 50});
-    ui_.engine.downloader().tasks().setHandlers(&handlers_);
+    web_.setRetryPolicy({2, 10, 50});
+    // The album task queues the entries it is given as the album's photo
+    // list, then the run fetches them.
+    downloader_.setAlbumExpansion([this](RunContext& context, const AlbumTask& album) {
+      QueueListedPhotos(context, album.id, album.folder, entries_);
+      context.endTask();
+    });
   }
-  void TearDown() override {
-    ui_.engine.downloader().tasks().pool().stop(0);
-    ui_.engine.downloader().tasks().setHandlers(&ui_.engine.downloader().engineHandlers());
-  }
+  void TearDown() override { downloader_.stopWorkers(); }
 
   /// Entries of photos 1..kPhotos; those in `smaller` at their smaller form.
   std::vector<PhotoEntry> Entries(std::initializer_list<int> smaller) {
@@ -90,15 +75,15 @@ class ReducedPhotos : public ::testing::TestWithParam<int> {
 
   /// One run over the entries, in the naming mode of the test.
   void Run(std::vector<PhotoEntry> entries) {
-    handlers_.entries = std::move(entries);
-    ui_.window.clearRecords();
+    entries_ = std::move(entries);
+    events_.clearRecords();
     DownloadRequest request;
     request.account = "10001";
-    request.albums = {{"a1", "album"}};
+    request.albums = {{"a1", "album", {}}};
     request.saveFolder = Utf8ToLocal(save_.path());
-    request.threadCount = "3";
-    request.namingMode = GetParam();
-    ui_.engine.download(request);
+    request.threads = 3;
+    request.naming = GetParam() == 0 ? PhotoNaming::kByTitle : PhotoNaming::kByRandomName;
+    run = downloader_.run(request);
   }
 
   std::string Account() const { return save_.path() + "/10001"; }
@@ -125,7 +110,7 @@ class ReducedPhotos : public ::testing::TestWithParam<int> {
   }
 
   std::string Message() {
-    auto messages = ui_.window.messages();
+    auto messages = events_.messages();
     return messages.size() == 1 ? messages[0] : "(" + std::to_string(messages.size()) + " messages)";
   }
 
@@ -133,12 +118,16 @@ class ReducedPhotos : public ::testing::TestWithParam<int> {
 
   CannedServer server_;
   TempDir save_;
-  RecordingFrontEnd ui_;
-  ListedEntries handlers_{ui_.engine.downloader()};
+  // The download pieces as an engine holds them.
+  RecordingEvents events_;
+  WebSession web_;
+  Catalogue lists_{events_, web_};
+  Downloader downloader_{events_, web_, lists_};
+  std::vector<PhotoEntry> entries_;
+  DownloadResult run;  // the last run's
 };
 
 TEST_P(ReducedPhotos, AreReportedThenReplacedInPlaceOnceTheLargestIsKnown) {
-  const DownloadRun& run = ui_.engine.lastRun();
 
   // First run: photos 1 and 2 only at their smaller form.
   Run(Entries({1, 2}));
@@ -153,8 +142,8 @@ TEST_P(ReducedPhotos, AreReportedThenReplacedInPlaceOnceTheLargestIsKnown) {
     wantAfter[name] = smallOnes.count(name) ? Large(smallOnes[name]) : bytes;
   }
   ASSERT_EQ(smallOnes.size(), 2u);
-  EXPECT_EQ(run.PhotosReduced.load(), 2);
-  EXPECT_EQ(run.PhotosFailed.load(), 0);
+  EXPECT_EQ(run.smaller, 2);
+  EXPECT_EQ(run.failed, 0);
   EXPECT_NE(Message().find("\n2 张相片只取得较小的图片"), std::string::npos) << Message();
   const std::string list = FailureList();
   EXPECT_NE(list.find(server_.address("/s/1") + "\t" + SavedSmallerReason() + "\n"),
@@ -171,8 +160,8 @@ TEST_P(ReducedPhotos, AreReportedThenReplacedInPlaceOnceTheLargestIsKnown) {
   Run(Entries({1, 2}));
   EXPECT_EQ(PhotoRequests(), firstRequests);
   EXPECT_EQ(Files(), first);
-  EXPECT_EQ(run.PhotosAlreadySaved.load(), 4);
-  EXPECT_EQ(run.PhotosReduced.load(), 2);
+  EXPECT_EQ(run.skipped, 4);
+  EXPECT_EQ(run.smaller, 2);
   EXPECT_NE(Message().find("\n2 张相片只取得较小的图片"), std::string::npos) << Message();
   EXPECT_NE(FailureList().find(SavedSmallerBeforeReason()), std::string::npos);
 
@@ -192,8 +181,8 @@ TEST_P(ReducedPhotos, AreReportedThenReplacedInPlaceOnceTheLargestIsKnown) {
   EXPECT_EQ(server_.requests("/l/1"), 1);
   EXPECT_EQ(server_.requests("/l/2"), 1);
   EXPECT_EQ(PhotoRequests(), firstRequests + 2);
-  EXPECT_EQ(run.PhotosEnlarged.load(), 2);
-  EXPECT_EQ(run.PhotosReduced.load(), 0);
+  EXPECT_EQ(run.enlarged, 2);
+  EXPECT_EQ(run.smaller, 0);
   EXPECT_EQ(Message(), "信息|下载完毕!\n已有 2 张相片,未重复下载.\n2 张相片已换成原图");
   EXPECT_EQ(FailureList(), "");  // nothing left to list: the old list is gone
 
@@ -205,7 +194,6 @@ TEST_P(ReducedPhotos, AreReportedThenReplacedInPlaceOnceTheLargestIsKnown) {
 }
 
 TEST_P(ReducedPhotos, ALargerFetchThatFailsKeepsTheSmallerFile) {
-  const DownloadRun& run = ui_.engine.lastRun();
   Run(Entries({1}));
   const std::map<std::string, std::string> first = Files();
   ASSERT_EQ(first.size(), 4u);
@@ -215,8 +203,8 @@ TEST_P(ReducedPhotos, ALargerFetchThatFailsKeepsTheSmallerFile) {
   entries[0].address = server_.address("/gone/1");
   Run(entries);
   EXPECT_EQ(Files(), first);
-  EXPECT_EQ(run.PhotosFailed.load(), 1);
-  EXPECT_EQ(run.PhotosEnlarged.load(), 0);
+  EXPECT_EQ(run.failed, 1);
+  EXPECT_EQ(run.enlarged, 0);
   const std::string list = FailureList();
   EXPECT_NE(list.find(server_.address("/gone/1")), std::string::npos) << list;
   EXPECT_NE(list.find("the smaller picture saved before is kept"), std::string::npos) << list;
@@ -228,7 +216,7 @@ TEST_P(ReducedPhotos, ALargerFetchThatFailsKeepsTheSmallerFile) {
     if (bytes == Small(1)) bytes = Large(1);
   }
   EXPECT_EQ(Files(), want);
-  EXPECT_EQ(run.PhotosEnlarged.load(), 1);
+  EXPECT_EQ(run.enlarged, 1);
 }
 
 TEST_P(ReducedPhotos, AnArchiveOfAnEarlierVersionKeepsWorking) {
@@ -253,17 +241,16 @@ TEST_P(ReducedPhotos, AnArchiveOfAnEarlierVersionKeepsWorking) {
   ASSERT_EQ(sqlite3_exec(db, rows.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
   sqlite3_close(db);
 
-  const DownloadRun& run = ui_.engine.lastRun();
   Run(Entries({1}));
-  EXPECT_EQ(run.PhotosAlreadySaved.load(), 1);  // its row read as of the largest form
+  EXPECT_EQ(run.skipped, 1);  // its row read as of the largest form
   EXPECT_EQ(server_.requests("/l/3"), 0);
-  EXPECT_EQ(run.PhotosReduced.load(), 1);
+  EXPECT_EQ(run.smaller, 1);
   EXPECT_EQ(Files().size(), 4u);
   // The smaller form it saved is recorded as such in the same archive.
   Run(Entries({}));
   EXPECT_EQ(server_.requests("/l/1"), 1);
-  EXPECT_EQ(run.PhotosEnlarged.load(), 1);
-  EXPECT_EQ(run.PhotosAlreadySaved.load(), 3);
+  EXPECT_EQ(run.enlarged, 1);
+  EXPECT_EQ(run.skipped, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Naming, ReducedPhotos, ::testing::Values(0, 1),

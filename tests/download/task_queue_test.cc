@@ -8,27 +8,36 @@
 #include <chrono>
 #include <condition_variable>
 #include <memory>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "download/download_run.h"
+#include "download/worker_slot.h"
 #include "pool/worker_pool.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
 
-/// Records every call; like the real handlers it lowers PendingTasks.
+/// Records every call; like the real handlers it lowers pendingTasks.
 class RecordingHandlers final : public TaskHandlers {
  public:
   explicit RecordingHandlers(DownloadRun& run) : run_(run) {}
-  void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
-    note("album|" + albumId + "|" + albumFolder);
+  void ExpandAlbum(WorkerSlot&, const AlbumTask& album) override {
+    const AlbumFacts& facts = album.facts;
+    note("album|" + album.id + "|" + album.folder +
+         (facts.listed ? "|" + album.name + "|" + facts.listBase + "|" + facts.total + "|" +
+                             facts.priv + "|" + (facts.allowAccess ? "open" : "shut") + "|" +
+                             facts.question
+                       : ""));
   }
-  void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& albumFolder, PhotoForm form) override {
+  void FetchPhoto(WorkerSlot&, const std::string& title, const std::string& address,
+                  const std::string& key, const std::string& albumFolder,
+                  PhotoForm form) override {
     static const char* const kForms[] = {"", "|smaller", "|enlarges"};
     note("photo|" + title + "|" + address + (key.empty() ? "" : "|" + key) + "|" + albumFolder +
          kForms[static_cast<int>(form)]);
@@ -37,18 +46,18 @@ class RecordingHandlers final : public TaskHandlers {
     std::lock_guard<std::mutex> lock(mutex_);
     return calls_;
   }
-  /// Waits (bounded) until PendingTasks is back at 0.
+  /// Waits (bounded) until pendingTasks is back at 0.
   bool waitDone() {
     std::unique_lock<std::mutex> lock(mutex_);
     return done_.wait_for(lock, std::chrono::seconds(30),
-                          [this] { return run_.PendingTasks.load() == 0; });
+                          [this] { return run_.pendingTasks.load() == 0; });
   }
 
  private:
   void note(std::string call) {
     std::lock_guard<std::mutex> lock(mutex_);
     calls_.push_back(std::move(call));
-    --run_.PendingTasks;
+    --run_.pendingTasks;
     done_.notify_all();
   }
   DownloadRun& run_;
@@ -62,12 +71,13 @@ class TaskQueueTest : public ::testing::Test {
   void SetUp() override { queue.setHandlers(&handlers); }
   void TearDown() override {
     queue.pool().stop();
-    while (queue.size() > 0) queue.dispatch();
+    while (queue.size() > 0) queue.dispatch(worker);
     queue.setHandlers(nullptr);
   }
+  WorkerSlot worker;  // the test thread's
   DownloadRun run;
   RecordingHandlers handlers{run};
-  TaskQueue queue{run.PendingTasks};
+  TaskQueue queue{run.pendingTasks};
 };
 
 /// Members of a record as (key, value) pairs in their stored order.
@@ -132,34 +142,41 @@ TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
   queue.add(NewPhotoTask("H", "http://h", "fh", PhotoForm::kReduced));
   queue.addPhoto("I", "http://i", "key-i", folder, PhotoForm::kEnlarges);
   queue.add(NewPhotoTask("J", "http://j", "fj", PhotoForm::kEnlarges));
+  // An album task as a run queues it carries its listing's facts; without
+  // a listing it goes as a record's does.
+  AlbumTask listed{"K", "k", {}, "fk"};
+  listed.facts = {"http://base/", "12", "5", false, "q?", true};
+  queue.addAlbum(listed);
+  queue.addAlbum({"L", "l", {}, "fl"});
   ASSERT_TRUE(handlers.waitDone());
   EXPECT_EQ(handlers.calls(),
             (std::vector<std::string>{
                 "album|A|fa", "photo|B|http://b|fb", "album|C|fc", "photo|D|http://d|fd",
                 "photo|E|http://e|key-e|fd", "album|F|ff", "photo|G|http://g|key-g|fd|smaller",
                 "photo|H|http://h|fh|smaller", "photo|I|http://i|key-i|fd|enlarges",
-                "photo|J|http://j|fj|enlarges"}));
+                "photo|J|http://j|fj|enlarges", "album|K|fk|k|http://base/|12|5|shut|q?",
+                "album|L|fl"}));
   EXPECT_EQ(queue.size(), 0);
 }
 
 TEST_F(TaskQueueTest, QueueTaskCountsBeforeItIsTaken) {
   // The pool is not running: the record waits in the queue, already counted.
   queue.add(NewAlbumTask("1", "f"));
-  EXPECT_EQ(run.PendingTasks.load(), 1);
+  EXPECT_EQ(run.pendingTasks.load(), 1);
   EXPECT_EQ(queue.size(), 1);
-  queue.dispatch();
+  queue.dispatch(worker);
   EXPECT_EQ(queue.size(), 0);
   EXPECT_EQ(handlers.calls(), std::vector<std::string>{"album|1|f"});
-  EXPECT_EQ(run.PendingTasks.load(), 0);
+  EXPECT_EQ(run.pendingTasks.load(), 0);
 }
 
 TEST_F(TaskQueueTest, WakeUpOnEmptyQueueDoesNothing) {
-  run.PendingTasks = 3;
-  queue.dispatch();
+  run.pendingTasks = 3;
+  queue.dispatch(worker);
   ASSERT_TRUE(queue.startWorkers(2));
   ASSERT_TRUE(queue.pool().post(0));
   queue.pool().stop();  // the wake-up has run or been dropped; either way nothing
-  EXPECT_EQ(run.PendingTasks.load(), 3);
+  EXPECT_EQ(run.pendingTasks.load(), 3);
   EXPECT_TRUE(handlers.calls().empty());
 }
 
@@ -182,13 +199,13 @@ TEST_F(TaskQueueTest, RecordsMatchingNoCommandAreDiscarded) {
       numberCommand,
   };
   for (json_object* record : records) queue.add(record);
-  for (size_t i = 0; i < std::size(records); ++i) queue.dispatch();
+  for (size_t i = 0; i < std::size(records); ++i) queue.dispatch(worker);
   EXPECT_EQ(queue.size(), 0);
   EXPECT_TRUE(handlers.calls().empty());
   // Without handlers installed a valid record is taken and discarded too.
   queue.setHandlers(nullptr);
   queue.add(NewAlbumTask("1", "f"));
-  queue.dispatch();
+  queue.dispatch(worker);
   EXPECT_EQ(queue.size(), 0);
   EXPECT_TRUE(handlers.calls().empty());
 }
@@ -200,15 +217,16 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
   class Expanding final : public TaskHandlers {
    public:
     Expanding(RecordingHandlers* sink, TaskQueue* queue) : sink_(sink), queue_(queue) {}
-    void ExpandAlbum(const std::string& albumId, const std::string& albumFolder) override {
+    void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) override {
       for (int i = 0; i < kPhotosEach; ++i) {
-        queue_->add(NewPhotoTask(albumId + "-" + std::to_string(i), "http://x", albumFolder));
+        queue_->add(NewPhotoTask(album.id + "-" + std::to_string(i), "http://x", album.folder));
       }
-      sink_->ExpandAlbum(albumId, albumFolder);
+      sink_->ExpandAlbum(worker, album);
     }
-    void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                    const std::string& albumFolder, PhotoForm form) override {
-      sink_->FetchPhoto(title, address, key, albumFolder, form);
+    void FetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
+                    const std::string& key, const std::string& albumFolder,
+                    PhotoForm form) override {
+      sink_->FetchPhoto(worker, title, address, key, albumFolder, form);
     }
 
    private:
@@ -225,8 +243,64 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
   std::sort(calls.begin(), calls.end());
   EXPECT_EQ(calls.size(), static_cast<size_t>(kAlbums * (kPhotosEach + 1)));
   EXPECT_EQ(std::adjacent_find(calls.begin(), calls.end()), calls.end());  // none twice
-  EXPECT_EQ(run.PendingTasks.load(), 0);
+  EXPECT_EQ(run.pendingTasks.load(), 0);
   EXPECT_EQ(queue.size(), 0);
+}
+
+// Every task and idle call gets its worker's slot: no two tasks running at
+// once share one, and a worker's idle call gets the slot of the tasks it
+// just ran.
+TEST_F(TaskQueueTest, EachWorkerHasASlotOfItsOwn) {
+  class SlotChecking final : public TaskHandlers {
+   public:
+    explicit SlotChecking(DownloadRun& run) : run_(run) {}
+    void ExpandAlbum(WorkerSlot& worker, const AlbumTask&) override { task(worker); }
+    void FetchPhoto(WorkerSlot& worker, const std::string&, const std::string&,
+                    const std::string&, const std::string&, PhotoForm) override {
+      task(worker);
+    }
+    void WorkerIdle(WorkerSlot& worker) override {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++idleCalls;
+      if (last_[std::this_thread::get_id()] != &worker) ++wrongIdle;
+    }
+    std::mutex mutex_;
+    int shared = 0, wrongIdle = 0, idleCalls = 0;
+    std::set<const WorkerSlot*> slots;
+
+   private:
+    void task(WorkerSlot& worker) {
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!busy_.insert(&worker).second) ++shared;
+        slots.insert(&worker);
+        last_[std::this_thread::get_id()] = &worker;
+      }
+      std::this_thread::yield();
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        busy_.erase(&worker);
+      }
+      --run_.pendingTasks;
+    }
+    DownloadRun& run_;
+    std::set<const WorkerSlot*> busy_;
+    std::map<std::thread::id, const WorkerSlot*> last_;
+  } checking(run);
+  queue.setHandlers(&checking);
+  ASSERT_TRUE(queue.startWorkers(4));
+  auto folder = std::make_shared<const std::string>("f");
+  for (int i = 0; i < 2000; ++i) queue.addPhoto(std::to_string(i), "http://x", "", folder);
+  for (int tries = 0; run.pendingTasks.load() > 0 && tries < 30000; ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  queue.pool().stop();  // every worker out of the handlers before they go
+  queue.setHandlers(nullptr);
+  EXPECT_EQ(run.pendingTasks.load(), 0);
+  EXPECT_EQ(checking.shared, 0);
+  EXPECT_EQ(checking.wrongIdle, 0);
+  EXPECT_GT(checking.idleCalls, 0);
+  EXPECT_LE(checking.slots.size(), 4u);
+  EXPECT_FALSE(checking.slots.count(&worker));  // the test thread's is its own
 }
 
 }  // namespace
