@@ -23,7 +23,7 @@
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
-#include "web/web_session.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -223,7 +223,14 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  Engine engine_;
+  /// The classic dialect: its login asks for the number and password.
+  static EngineOptions Classic() {
+    EngineOptions options;
+    options.dialect = ServiceDialect::kClassic;
+    return options;
+  }
+
+  Engine engine_{Classic()};
   std::unique_ptr<MainWindow> window_;
 };
 
