@@ -16,10 +16,9 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
-#include "win/win_captcha.h"
-#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
 #include "win/win_start_options.h"
 #include "win/win_window.h"
@@ -41,22 +40,18 @@ int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The window and its login dialogs: a login thread still running when
+  // the loop ends only posts to them.
   qz::WinWindow window(engine);
-  qz::WinCaptchaDialog captcha(window);
-  qz::WinQrDialog qr(window);
-  // Unset after the message loop, the login service waits for a login
-  // thread still running; such a thread only posts to the window.
-  engine.setLoginDialogs(&captcha, &qr);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
-  if (!engine.web().serviceSession().uin.empty())
+  if (!engine.loggedInAccount().empty())
     window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
   while (window.pumpMessages()) WaitMessage();
-  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 
@@ -81,9 +76,12 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  qz::Engine engine;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+  qz::EngineOptions options;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
     return status;
+  qz::Engine engine(options);
+  qz::WipeText(&options.cookies);
+  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
   return qz::RunCli(engine, parsed);
 }

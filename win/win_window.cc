@@ -10,6 +10,8 @@
 #include "ui/maker_site.h"
 #include "ui/window_controls.h"
 #include "web/runtime_error.h"
+#include "win/win_captcha.h"
+#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -65,7 +67,13 @@ std::wstring ProgramFolder() {
 
 }  // namespace
 
-WinWindow::WinWindow(Engine& engine) : engine_(engine) { engine_.setFrontEnd(this); }
+WinWindow::WinWindow(Engine& engine)
+    : engine_(engine),
+      captcha_(std::make_unique<WinCaptchaDialog>(
+          *this, [&engine](const std::string& code) { engine.confirmCode(code); })),
+      qr_(std::make_unique<WinQrDialog>(*this, [&engine] { engine.cancelLogin(); })) {
+  engine_.setFrontEnd(this);
+}
 
 WinWindow::~WinWindow() { engine_.setFrontEnd(nullptr); }
 
@@ -189,7 +197,26 @@ void WinWindow::runEventsWhile(const std::function<bool()>& busy) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     if (!pumpMessages()) return;
   }
+  if (windowThread) pumpMessages();
 }
+
+void WinWindow::verificationImage(const std::string& bytes) {
+  onWindowThread([&] { captcha_->show(bytes); });
+}
+
+void WinWindow::verificationEnded() {
+  onWindowThread([&] { captcha_->end(); });
+}
+
+void WinWindow::qrLoginOpened() {
+  onWindowThread([&] { qr_->open(); });
+}
+
+void WinWindow::qrCode(const std::string& png) { qr_->showCode(png); }
+
+void WinWindow::qrState(QrState /*state*/, const std::string& text) { qr_->showState(text); }
+
+void WinWindow::qrLoginClosed() { qr_->close(); }
 
 std::string WinWindow::editText(int id) {
   std::string text;
