@@ -6,6 +6,7 @@
 
 #include <thread>
 
+#include "download/thread_count.h"
 #include "engine/engine.h"
 #include "ui/maker_site.h"
 #include "ui/window_controls.h"
@@ -233,12 +234,20 @@ LoginRequest WinWindow::loginRequest() {
 DownloadRequest WinWindow::downloadRequest() {
   DownloadRequest request;
   request.account = editText(kFriendNumberEdit);
-  for (int row : selectedRows()) request.albums.push_back({cellText(row, 4), cellText(row, 0)});
+  for (int row : selectedRows()) {
+    AlbumFacts facts;
+    onWindowThread([&] {
+      if (row >= 0 && row < static_cast<int>(rowFacts_.size())) facts = rowFacts_[row];
+    });
+    request.albums.push_back({cellText(row, 4), cellText(row, 0), facts});
+  }
   request.saveFolder = editText(kSaveFolderEdit);
-  request.threadCount = editText(kThreadCountEdit);
+  // The count as typed: its leading digits (none: 0, which the run raises to 1).
+  request.threads = ParseThreadCount(editText(kThreadCountEdit));
   onWindowThread([&] {
-    request.namingMode =
-        static_cast<int>(SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0));
+    request.naming = SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0) == 1
+                         ? PhotoNaming::kByRandomName
+                         : PhotoNaming::kByTitle;
   });
   return request;
 }
@@ -256,6 +265,7 @@ void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(mes
 
 void WinWindow::clearAlbums() {
   onWindowThread([&] {
+    rowFacts_.clear();
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
     UpdateWindow(table_);
   });
@@ -271,6 +281,8 @@ void WinWindow::addAlbum(const AlbumRow& album) {
     item.pszText = wide.data();
     row =
         static_cast<int>(SendMessageW(table_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    // Rows are only ever appended: the facts keep the table's order.
+    if (row >= 0) rowFacts_.push_back(album.facts);
   });
   setCell(row, 0, album.name);
   if (!album.type.empty()) setCell(row, 1, album.type);

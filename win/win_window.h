@@ -78,6 +78,7 @@ class WinWindow final : public EngineEvents {
   HWND status_ = nullptr;
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
+  std::vector<AlbumFacts> rowFacts_;  // the table's rows', in order; window thread only
   std::unique_ptr<WinCaptchaDialog> captcha_;
   std::unique_ptr<WinQrDialog> qr_;
 };
