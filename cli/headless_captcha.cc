@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cli/console.h"
+#include "cli/environment_secret.h"
 #include "engine/secrets.h"
 #include "text/code_page.h"
 

@@ -1,5 +1,5 @@
 // The verification dialog: the picture decoded by OleLoadPicture (JPEG, GIF,
-// BMP), the code kept as it is typed so that other threads can read it.
+// BMP), the code read from its field when the button is clicked.
 #include "win/win_captcha.h"
 
 // After windows.h, which they need.
@@ -54,65 +54,38 @@ INT_PTR CALLBACK WinCaptchaDialog::Proc(HWND dialog, UINT message, WPARAM w, LPA
   }
   auto* self = reinterpret_cast<WinCaptchaDialog*>(GetWindowLongPtrW(dialog, DWLP_USER));
   if (message != WM_COMMAND || self == nullptr) return FALSE;
-  if (LOWORD(w) == kCodeEdit && HIWORD(w) == EN_CHANGE) {
+  if (LOWORD(w) == kConfirmButton && HIWORD(w) == 0 && self->confirm_) {
     std::wstring text(64, L'\0');
     text.resize(GetDlgItemTextW(dialog, kCodeEdit, text.data(), 64));
-    std::lock_guard<std::mutex> lock(self->mutex_);
-    self->code_ = LocalFromWide(text);
-  } else if (LOWORD(w) == kConfirmButton && HIWORD(w) == 0) {
-    self->confirmCode();
+    self->confirm_(LocalFromWide(text));
   }
   return TRUE;
 }
 
-void WinCaptchaDialog::prepare() {
+void WinCaptchaDialog::show(const std::string& bytes) {
   if (dialog_ == nullptr) {
     dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1100), nullptr, &Proc,
                                  reinterpret_cast<LPARAM>(this));
     window_.addDialog(dialog_);
   }
   SetDlgItemTextW(dialog_, kCodeEdit, L"");
-  std::lock_guard<std::mutex> lock(mutex_);
-  code_.clear();
-}
-
-bool WinCaptchaDialog::pictureFromBytes(const std::string& bytes) {
   if (bitmap_ != nullptr) DeleteObject(bitmap_);
   bitmap_ = bytes.empty() ? nullptr : DecodePicture(bytes);
-  return bitmap_ != nullptr;
-}
-
-void WinCaptchaDialog::showPicture() {
   if (picture_ == nullptr) {
     picture_ = CreateWindowExW(0, L"static", L"",
                                SS_BITMAP | SS_NOTIFY | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 5,
                                5, 130, 54, dialog_, nullptr, GetModuleHandleW(nullptr), nullptr);
   }
   SendMessageW(picture_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_));
-}
-
-int WinCaptchaDialog::run() {
-  ended_ = false;
   ShowWindow(dialog_, SW_SHOW);
   SetFocus(GetDlgItem(dialog_, kCodeEdit));
-  window_.runEventsWhile([this] { return !ended_.load(); });
-  return endValue_;
 }
 
-void WinCaptchaDialog::end(int value) {
-  endValue_ = value;
-  ended_ = true;
-  ShowWindow(dialog_, SW_HIDE);
-}
-
-std::string WinCaptchaDialog::codeText() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return code_;
-}
-
-void WinCaptchaDialog::destroyPicture() {
+void WinCaptchaDialog::end() {
+  if (dialog_ == nullptr) return;
   if (picture_ != nullptr) DestroyWindow(picture_);
   picture_ = nullptr;
+  ShowWindow(dialog_, SW_HIDE);
 }
 
 }  // namespace qz

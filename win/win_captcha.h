@@ -1,43 +1,42 @@
 // The verification dialog of qzalbum.exe: dialog resource 1100 with a
-// picture control made at run time, as the login's CaptchaDialogOps. Every call but codeText runs
-// on the window thread.
+// picture control made at run time, shown and ended by the login's events;
+// its button hands the code to the engine. Window thread only.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
-#include <mutex>
+#include <functional>
 #include <string>
-
-#include "login/captcha_dialog_ops.h"
+#include <utility>
 
 namespace qz {
 
 class WinWindow;
 
-class WinCaptchaDialog final : public CaptchaDialogOps {
+class WinCaptchaDialog {
  public:
-  /// A dialog over window, which serves its keyboard and its waits.
-  explicit WinCaptchaDialog(WinWindow& window) : window_(window) {}
-  void prepare() override;
-  bool pictureFromBytes(const std::string& bytes) override;
-  void showPicture() override;
-  int run() override;
-  void end(int value) override;
-  std::string codeText() override;
-  void destroyPicture() override;
+  /// A dialog over window, which serves its keyboard; its button (1103)
+  /// hands the code field's text (local code page) to confirm.
+  WinCaptchaDialog(WinWindow& window, std::function<void(const std::string& code)> confirm)
+      : window_(window), confirm_(std::move(confirm)) {}
+  WinCaptchaDialog(const WinCaptchaDialog&) = delete;
+  WinCaptchaDialog& operator=(const WinCaptchaDialog&) = delete;
+
+  /// The step begins: creates the dialog when it does not exist, empties
+  /// the code field, shows the picture decoded from bytes (an empty one when
+  /// they are no picture) and the dialog with the focus in the field.
+  void show(const std::string& bytes);
+  /// The step has ended: destroys the picture control and hides the dialog.
+  void end();
 
  private:
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
 
   WinWindow& window_;
+  const std::function<void(const std::string&)> confirm_;
   HWND dialog_ = nullptr;
   HWND picture_ = nullptr;
   HBITMAP bitmap_ = nullptr;
-  std::atomic<bool> ended_{false};
-  int endValue_ = 0;
-  std::mutex mutex_;
-  std::string code_;  // the code field's text as last changed, guarded by mutex_
 };
 
 }  // namespace qz

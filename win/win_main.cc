@@ -19,8 +19,6 @@
 #include "frontend/program_start.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
-#include "win/win_captcha.h"
-#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
 #include "win/win_start_options.h"
 #include "win/win_window.h"
@@ -42,12 +40,9 @@ int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  // The window and its login dialogs: a login thread still running when
+  // the loop ends only posts to them.
   qz::WinWindow window(engine);
-  qz::WinCaptchaDialog captcha(window);
-  qz::WinQrDialog qr(window);
-  // Unset after the message loop, the login service waits for a login
-  // thread still running; such a thread only posts to the window.
-  engine.setLoginDialogs(&captcha, &qr);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
   // Logged in already by --cookies.
@@ -57,7 +52,6 @@ int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);
   while (window.pumpMessages()) WaitMessage();
-  engine.setLoginDialogs(nullptr, nullptr);
   return 0;
 }
 

@@ -67,7 +67,6 @@ INT_PTR CALLBACK WinQrDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l
       return TRUE;
     }
     case kCloseMessage:
-      self->closed_ = true;
       ShowWindow(dialog, SW_HIDE);
       return TRUE;
     default:
@@ -76,24 +75,24 @@ INT_PTR CALLBACK WinQrDialog::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l
 }
 
 void WinQrDialog::giveUp() {
-  givenUp_ = true;
+  if (cancel_) cancel_();
   SetDlgItemTextW(dialog_, kState, L"正在放弃登录......");
 }
 
 void WinQrDialog::showCode(const std::string& png) {
+  if (dialog_ == nullptr) return;
   auto* modules = new QrModules;
   if (!QrModulesFromPng(png, modules)) *modules = QrModules{};
   if (!PostMessageW(dialog_, kCodeMessage, 0, reinterpret_cast<LPARAM>(modules))) delete modules;
 }
 
-void WinQrDialog::showState(QrState /*state*/, const std::string& text) {
+void WinQrDialog::showState(const std::string& text) {
+  if (dialog_ == nullptr) return;
   auto* wide = new std::wstring(WideFromUtf8(text));
   if (!PostMessageW(dialog_, kStateMessage, 0, reinterpret_cast<LPARAM>(wide))) delete wide;
 }
 
 void WinQrDialog::open() {
-  givenUp_ = false;
-  closed_ = false;
   if (dialog_ == nullptr) {
     dialog_ = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1200),
                                  window_.handle(), &Proc, reinterpret_cast<LPARAM>(this));
@@ -106,10 +105,8 @@ void WinQrDialog::open() {
   SetForegroundWindow(dialog_);
 }
 
-void WinQrDialog::run() {
-  window_.runEventsWhile([this] { return !closed_; });
+void WinQrDialog::close() {
+  if (dialog_ != nullptr) PostMessageW(dialog_, kCloseMessage, 0, 0);
 }
-
-void WinQrDialog::close() { PostMessageW(dialog_, kCloseMessage, 0, 0); }
 
 }  // namespace qz

@@ -1,36 +1,43 @@
 // The QR-code login window of qzalbum.exe: dialog resource 1200 with the code
 // drawn module by module with GDI, the polling state under it and
-// "放弃登录", as the login service's QrDialogOps. The view operations come
-// from the login thread and are posted to the window thread.
+// "放弃登录", shown by the login's events. open() runs on the window thread;
+// showCode, showState and close come from the login thread and are posted
+// to it.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 
-#include "login/qr_dialog_ops.h"
 #include "frontend/qr_modules.h"
 
 namespace qz {
 
 class WinWindow;
 
-class WinQrDialog final : public QrDialogOps {
+class WinQrDialog {
  public:
-  /// A dialog over window, which owns it and serves its waits.
-  explicit WinQrDialog(WinWindow& window) : window_(window) {}
+  /// A dialog over window, which owns it and serves its keyboard; giving up
+  /// (the button, Escape, the close box) calls cancel.
+  WinQrDialog(WinWindow& window, std::function<void()> cancel)
+      : window_(window), cancel_(std::move(cancel)) {}
+  WinQrDialog(const WinQrDialog&) = delete;
+  WinQrDialog& operator=(const WinQrDialog&) = delete;
 
   static constexpr int kPicture = 1201;
   static constexpr int kState = 1202;
   static constexpr int kGiveUp = 1203;
 
-  void showCode(const std::string& png) override;
-  void showState(QrState state, const std::string& text) override;
-  bool givenUp() override { return givenUp_.load(); }
-  void open() override;
-  void run() override;
-  void close() override;
+  /// Shows the dialog without a code, "正在获取二维码......" under it.
+  void open();
+  /// A new code to scan (PNG bytes).
+  void showCode(const std::string& png);
+  /// The state under the code (UTF-8).
+  void showState(const std::string& text);
+  /// Hides the dialog.
+  void close();
 
   /// The dialog; null before the first open().
   HWND handle() const { return dialog_; }
@@ -40,10 +47,9 @@ class WinQrDialog final : public QrDialogOps {
   void giveUp();
 
   WinWindow& window_;
-  HWND dialog_ = nullptr;
-  QrModules modules_;    // the code shown; window thread only
-  bool closed_ = false;  // window thread only
-  std::atomic<bool> givenUp_{false};
+  const std::function<void()> cancel_;
+  HWND dialog_ = nullptr;  // made by the first open(), before any login thread
+  QrModules modules_;      // the code shown; window thread only
 };
 
 /// Fills area white and draws the code's dark modules black in it: whole

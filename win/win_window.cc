@@ -6,12 +6,14 @@
 
 #include <thread>
 
-#include "frontend/thread_count_text.h"
-#include "ui/engine_requests.h"
 #include "engine/engine.h"
 #include "frontend/maker_site.h"
+#include "frontend/thread_count_text.h"
 #include "frontend/window_controls.h"
+#include "ui/engine_requests.h"
 #include "ui/runtime_error.h"
+#include "win/win_captcha.h"
+#include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -67,7 +69,13 @@ std::wstring ProgramFolder() {
 
 }  // namespace
 
-WinWindow::WinWindow(Engine& engine) : engine_(engine) { engine_.setFrontEnd(this); }
+WinWindow::WinWindow(Engine& engine)
+    : engine_(engine),
+      captcha_(std::make_unique<WinCaptchaDialog>(
+          *this, [&engine](const std::string& code) { engine.confirmCode(code); })),
+      qr_(std::make_unique<WinQrDialog>(*this, [&engine] { engine.cancelLogin(); })) {
+  engine_.setFrontEnd(this);
+}
 
 WinWindow::~WinWindow() { engine_.setFrontEnd(nullptr); }
 
@@ -191,7 +199,26 @@ void WinWindow::runEventsWhile(const std::function<bool()>& busy) {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     if (!pumpMessages()) return;
   }
+  if (windowThread) pumpMessages();
 }
+
+void WinWindow::verificationImage(const std::string& bytes) {
+  onWindowThread([&] { captcha_->show(bytes); });
+}
+
+void WinWindow::verificationEnded() {
+  onWindowThread([&] { captcha_->end(); });
+}
+
+void WinWindow::qrLoginOpened() {
+  onWindowThread([&] { qr_->open(); });
+}
+
+void WinWindow::qrCode(const std::string& png) { qr_->showCode(png); }
+
+void WinWindow::qrState(QrState /*state*/, const std::string& text) { qr_->showState(text); }
+
+void WinWindow::qrLoginClosed() { qr_->close(); }
 
 std::string WinWindow::editText(int id) {
   std::string text;
@@ -232,11 +259,8 @@ void WinWindow::showMessage(const std::string& text, const std::string& title) {
 void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(message); }
 
 void WinWindow::clearAlbums() {
-  {
-    std::lock_guard<std::mutex> lock(factsMutex_);
-    facts_.clear();
-  }
   onWindowThread([&] {
+    rowFacts_.clear();
     SendMessageW(table_, LVM_DELETEALLITEMS, 0, 0);
     UpdateWindow(table_);
   });
@@ -252,21 +276,22 @@ void WinWindow::addAlbum(const AlbumRow& album) {
     item.pszText = wide.data();
     row =
         static_cast<int>(SendMessageW(table_, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item)));
+    // Rows are only ever appended: the facts keep the table's order.
+    if (row >= 0) rowFacts_.push_back(album.facts);
   });
   setCell(row, 0, album.name);
   if (!album.type.empty()) setCell(row, 1, album.type);
   setCell(row, 2, album.description);
   setCell(row, 3, album.count);
   setCell(row, 4, album.id);
-  std::lock_guard<std::mutex> lock(factsMutex_);
-  if (row >= 0 && facts_.size() <= static_cast<size_t>(row)) facts_.resize(row + 1);
-  if (row >= 0) facts_[row] = album.facts;
 }
 
 AlbumFacts WinWindow::factsOf(int row) {
-  std::lock_guard<std::mutex> lock(factsMutex_);
-  if (row < 0 || static_cast<size_t>(row) >= facts_.size()) return {};
-  return facts_[row];
+  AlbumFacts facts;
+  onWindowThread([&] {
+    if (row >= 0 && row < static_cast<int>(rowFacts_.size())) facts = rowFacts_[row];
+  });
+  return facts;
 }
 
 void WinWindow::setCell(int row, int column, const std::string& text) {

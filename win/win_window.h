@@ -8,16 +8,19 @@
 #include <windows.h>
 
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/engine_requests.h"
 #include "ui/engine_events.h"
+#include "ui/engine_requests.h"
 
 namespace qz {
 
 class Engine;
+class WinCaptchaDialog;
+class WinQrDialog;
 
 class WinWindow final : public EngineEvents {
  public:
@@ -39,7 +42,18 @@ class WinWindow final : public EngineEvents {
   void showMessage(const std::string& text, const std::string& title) override;
   /// As before the engine had events: "Runtime Error!" on stderr.
   void runtimeError(const std::string& message) override;
+  /// On the window thread: the messages pumped while busy() is true, and
+  /// once more at the end, so that what the login thread posted before the
+  /// wait ended (the QR-code dialog's last state and its closing) is shown.
   void runEventsWhile(const std::function<bool()>& busy) override;
+  // The login's dialogs; their buttons call the engine's confirmCode and
+  // cancelLogin.
+  void verificationImage(const std::string& bytes) override;
+  void verificationEnded() override;
+  void qrLoginOpened() override;
+  void qrCode(const std::string& png) override;
+  void qrState(QrState state, const std::string& text) override;
+  void qrLoginClosed() override;
 
   /// The requests as the fields and the table's selection stand now.
   AlbumListRequest albumListRequest();
@@ -62,13 +76,14 @@ class WinWindow final : public EngineEvents {
   AlbumFacts factsOf(int row);
 
   Engine& engine_;
-  std::mutex factsMutex_;
-  std::vector<AlbumFacts> facts_;  // by table row; guarded by factsMutex_
   HWND dialog_ = nullptr;
   HWND table_ = nullptr;
   HWND status_ = nullptr;
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
+  std::vector<AlbumFacts> rowFacts_;  // the table's rows', in order; window thread only
+  std::unique_ptr<WinCaptchaDialog> captcha_;
+  std::unique_ptr<WinQrDialog> qr_;
 };
 
 }  // namespace qz

@@ -12,8 +12,6 @@
 #include "app/window_ops.h"
 #include "app/working_set.h"
 #include "engine/engine.h"
-#include "login/qt/qr_login_dialog.h"
-#include "login/qt/qt_captcha_dialog_ops.h"
 #include "text/code_page.h"
 
 namespace qz {

@@ -16,13 +16,20 @@
 #include "app/qt_text.h"
 #include "app/runtime_error_box.h"
 #include "app/status_line.h"
+#include "engine/engine.h"
+#include "login/qt/qt_login_dialogs.h"
 
 namespace qz {
 namespace {
 constexpr int kBusyCheckMs = 3;
 }  // namespace
 
-QtWindowEvents::QtWindowEvents(MainWindow* window) : QObject(window), window_(window) {}
+QtWindowEvents::QtWindowEvents(MainWindow* window) : QObject(window), window_(window) {
+  LoginDialogRequests requests;
+  requests.confirmCode = [window](const std::string& code) { window->engine().confirmCode(code); };
+  requests.cancel = [window] { window->engine().cancelLogin(); };
+  dialogs_ = new QtLoginDialogs(std::move(requests), this);
+}
 
 bool QtWindowEvents::onWindowThread() const { return QThread::currentThread() == thread(); }
 
@@ -114,19 +121,39 @@ void QtWindowEvents::runtimeError(const std::string& message) {
 }
 
 void QtWindowEvents::runEventsWhile(const std::function<bool()>& busy) {
-  if (!busy()) return;
   if (!onWindowThread()) {
     while (busy()) std::this_thread::sleep_for(std::chrono::milliseconds(kBusyCheckMs));
     return;
   }
-  QEventLoop loop;
-  QTimer timer;
-  timer.setInterval(kBusyCheckMs);
-  QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-    if (!busy()) loop.quit();
-  });
-  timer.start();
-  loop.exec();
+  if (busy()) {
+    QEventLoop loop;
+    QTimer timer;
+    timer.setInterval(kBusyCheckMs);
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+      if (!busy()) loop.quit();
+    });
+    timer.start();
+    loop.exec();
+  }
+  // What the login thread queued before the wait ended (the QR-code
+  // window's last state and its hiding) is shown before the caller goes on.
+  dialogs_->deliverQueued();
 }
+
+void QtWindowEvents::verificationImage(const std::string& bytes) {
+  dialogs_->verificationImage(bytes);
+}
+
+void QtWindowEvents::verificationEnded() { dialogs_->verificationEnded(); }
+
+void QtWindowEvents::qrLoginOpened() { dialogs_->qrLoginOpened(); }
+
+void QtWindowEvents::qrCode(const std::string& png) { dialogs_->qrCode(png); }
+
+void QtWindowEvents::qrState(QrState /*state*/, const std::string& text) {
+  dialogs_->qrState(text);
+}
+
+void QtWindowEvents::qrLoginClosed() { dialogs_->qrLoginClosed(); }
 
 }  // namespace qz

@@ -1,7 +1,8 @@
 // The engine's events on the Qt main window.
 //
-// The login's field texts, album rows and message boxes are carried out on
-// the window thread, the caller waiting. Status texts and progress never make the caller
+// The login's dialogs, album rows and message boxes are carried out on the
+// window thread, the caller waiting (the QR-code login thread's updates are
+// queued). Status texts and progress never make the caller
 // wait: the latest value per part is kept under a lock and one queued update
 // is posted when none is pending, so workers writing thousands of texts per
 // second are not paced by the window.
@@ -18,6 +19,7 @@
 namespace qz {
 
 class MainWindow;
+class QtLoginDialogs;
 
 class QtWindowEvents final : public QObject, public EngineEvents {
  public:
@@ -33,8 +35,20 @@ class QtWindowEvents final : public QObject, public EngineEvents {
   /// The "ERROR" box (error icon), on the window thread.
   void runtimeError(const std::string& message) override;
   /// On the window thread: a nested event loop that checks busy() every few
-  /// ms. On another thread: sleeps in short steps until busy() is false.
+  /// ms, and the login dialogs' queued updates carried out before it
+  /// returns. On another thread: sleeps in short steps until busy() is false.
   void runEventsWhile(const std::function<bool()>& busy) override;
+
+  // The login's dialogs; their buttons call the engine's confirmCode and
+  // cancelLogin.
+  void verificationImage(const std::string& bytes) override;
+  void verificationEnded() override;
+  void qrLoginOpened() override;
+  void qrCode(const std::string& png) override;
+  void qrState(QrState state, const std::string& text) override;
+  void qrLoginClosed() override;
+  /// The login's windows (for tests).
+  QtLoginDialogs& loginDialogs() { return *dialogs_; }
 
  private:
   bool onWindowThread() const;
@@ -44,6 +58,7 @@ class QtWindowEvents final : public QObject, public EngineEvents {
   void flushPending();
 
   MainWindow* window_;
+  QtLoginDialogs* dialogs_;  // child of this object
   std::mutex mutex_;
   std::optional<std::string> pendingStatus_[3];         // guarded by mutex_
   std::optional<std::pair<int, int>> pendingProgress_;  // guarded by mutex_

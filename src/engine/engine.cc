@@ -18,6 +18,20 @@ LoginReports ReportsTo(EventsRelay& relay) {
     relay.showMessage(text, title);
   };
   reports.loggedIn = [&relay](const LoginResult& result) { relay.loggedIn(result); };
+  reports.verificationImage = [&relay](const std::string& bytes) {
+    relay.verificationImage(bytes);
+  };
+  reports.verificationEnded = [&relay] { relay.verificationEnded(); };
+  reports.qrOpened = [&relay] { relay.qrLoginOpened(); };
+  reports.qrCode = [&relay](const std::string& png) { relay.qrCode(png); };
+  reports.qrState = [&relay](QrState state, const std::string& text) {
+    relay.qrState(state, text);
+  };
+  reports.qrClosed = [&relay] { relay.qrLoginClosed(); };
+  reports.runEventsWhile = [&relay](const std::function<bool()>& busy) {
+    relay.runEventsWhile(busy);
+  };
+  reports.wake = [&relay] { relay.wake(); };
   return reports;
 }
 
@@ -40,9 +54,7 @@ LoginResult CookieLogin(WebSession& web, std::string cookies) {
 EngineParts::EngineParts(const EngineOptions& options)
     : catalogue(relay, web),
       downloader(relay, web, catalogue),
-      verification(relay),
-      qr(relay),
-      login(web, &verification, &qr, ReportsTo(relay)) {
+      login(web, ReportsTo(relay)) {
   web.setRuntimeErrorReporter([this](const std::string& message) { relay.runtimeError(message); });
   if (!options.service.empty()) web.setServiceOverride(options.service);
   web.setProxy(options.proxy);
@@ -78,12 +90,9 @@ void Engine::shutdown() {
 
 void Engine::login(const LoginRequest& request) { parts_->login.loginCommand(request); }
 
-void Engine::confirmCode(const std::string& code) { parts_->verification.confirm(code); }
+void Engine::confirmCode(const std::string& code) { parts_->login.confirmCode(code); }
 
-void Engine::cancelLogin() {
-  parts_->verification.cancel();
-  parts_->qr.giveUp();
-}
+void Engine::cancelLogin() { parts_->login.cancel(); }
 
 LoginResult Engine::startLogin() const { return parts_->startLogin; }
 

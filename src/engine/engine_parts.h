@@ -8,7 +8,6 @@
 #include "download/downloader.h"
 #include "engine/engine_options.h"
 #include "engine/events_relay.h"
-#include "engine/login_bridge.h"
 #include "login/login_service.h"
 #include "web/web_session.h"
 
@@ -23,8 +22,6 @@ class EngineParts {
   EventsRelay relay;
   Catalogue catalogue;
   Downloader downloader;
-  VerificationStep verification;
-  QrStep qr;
   LoginService login;
   LoginResult startLogin;
   std::thread albumLister;

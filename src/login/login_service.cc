@@ -48,15 +48,12 @@ void WipeRequest(LoginRequest* request) {
 
 }  // namespace
 
-LoginService::LoginService(WebSession& web, CaptchaDialogOps* captcha, QrDialogOps* qr,
-                           LoginReports reports)
-    : web_(web), captcha_(captcha), qr_(qr), reports_(std::move(reports)) {
-  if (captcha_ != nullptr) captcha_->setConfirmHandler([this] { captchaConfirm(); });
-}
+LoginService::LoginService(WebSession& web, LoginReports reports)
+    : web_(web), reports_(std::move(reports)) {}
 
 LoginService::~LoginService() {
   waitForWorkers();
-  if (captcha_ != nullptr) captcha_->setConfirmHandler(nullptr);
+  std::lock_guard<std::mutex> lock(mutex_);
   WipeRequest(&pending_);
 }
 
@@ -70,9 +67,12 @@ void LoginService::loginCommand(LoginRequest request) {
     WipeRequest(&request);
     return qrLoginCommand();
   }
-  // Refuse a second start while the dialog of the first one waits: both
-  // would share one dialog and nested loop.
-  if (waiting_ || captcha_ == nullptr) return WipeRequest(&request);
+  // Refuse a second start while the step of the first one waits: both
+  // would share one dialog and one wait.
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (waiting_) return WipeRequest(&request);
+  }
   static const std::string kTitle = LocalText("信息");
   const char* missing = request.number.empty()     ? "请先输入QQ号码以后在登录!"
                         : request.password.empty() ? "请先输入QQ密码以后在登录!"
@@ -84,38 +84,93 @@ void LoginService::loginCommand(LoginRequest request) {
   }
   // A password is held from here on, and a session cookie after the login.
   KeepProcessPrivate();
-  waiting_ = true;
-  pending_ = std::move(request);
-  captcha_->prepare();
+  const std::string number = request.number;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    waiting_ = true;
+    stepEnded_ = false;
+    pending_ = std::move(request);
+  }
+  std::string image;
   {
     WebClient client(web_);
-    captcha_->pictureFromBytes(Fetch(client, CaptchaImageUrl(web_.hosts(), pending_.number), {}));
+    image = Fetch(client, CaptchaImageUrl(web_.hosts(), number), {});
   }
-  captcha_->showPicture();
   const std::uint64_t startedBefore = workersStarted();
-  captcha_->run();
-  WipeRequest(&pending_);
-  waiting_ = false;
-  // Closed without a code: nothing was sent.
+  if (reports_.verificationImage) reports_.verificationImage(image);
+  waitWhile([this] {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !stepEnded_;
+  });
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    WipeRequest(&pending_);
+    waiting_ = false;
+  }
+  // Ended without a code: nothing was sent.
   if (workersStarted() == startedBefore && reports_.loggedIn) reports_.loggedIn(LoginResult{});
 }
 
-void LoginService::captchaConfirm() {
-  // Without an attempt waiting there is no number or password to send.
-  if (!waiting_ || captcha_ == nullptr || captcha_->codeText().size() < kShortestCode) return;
+void LoginService::confirmCode(std::string code) {
+  LoginRequest request;
   {
     std::lock_guard<std::mutex> lock(mutex_);
+    // Without a step waiting there is no number or password to send.
+    if (!waiting_ || stepEnded_ || code.size() < kShortestCode) return;
+    stepEnded_ = true;
     ++started_;
+    request = pending_;
   }
-  if (!startThread([this, request = pending_]() mutable { captchaWorker(std::move(request)); })) {
+  // The thread gets the attempt's request and the code as they are now.
+  if (!startThread([this, request = std::move(request), code = std::move(code)]() mutable {
+        captchaWorker(std::move(request), std::move(code));
+      })) {
     std::lock_guard<std::mutex> lock(mutex_);
     --started_;  // no thread: nothing started
   }
-  captcha_->destroyPicture();
-  captcha_->end(1);
+  endStep();
 }
 
-void LoginService::captchaWorker(LoginRequest request) {
+void LoginService::cancel() {
+  qrGivenUp_ = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!waiting_ || stepEnded_) return;
+    stepEnded_ = true;
+  }
+  endStep();
+}
+
+void LoginService::endStep() {
+  if (reports_.verificationEnded) reports_.verificationEnded();
+  wake();
+}
+
+void LoginService::waitWhile(const std::function<bool()>& busy) {
+  if (reports_.runEventsWhile) return reports_.runEventsWhile(busy);
+  for (;;) {
+    std::uint64_t seen;
+    {
+      std::lock_guard<std::mutex> lock(wakeMutex_);
+      seen = wakes_;
+    }
+    if (!busy()) return;
+    // A change after the look at busy() comes with a wake() after it.
+    std::unique_lock<std::mutex> lock(wakeMutex_);
+    woken_.wait(lock, [&] { return wakes_ != seen; });
+  }
+}
+
+void LoginService::wake() {
+  {
+    std::lock_guard<std::mutex> lock(wakeMutex_);
+    ++wakes_;
+  }
+  woken_.notify_all();
+  if (reports_.wake) reports_.wake();
+}
+
+void LoginService::captchaWorker(LoginRequest request, std::string code) {
   static const std::string kLoggingIn = LocalText("正在登陆中......");
   static const std::string kLoggedIn = LocalText("已登录");
   static const std::string kFailed = LocalText("失败");
@@ -123,10 +178,10 @@ void LoginService::captchaWorker(LoginRequest request) {
   ScriptHost host;
   WebClient client(web_);
   status(kStatusActivity, kLoggingIn);
-  std::string p = PasswordDigest(host, request.password, captcha_->codeText());
+  std::string p = PasswordDigest(host, request.password, code);
   WipeText(&request.password);
   const ServiceHosts hosts = web_.hosts();
-  std::string url = LoginUrl(hosts, request.number, p, captcha_->codeText());
+  std::string url = LoginUrl(hosts, request.number, p, code);
   const std::string answer = Fetch(client, url, LoginReferer(hosts));
   const bool ok = LoginSucceeded(answer);
   {

@@ -18,12 +18,12 @@
 #include "catalogue/album_list.h"
 #include "engine/engine.h"
 #include "fake_desktop.h"
-#include "login/login_service.h"
+#include "app/window_ops.h"
+#include "login/qt/qt_login_dialogs.h"
 #include "shown_window.h"
-#include "tests/login/scripted_dialog.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
-#include "web/web_session.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -172,20 +172,18 @@ class MainWindowTest : public QObject {
   void loginButtonHandsTheEditsOfTheClickToTheLogin() {
     // 1006 goes to the engine's login, which checks the number and password
     // that edits 1004 and 1005 hold when the button is clicked.
-    testing::ScriptedDialog dialog;
     testing::FakeDesktop desktop(*window_);
-    engine_.setLoginDialogs(&dialog, nullptr);
     auto* button = qobject_cast<QPushButton*>(window_->control(1006));
     QTest::mouseClick(button, Qt::LeftButton);
     window_->edit(1004)->setText(QStringLiteral("10001"));
     QTest::mouseClick(button, Qt::LeftButton);
-    engine_.setLoginDialogs(nullptr, nullptr);
     QCOMPARE(int(desktop.messages.size()), 2);
     QCOMPARE(desktop.messages[0].text, QStringLiteral("请先输入QQ号码以后在登录!"));
     QCOMPARE(desktop.messages[1].text, QStringLiteral("请先输入QQ密码以后在登录!"));
     for (const testing::RecordedMessage& m : desktop.messages)
       QCOMPARE(m.title, QStringLiteral("信息"));
-    QCOMPARE(dialog.runs, 0);
+    // Neither click got as far as the verification dialog.
+    QVERIFY(window_->windowOps().loginDialogs().verificationDialog() == nullptr);
   }
 
   void enterDoesNothing() {
@@ -225,7 +223,14 @@ class MainWindowTest : public QObject {
   }
 
  private:
-  Engine engine_;
+  /// The classic dialect: its login asks for the number and password.
+  static EngineOptions Classic() {
+    EngineOptions options;
+    options.dialect = ServiceDialect::kClassic;
+    return options;
+  }
+
+  Engine engine_{Classic()};
   std::unique_ptr<MainWindow> window_;
 };
 

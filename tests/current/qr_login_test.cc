@@ -1,20 +1,135 @@
-// The QR-code login against the substitute: confirmed after waiting and
-// scanning, an expired code replaced, a refusal, giving up; the session it
-// leaves opens the album list.
+// The QR-code login against the substitute, through the engine's login
+// request and its dialog events: confirmed after waiting and scanning, an
+// expired code replaced, a refusal, giving up; the session it leaves opens
+// the album list. The flow itself with a check_sig that redirects elsewhere.
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <thread>
 
-#include "catalogue/current_album_list.h"
+#include "engine/engine.h"
 #include "login/qr_login.h"
 #include "login/service_session.h"
 #include "tests/current/current_fixture.h"
 #include "tests/support/http_test_server.h"
+#include "ui/engine_events.h"
 #include "web/g_tk.h"
+#include "web/service_dialect.h"
 #include "web/web_session.h"
 
 namespace qz::testing {
 namespace {
 
+bool IsPng(const std::string& bytes) { return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
+
+/// A front end that records the QR-code dialog's events and how the login
+/// ended; with giveUpAtOpen it gives up as soon as the dialog opens.
+class QrRecorder final : public EngineEvents {
+ public:
+  void setStatus(int, const std::string&) override {}
+  void clearAlbums() override {}
+  void addAlbum(const AlbumRow&) override {}
+  void showMessage(const std::string&, const std::string&) override {}
+  void runtimeError(const std::string&) override {}
+  void runEventsWhile(const std::function<bool()>& busy) override {
+    while (busy()) std::this_thread::yield();
+  }
+  void qrLoginOpened() override {
+    ++opened;
+    if (giveUpAtOpen) engine->cancelLogin();
+  }
+  void qrCode(const std::string& png) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    codes.push_back(png);
+  }
+  void qrState(QrState state, const std::string& text) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    states.push_back(state);
+    texts.push_back(text);
+  }
+  void qrLoginClosed() override { ++closed; }
+  void loggedIn(const LoginResult& result) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    results_.push_back(result);
+  }
+  size_t loginsEnded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.size();
+  }
+  LoginResult lastResult() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.empty() ? LoginResult{} : results_.back();
+  }
+
+  Engine* engine = nullptr;
+  bool giveUpAtOpen = false;
+  std::atomic<int> opened{0}, closed{0};
+  // Read once the login has ended.
+  std::vector<std::string> codes;
+  std::vector<QrState> states;
+  std::vector<std::string> texts;
+
+ private:
+  std::mutex mutex_;
+  std::vector<LoginResult> results_;  // guarded by mutex_
+};
+
+/// An engine of its own on the substitute, in today's dialect, polling fast,
+/// with the recorder as its front end.
+struct QrEngine {
+  QrEngine(const std::string& service, const QrLoginTiming& timing)
+      : engine([&] {
+          EngineOptions options;
+          options.service = service;
+          options.dialect = ServiceDialect::kCurrent;
+          options.retry = {2, 10, 50};
+          options.listPacing = {1, 20, 3};
+          options.qrTiming = timing;
+          return options;
+        }()) {
+    front.engine = &engine;
+    engine.setFrontEnd(&front);
+  }
+  /// One QR-code login; returns once its outcome was reported.
+  LoginResult login() {
+    engine.login({});
+    EXPECT_EQ(front.closed.load(), front.opened.load());  // the dialog is closed on return
+    front.runEventsWhile([this] { return front.loginsEnded() == 0; });
+    return front.lastResult();
+  }
+
+  QrRecorder front;  // first: outlives the engine's login thread
+  Engine engine;
+};
+
+using QrLogin = CurrentDialect;
+
+TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
+  StartSim({});
+  QrEngine qr(sim_->hostPort(), qrTiming_);
+  const LoginResult result = qr.login();
+  ASSERT_TRUE(result.ok()) << result.problem;
+  EXPECT_EQ(result.nickname, "演示用户");
+  EXPECT_EQ(result.account, "10002");
+  EXPECT_EQ(qr.front.opened.load(), 1);
+  ASSERT_EQ(qr.front.codes.size(), 1u);
+  EXPECT_TRUE(IsPng(qr.front.codes[0]));
+  EXPECT_EQ(qr.front.states,
+            (std::vector<QrState>{QrState::kWaiting, QrState::kWaiting, QrState::kWaiting,
+                                  QrState::kScanned, QrState::kSuccess}));
+  EXPECT_EQ(qr.front.texts.back(), "登录成功: 演示用户");
+  EXPECT_EQ(qr.engine.loggedInAccount(), "10002");
+  EXPECT_EQ(sim_->stats().checkSig, 1u);
+  // check_sig's redirect names the success page, which is never asked for.
+  for (const SimRequest& request : sim_->requests()) {
+    EXPECT_NE(request.target.rfind("/qzone/v5/loginsucc.html", 0), 0u) << request.target;
+  }
+  const AlbumListResult albums = qr.engine.listAlbums({"10001"});
+  EXPECT_EQ(albums.rows.size(), 4u);
+  EXPECT_EQ(albums.error.text, "");
+}
+
+/// A view of the flow itself that records what it is shown.
 class RecordingQrView final : public QrLoginView {
  public:
   void showCode(const std::string& png) override {
@@ -26,43 +141,15 @@ class RecordingQrView final : public QrLoginView {
     states.push_back(state);
     texts.push_back(text);
   }
-  bool givenUp() override { return giveUpAfterPolls >= 0 && ++asked > giveUpAfterPolls; }
+  bool givenUp() override { return false; }
 
   std::vector<std::string> codes;
   std::vector<QrState> states;
   std::vector<std::string> texts;
-  int giveUpAfterPolls = -1;
-  int asked = 0;
 
  private:
   std::mutex mutex_;
 };
-
-bool IsPng(const std::string& bytes) { return bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0; }
-
-using QrLogin = CurrentDialect;
-
-TEST_F(QrLogin, WaitingScannedConfirmedThenListsAlbums) {
-  StartSim({});
-  RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
-  ASSERT_TRUE(result.ok) << result.reason;
-  EXPECT_EQ(result.nickname, "演示用户");
-  ASSERT_EQ(view.codes.size(), 1u);
-  EXPECT_TRUE(IsPng(view.codes[0]));
-  EXPECT_EQ(view.states,
-            (std::vector<QrState>{QrState::kWaiting, QrState::kWaiting, QrState::kWaiting,
-                                  QrState::kScanned, QrState::kSuccess}));
-  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "10002");
-  EXPECT_EQ(sim_->stats().checkSig, 1u);
-  // check_sig's redirect names the success page, which is never asked for.
-  for (const SimRequest& request : sim_->requests()) {
-    EXPECT_NE(request.target.rfind("/qzone/v5/loginsucc.html", 0), 0u) << request.target;
-  }
-  ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(ui_.engine.albumListError(), "");
-}
 
 // A service whose cookies carry their domains and whose check_sig sends the
 // browser to another host: the login takes the session from the 302 alone.
@@ -166,12 +253,12 @@ TEST_F(QrLogin, ExpiredCodeIsReplacedByANewOne) {
   SimOptions options;
   options.qrPlan = "expire";
   StartSim(std::move(options));
-  RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
-  ASSERT_TRUE(result.ok) << result.reason;
-  ASSERT_EQ(view.codes.size(), 2u);
-  EXPECT_NE(view.codes[0], view.codes[1]);
-  EXPECT_EQ(view.states[1], QrState::kExpired);
+  QrEngine qr(sim_->hostPort(), qrTiming_);
+  const LoginResult result = qr.login();
+  ASSERT_TRUE(result.ok()) << result.problem;
+  ASSERT_EQ(qr.front.codes.size(), 2u);
+  EXPECT_NE(qr.front.codes[0], qr.front.codes[1]);
+  EXPECT_EQ(qr.front.states[1], QrState::kExpired);
   EXPECT_EQ(sim_->stats().qrShow, 2u);
 }
 
@@ -179,21 +266,24 @@ TEST_F(QrLogin, RefusalOnThePhone) {
   SimOptions options;
   options.qrPlan = "refuse";
   StartSim(std::move(options));
-  RecordingQrView view;
-  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
-  EXPECT_FALSE(result.ok);
-  EXPECT_EQ(view.states.back(), QrState::kRefused);
-  EXPECT_NE(result.reason.find("拒绝"), std::string::npos);
-  EXPECT_EQ(ui_.engine.web().serviceSession().uin, "");
+  QrEngine qr(sim_->hostPort(), qrTiming_);
+  const LoginResult result = qr.login();
+  EXPECT_EQ(result.outcome, LoginOutcome::kFailed);
+  EXPECT_EQ(qr.front.states.back(), QrState::kRefused);
+  EXPECT_NE(result.problem.find("拒绝"), std::string::npos);
+  EXPECT_EQ(qr.engine.loggedInAccount(), "");
   EXPECT_EQ(sim_->stats().checkSig, 0u);
 }
 
 TEST_F(QrLogin, GivingUpEndsThePolling) {
   StartSim({});
-  RecordingQrView view;
-  view.giveUpAfterPolls = 0;
-  QrLoginResult result = RunQrLogin(ui_.engine.web(), view, qrTiming_);
-  EXPECT_FALSE(result.ok);
+  QrEngine qr(sim_->hostPort(), qrTiming_);
+  qr.front.giveUpAtOpen = true;  // before the first poll
+  const LoginResult result = qr.login();
+  EXPECT_EQ(result.outcome, LoginOutcome::kFailed);
+  EXPECT_EQ(result.problem, "已放弃登录.");
+  EXPECT_EQ(qr.front.texts.back(), "已放弃登录.");
+  EXPECT_EQ(qr.engine.loggedInAccount(), "");
   EXPECT_EQ(sim_->stats().qrPoll, 0u);
 }
 

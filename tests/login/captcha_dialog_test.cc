@@ -1,5 +1,5 @@
 // The Qt verification dialog, offscreen: layout, the 4-byte rule, a second
-// attempt, a failed image request, and the code read from the login thread.
+// attempt, a failed image request, and the code handed to the login thread.
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
@@ -13,7 +13,8 @@
 
 #include "login/login_service.h"
 #include "login/qt/captcha_dialog.h"
-#include "login/qt/qt_captcha_dialog_ops.h"
+#include "login/qt/qt_login_dialogs.h"
+#include "tests/login/qt_login_front.h"
 #include "tests/login/stub_service.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
@@ -50,14 +51,15 @@ class CaptchaDialogTest : public QObject {
     bool left = false;
     QTimer::singleShot(0, this, [this, user, &left] {
       user();
-      left = ops_.dialog() != nullptr && ops_.dialog()->isVisible();
-      if (left) ops_.end(0);
+      left = dialog() != nullptr && dialog()->isVisible();
+      if (left) login_.cancel();
     });
     login_.loginCommand(LoginRequestFrom(window_));
     QVERIFY2(!left, "the dialog was still waiting after the user's turn");
   }
+  CaptchaDialog* dialog() const { return dialogs_.verificationDialog(); }
   void type(const QString& code) {
-    QLineEdit* edit = ops_.dialog()->codeEdit();
+    QLineEdit* edit = dialog()->codeEdit();
     edit->clear();
     bool ascii = std::all_of(code.begin(), code.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
@@ -66,29 +68,28 @@ class CaptchaDialogTest : public QObject {
       edit->insert(code);  // as an input method would; key clicks are ASCII only
     }
   }
-  void press() { QTest::mouseClick(ops_.dialog()->confirmButton(), Qt::LeftButton); }
+  void press() { QTest::mouseClick(dialog()->confirmButton(), Qt::LeftButton); }
   std::string lastStatus(int part) {
     auto texts = window_.statusTexts(part);
     return texts.empty() ? std::string() : texts.back();
   }
   void waitForWorker() {
-    // The worker reads the code through the window thread: keep it serving
-    // until every worker of this attempt has written its closing text.
-    auto closed = [this] {
-      auto texts = window_.statusTexts(kStatusActivity);
-      return static_cast<std::uint64_t>(
-          std::count(texts.begin(), texts.end(), LocalText("登录操作已经完毕......")));
-    };
-    QTRY_COMPARE(closed(), login_.workersStarted() - workersAtStart_);
+    // The worker has its code: it needs nothing of the window thread, and
+    // every worker of this attempt has written its closing text.
     login_.waitForWorkers();
+    auto texts = window_.statusTexts(kStatusActivity);
+    QCOMPARE(static_cast<std::uint64_t>(
+                 std::count(texts.begin(), texts.end(), LocalText("登录操作已经完毕......"))),
+             login_.workersStarted() - workersAtStart_);
   }
   std::uint64_t workersAtStart_ = 0;
 
   testing::RecordingEvents window_;
   testing::StubService service_;
-  QtCaptchaDialogOps ops_;
   WebSession web_;
-  LoginService login_{web_, &ops_, nullptr, LoginReportsTo(window_)};
+  QtLoginDialogs dialogs_{{[this](const std::string& code) { login_.confirmCode(code); },
+                           [this] { login_.cancel(); }}};
+  LoginService login_{web_, testing::QtDialogReports(window_, dialogs_)};
 
  private slots:
   void initTestCase() {
@@ -104,7 +105,7 @@ class CaptchaDialogTest : public QObject {
     service_.setImage(Png(130, 53, Qt::red));
     bool checked = false;
     loginWith([&] {
-      CaptchaDialog* d = ops_.dialog();
+      CaptchaDialog* d = dialog();
       QVERIFY(d->isVisible());
       QCOMPARE(d->windowTitle(), QString::fromUtf8("登录验证"));
       QCOMPARE(d->size(), QSize(141, 94));
@@ -130,7 +131,7 @@ class CaptchaDialogTest : public QObject {
       checked = true;
     });
     QVERIFY(checked);
-    QVERIFY(!ops_.dialog()->isVisible());
+    QVERIFY(!dialog()->isVisible());
     waitForWorker();
   }
 
@@ -140,13 +141,13 @@ class CaptchaDialogTest : public QObject {
     loginWith([&] {
       type("abc");
       press();
-      QVERIFY(ops_.dialog()->isVisible());
+      QVERIFY(dialog()->isVisible());
       QCOMPARE(login_.workersStarted(), before);
       type(QString::fromUtf8("验证"));  // 4 bytes in the local code page
       press();
     });
-    QVERIFY(!ops_.dialog()->isVisible());
-    QVERIFY(ops_.dialog()->picture() == nullptr);
+    QVERIFY(!dialog()->isVisible());
+    QVERIFY(dialog()->picture() == nullptr);
     QCOMPARE(login_.workersStarted(), before + 1);
     waitForWorker();
     QCOMPARE(lastStatus(kStatusLogin), LocalText("已登录"));
@@ -155,13 +156,13 @@ class CaptchaDialogTest : public QObject {
   }
 
   void secondAttemptShowsAnEmptyFieldAndTheNewImage() {
-    CaptchaDialog* first = ops_.dialog();
+    CaptchaDialog* first = dialog();
     service_.setImage(Png(100, 40, Qt::blue));
     loginWith([&] {
-      QCOMPARE(ops_.dialog(), first);  // hidden before, not destroyed
-      QCOMPARE(ops_.dialog()->codeEdit()->text(), QString());
-      QCOMPARE(ops_.dialog()->picture()->pixmap().size(), QSize(100, 40));
-      QCOMPARE(ops_.dialog()->picture()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
+      QCOMPARE(dialog(), first);  // hidden before, not destroyed
+      QCOMPARE(dialog()->codeEdit()->text(), QString());
+      QCOMPARE(dialog()->picture()->pixmap().size(), QSize(100, 40));
+      QCOMPARE(dialog()->picture()->pixmap().toImage().pixelColor(5, 5), QColor(Qt::blue));
       type("wxyz");
       press();
     });
@@ -171,16 +172,16 @@ class CaptchaDialogTest : public QObject {
   void undecodableOrMissingImageLeavesTheAreaEmpty() {
     service_.setImage("not an image");
     loginWith([&] {
-      QVERIFY(ops_.dialog()->isVisible());
-      QVERIFY(ops_.dialog()->picture()->pixmap().isNull());
+      QVERIFY(dialog()->isVisible());
+      QVERIFY(dialog()->picture()->pixmap().isNull());
       type("abcd");
       press();
     });
     waitForWorker();
     service_.stop();  // the image request now fails
     loginWith([&] {
-      QVERIFY(ops_.dialog()->isVisible());
-      QVERIFY(ops_.dialog()->picture()->pixmap().isNull());
+      QVERIFY(dialog()->isVisible());
+      QVERIFY(dialog()->picture()->pixmap().isNull());
       type("abcd");
       press();
     });

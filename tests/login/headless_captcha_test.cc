@@ -1,4 +1,4 @@
-// The command line's verification dialog and login run.
+// The command line's verification dialog, and a login through the engine with it.
 #include "cli/headless_captcha.h"
 
 #include <gtest/gtest.h>
@@ -7,20 +7,18 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
+#include "cli/terminal_events.h"
+#include "engine/engine.h"
 #include "tests/login/stub_service.h"
-#include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
-#include "web/endpoints.h"
-#include "web/web_session.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
 
-using testing::kLoginNumberField;
-using testing::kPasswordField;
-
-using testing::RecordingEvents;
 using testing::StubService;
 
 // stdio streams over strings, closed at the end of the test.
@@ -57,48 +55,86 @@ std::string ReadAll(const std::string& path) {
   return s.str();
 }
 
+/// What the dialog asked for during one step.
+struct Answers {
+  std::vector<std::string> codes;
+  int cancels = 0;
+};
+
 TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
   Streams io("");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
   const std::string png("\x89PNG\r\n\x1a\n-rest", 13);
-  ASSERT_TRUE(dialog.pictureFromBytes(png));
-  std::string path = dialog.picturePath();
-  EXPECT_EQ(path.substr(path.size() - 12), "/captcha.png");
-  EXPECT_EQ(ReadAll(path), png);
-  struct stat dir {};
-  ASSERT_EQ(stat(path.substr(0, path.rfind('/')).c_str(), &dir), 0);
-  EXPECT_EQ(dir.st_mode & 0777, 0700u);
+  std::string path;
+  Answers answers;
+  // At the end of input the step is cancelled: the picture is still there.
+  dialog.show(
+      png, [&](const std::string& code) { answers.codes.push_back(code); },
+      [&] {
+        ++answers.cancels;
+        path = dialog.picturePath();
+        ASSERT_GT(path.size(), 12u);
+        EXPECT_EQ(path.substr(path.size() - 12), "/captcha.png");
+        EXPECT_EQ(ReadAll(path), png);
+        struct stat dir {};
+        ASSERT_EQ(stat(path.substr(0, path.rfind('/')).c_str(), &dir), 0);
+        EXPECT_EQ(dir.st_mode & 0777, 0700u);
+      });
+  EXPECT_EQ(answers.cancels, 1);
+  EXPECT_TRUE(answers.codes.empty());
   EXPECT_NE(io.output().find("Verification image: " + path), std::string::npos);
-  dialog.destroyPicture();
+  dialog.end();
   struct stat gone {};
   EXPECT_NE(stat(path.c_str(), &gone), 0);
-  EXPECT_FALSE(dialog.pictureFromBytes(""));
   EXPECT_EQ(dialog.picturePath(), "");
+  dialog.show("", [](const std::string&) {}, [] {});
+  EXPECT_EQ(dialog.picturePath(), "");
+  EXPECT_NE(io.output().find("No verification image was received."), std::string::npos);
 }
 
-TEST(HeadlessCaptchaDialog, EndOfInputEndsTheWaitWithoutAWorker) {
+TEST(HeadlessCaptchaDialog, ShortCodesAskAgainAndEndOfInputCancels) {
   Streams io("ab\n");
   HeadlessCaptchaDialog dialog(io.in(), io.out());
-  RecordingEvents window;
-  WebSession web;
-  LoginService login(web, &dialog, nullptr, LoginReportsTo(window));
-  dialog.prepare();
-  EXPECT_EQ(dialog.run(), 0);
-  EXPECT_EQ(login.workersStarted(), 0u);
-  EXPECT_EQ(dialog.codeText(), "ab");
+  Answers answers;
+  dialog.show(
+      "GIF89a-image", [&](const std::string& code) { answers.codes.push_back(code); },
+      [&] { ++answers.cancels; });
+  EXPECT_TRUE(answers.codes.empty());
+  EXPECT_EQ(answers.cancels, 1);
+  EXPECT_NE(io.output().find("The code has at least 4 characters."), std::string::npos);
 }
 
 class HeadlessLoginTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    web_.setServiceOverride(service_.hostPort());
-    window_.setEditText(kLoginNumberField, "10001");
-    window_.setEditText(kPasswordField, "secret");
     service_.setImage("GIF89a-image");
+    options_.service = service_.hostPort();
+    options_.dialect = ServiceDialect::kClassic;
   }
-  RecordingEvents window_;
+
+  /// One login through the engine with the terminal's dialog reading input,
+  /// wired as --login wires it.
+  LoginResult login(Streams& io) {
+    Engine engine(options_);
+    TerminalEvents window;
+    engine.setFrontEnd(&window);
+    HeadlessCaptchaDialog dialog(io.in(), io.out());
+    TerminalLoginView view;
+    view.verificationImage = [&engine, &dialog](const std::string& bytes) {
+      dialog.show(
+          bytes, [&engine](const std::string& code) { engine.confirmCode(code); },
+          [&engine] { engine.cancelLogin(); });
+    };
+    view.verificationEnded = [&dialog] { dialog.end(); };
+    window.setLoginView(&view);
+    const LoginResult result = window.runLogin([&] { engine.login({"10001", "secret"}); });
+    window.setLoginView(nullptr);
+    engine.setFrontEnd(nullptr);
+    return result;
+  }
+
   StubService service_;
-  WebSession web_;
+  EngineOptions options_;
 };
 
 TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
@@ -106,21 +142,19 @@ TEST_F(HeadlessLoginTest, ShortCodesAskAgainAndTheOutcomeIsReturned) {
     const char* name;
     const char* input;
     const char* answer;
-    bool ok;
+    LoginOutcome outcome;
     const char* code;  // what the service saw after "verifycode="
   } cases[] = {
-      {"success", "ab\r\n验\nabcd\n", "登录成功", true, "abcd"},
-      {"chinese_code", "验证\n", "登录成功", true, "\xE9\xAA\x8C\xE8\xAF\x81"},
-      {"wrong_password", "wxyz\n", "密码错误", false, "wxyz"},
-      {"no_code", "", "登录成功", false, nullptr},
+      {"success", "ab\r\n验\nabcd\n", "登录成功", LoginOutcome::kSucceeded, "abcd"},
+      {"chinese_code", "验证\n", "登录成功", LoginOutcome::kSucceeded, "\xE9\xAA\x8C\xE8\xAF\x81"},
+      {"wrong_password", "wxyz\n", "密码错误", LoginOutcome::kFailed, "wxyz"},
+      {"no_code", "", "登录成功", LoginOutcome::kCancelled, nullptr},
   };
   for (const Case& c : cases) {
     Streams io(c.input);
-    HeadlessCaptchaDialog dialog(io.in(), io.out());
-    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window_));
     service_.setLoginAnswer(c.answer);
     size_t seenBefore = service_.seen().size();
-    EXPECT_EQ(RunHeadlessLogin(login, LoginRequestFrom(window_)), c.ok) << c.name;
+    EXPECT_EQ(login(io).outcome, c.outcome) << c.name;
     auto seen = service_.seen();
     std::string out = io.output();
     EXPECT_NE(out.find("Verification image: "), std::string::npos) << c.name;

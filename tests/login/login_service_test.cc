@@ -1,13 +1,17 @@
-// LoginService: the login command, the confirm button and the login thread
-// over a scripted dialog and a loopback stand-in of the login endpoints.
+// LoginService: the login command, the confirm and cancel requests and the
+// login thread over a scripted dialog and a loopback stand-in of the login
+// endpoints; the same through the engine's requests and events.
 #include "login/login_service.h"
 
 #include <gtest/gtest.h>
 
-#include <condition_variable>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
+#include <thread>
 
+#include "engine/engine.h"
 #include "tests/login/scripted_dialog.h"
 #include "tests/login/stub_service.h"
 #include "tests/support/recording_front_end.h"
@@ -28,6 +32,7 @@ using testing::StubService;
 
 class LoginServiceTest : public ::testing::Test {
  protected:
+  LoginServiceTest() { dialog_.attach(login_); }
   void SetUp() override {
     web_.setServiceOverride(service_.hostPort());
     window_.setEditText(kLoginNumberField, "10001");
@@ -44,7 +49,7 @@ class LoginServiceTest : public ::testing::Test {
   StubService service_;
   ScriptedDialog dialog_;
   WebSession web_;
-  LoginService login_{web_, &dialog_, nullptr, LoginReportsTo(window_)};
+  LoginService login_{web_, dialog_.reports(window_)};
 };
 
 TEST_F(LoginServiceTest, EmptyFieldsShowOneMessageAndSendNothing) {
@@ -86,10 +91,9 @@ TEST_F(LoginServiceTest, ImageRequestCarriesTheNumberAndFeedsThePicture) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].target, "/getimage?aid=15000101&uin=007");
   EXPECT_EQ(seen[0].referer, "");
-  EXPECT_EQ(dialog_.prepared, 1);
+  EXPECT_EQ(dialog_.runs, 1);
   ASSERT_EQ(dialog_.pictures.size(), 1u);
   EXPECT_EQ(dialog_.pictures[0], "image-bytes");
-  EXPECT_EQ(dialog_.shown, 1);
   EXPECT_EQ(login_.workersStarted(), before);  // nothing confirmed
 }
 
@@ -105,8 +109,7 @@ TEST_F(LoginServiceTest, ShortCodeIsIgnoredAndFourBytesStartOneWorker) {
   click();
   login_.waitForWorkers();
   EXPECT_EQ(login_.workersStarted(), before + 1);
-  EXPECT_EQ(dialog_.endValue, 1);
-  EXPECT_EQ(dialog_.destroyed, 1);
+  EXPECT_EQ(dialog_.ends, 1);
 }
 
 TEST_F(LoginServiceTest, LoginRequestIsExactlyTheServiceAddress) {
@@ -170,7 +173,6 @@ TEST_F(LoginServiceTest, SecondStartWhileTheDialogWaitsIsRefused) {
   };
   click();
   login_.waitForWorkers();
-  EXPECT_EQ(dialog_.prepared, 1);
   EXPECT_EQ(dialog_.runs, 1);
   EXPECT_EQ(service_.seen().size(), 2u);  // one image, one login
   EXPECT_EQ(login_.workersStarted(), before + 1);
@@ -199,13 +201,68 @@ TEST_F(LoginServiceTest, AttemptUsesTheNumberAndPasswordOfTheClick) {
   EXPECT_EQ(seen[1].target.substr(0, 53), "/login?u=10001&p=B15252AFD576E85BE90BCEFDA9A94A90&ver");
 }
 
+TEST_F(LoginServiceTest, LoginSendsTheCodeHandedInWithTheConfirm) {
+  // The field changes right after the confirm, while the login thread
+  // starts: the thread has its own copy of the code.
+  service_.setLoginAnswer("登录成功");
+  dialog_.onRun = [&] {
+    std::string typed = "abcd";
+    login_.confirmCode(typed);
+    typed = "wxyz";
+    dialog_.code = "wxyz";
+  };
+  click();
+  login_.waitForWorkers();
+  auto seen = service_.seen();
+  ASSERT_EQ(seen.size(), 2u);
+  // P for "secret" and "ABCD", as in LoginRequestIsExactlyTheServiceAddress.
+  EXPECT_NE(seen[1].target.find("&p=B15252AFD576E85BE90BCEFDA9A94A90&verifycode=abcd&"),
+            std::string::npos)
+      << seen[1].target;
+  EXPECT_TRUE(login_.lastSucceeded());
+}
+
+TEST_F(LoginServiceTest, ClosingTheDialogSendsNothingAndReportsACancel) {
+  service_.setLoginAnswer("登录成功");
+  const std::uint64_t before = login_.workersStarted();
+  dialog_.onRun = [&] {
+    dialog_.cancel();
+    EXPECT_TRUE(dialog_.ended);
+    dialog_.confirm("abcd");  // the step has ended: too late for a code
+  };
+  click();
+  login_.waitForWorkers();
+  EXPECT_EQ(dialog_.ends, 1);
+  EXPECT_EQ(login_.workersStarted(), before);
+  EXPECT_EQ(service_.seen().size(), 1u);  // the image only
+  EXPECT_TRUE(window_.statuses().empty());
+  auto results = dialog_.results();
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].outcome, LoginOutcome::kCancelled);
+  EXPECT_EQ(results[0].account, "");
+  // A cancel or a code without a waiting step does nothing; the next click
+  // opens the dialog again.
+  login_.cancel();
+  login_.confirmCode("abcd");
+  EXPECT_EQ(login_.workersStarted(), before);
+  dialog_.onRun = [&] { dialog_.confirm("abcd"); };
+  click();
+  login_.waitForWorkers();
+  EXPECT_EQ(dialog_.runs, 2);
+  results = dialog_.results();
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_EQ(results[1].outcome, LoginOutcome::kSucceeded);
+  EXPECT_EQ(results[1].account, "10001");
+}
+
 TEST_F(LoginServiceTest, EndingTheServiceWaitsForItsLoginThread) {
   service_.setLoginAnswer("登录成功");
   RecordingEvents window;
   ScriptedDialog dialog;
   dialog.onRun = [&] { dialog.confirm("abcd"); };
   {
-    LoginService login(web_, &dialog, nullptr, LoginReportsTo(window));
+    LoginService login(web_, dialog.reports(window));
+    dialog.attach(login);
     login.loginCommand({"10001", "secret"});
   }  // the thread still uses the service and the dialog
   EXPECT_EQ(window.statusTexts(kStatusActivity),
@@ -221,7 +278,8 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   ScriptedDialog otherDialog;
   WebSession otherWeb;
   otherWeb.setServiceOverride(service_.hostPort());
-  LoginService other(otherWeb, &otherDialog, nullptr, LoginReportsTo(otherWindow));
+  LoginService other(otherWeb, otherDialog.reports(otherWindow));
+  otherDialog.attach(other);
   otherDialog.onRun = [&] { otherDialog.confirm("wxyz"); };
   dialog_.onRun = [&] {
     service_.setLoginAnswer("ptuiCB('3','0','','0','您输入的帐号或密码不正确', '');");
@@ -250,37 +308,97 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   EXPECT_EQ(otherWindow.messageBoxes()[0].first, local("请先输入QQ号码以后在登录!"));
 }
 
-/// A QR-code dialog whose run() plays the user (onRun) and then waits until
-/// the login thread closes it.
-class WaitingQrDialog final : public QrDialogOps {
+/// A front end whose verification dialog is answered from within the wait,
+/// as a window's button is clicked in its nested loop: with the code, or by
+/// closing the dialog when the code is empty.
+class AnsweringFrontEnd final : public EngineEvents {
  public:
-  void showCode(const std::string&) override {}
-  void showState(QrState, const std::string&) override {}
-  bool givenUp() override { return false; }
-  void open() override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    ++opens;
-    closed_ = false;
+  AnsweringFrontEnd(Engine& engine, std::string code) : engine_(engine), code_(std::move(code)) {}
+
+  void setStatus(int, const std::string&) override {}
+  void clearAlbums() override {}
+  void addAlbum(const AlbumRow&) override {}
+  void showMessage(const std::string&, const std::string&) override {}
+  void runtimeError(const std::string&) override {}
+  void runEventsWhile(const std::function<bool()>& busy) override {
+    if (busy() && images == 1 && ends == 0) {
+      if (code_.empty()) {
+        engine_.cancelLogin();
+      } else {
+        engine_.confirmCode(code_);
+      }
+    }
+    while (busy()) std::this_thread::yield();
   }
-  void run() override {
-    if (onRun) onRun();
-    std::unique_lock<std::mutex> lock(mutex_);
-    done_.wait(lock, [this] { return closed_; });
+  void verificationImage(const std::string& bytes) override {
+    ++images;
+    image = bytes;
   }
-  void close() override {
+  void verificationEnded() override { ++ends; }
+  void loggedIn(const LoginResult& result) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    closed_ = true;
-    done_.notify_all();
+    results_.push_back(result);
+  }
+  std::vector<LoginResult> results() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_;
   }
 
-  std::function<void()> onRun;
-  int opens = 0;  // guarded by mutex_ while a login thread runs
+  std::atomic<int> images{0}, ends{0};
+  std::string image;
 
  private:
+  Engine& engine_;
+  const std::string code_;
   std::mutex mutex_;
-  std::condition_variable done_;
-  bool closed_ = false;
+  std::vector<LoginResult> results_;  // guarded by mutex_
 };
+
+TEST(EngineLogin, TheDialogStepsAreEventsAndTheAnswersRequests) {
+  struct Case {
+    const char* name;
+    const char* code;  // empty: the dialog is closed
+    LoginOutcome outcome;
+    size_t requests;  // seen by the service
+  } cases[] = {
+      {"confirmed", "abcd", LoginOutcome::kSucceeded, 2},
+      {"closed", "", LoginOutcome::kCancelled, 1},
+  };
+  for (const Case& c : cases) {
+    StubService service;
+    service.setImage("image-bytes");
+    service.setLoginAnswer("登录成功");
+    EngineOptions options;
+    options.service = service.hostPort();
+    options.dialect = ServiceDialect::kClassic;
+    auto engine = std::make_unique<Engine>(options);
+    AnsweringFrontEnd front(*engine, c.code);
+    engine->setFrontEnd(&front);
+    engine->login({"10001", "secret"});
+    EXPECT_EQ(front.images.load(), 1) << c.name;
+    EXPECT_EQ(front.image, "image-bytes") << c.name;
+    EXPECT_EQ(front.ends.load(), 1) << c.name;
+    engine.reset();  // waits for the login thread, whose events reach front
+    const std::vector<LoginResult> results = front.results();
+    ASSERT_EQ(results.size(), 1u) << c.name;
+    EXPECT_EQ(results[0].outcome, c.outcome) << c.name;
+    EXPECT_EQ(service.seen().size(), c.requests) << c.name;
+    if (c.requests == 2) {
+      EXPECT_NE(service.seen()[1].target.find("&verifycode=abcd&"), std::string::npos) << c.name;
+    }
+  }
+}
+
+/// The reports of a QR-code login whose dialog opening plays the user
+/// (onOpen); the service waits on its own until the login thread closes it.
+LoginReports QrReports(RecordingEvents& window, int* opens, std::function<void()>* onOpen) {
+  LoginReports reports = LoginReportsTo(window);
+  reports.qrOpened = [opens, onOpen] {
+    ++*opens;
+    if (*onOpen) (*onOpen)();
+  };
+  return reports;
+}
 
 TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
   // The stand-in has no QR-code endpoints: each login fails at its first code.
@@ -291,17 +409,18 @@ TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
     web->setDialect(ServiceDialect::kCurrent);
   }
   RecordingEvents firstWindow, secondWindow;
-  WaitingQrDialog firstDialog, secondDialog;
-  LoginService first(firstWeb, nullptr, &firstDialog, LoginReportsTo(firstWindow));
-  LoginService second(secondWeb, nullptr, &secondDialog, LoginReportsTo(secondWindow));
-  firstDialog.onRun = [&] {
+  int firstOpens = 0, secondOpens = 0;
+  std::function<void()> onFirstOpen, onSecondOpen;
+  LoginService first(firstWeb, QrReports(firstWindow, &firstOpens, &onFirstOpen));
+  LoginService second(secondWeb, QrReports(secondWindow, &secondOpens, &onSecondOpen));
+  onFirstOpen = [&] {
     first.loginCommand({});   // refused: this service's QR login runs
     second.loginCommand({});  // the other one's does not
   };
   first.loginCommand({});
   first.waitForWorkers();
-  EXPECT_EQ(firstDialog.opens, 1);
-  EXPECT_EQ(secondDialog.opens, 1);
+  EXPECT_EQ(firstOpens, 1);
+  EXPECT_EQ(secondOpens, 1);
   for (RecordingEvents* window : {&firstWindow, &secondWindow}) {
     EXPECT_EQ(window->statusTexts(kStatusLogin), std::vector<std::string>{LocalText("失败")});
     EXPECT_EQ(
@@ -309,10 +428,10 @@ TEST(LoginServiceQr, EachServiceRunsItsOwnQrLogin) {
         (std::vector<std::string>{LocalText("正在登陆中......"), LocalText("无法获取二维码.")}));
   }
   // Once ended, the service's QR login may run again.
-  firstDialog.onRun = nullptr;
+  onFirstOpen = nullptr;
   first.loginCommand({});
   first.waitForWorkers();
-  EXPECT_EQ(firstDialog.opens, 2);
+  EXPECT_EQ(firstOpens, 2);
 }
 
 }  // namespace

@@ -44,6 +44,7 @@ int FriendsOnlyPhotosSeen(WebSession& web, const std::string& host) {
 
 class LoginSimTest : public ::testing::Test {
  protected:
+  LoginSimTest() { dialog_.attach(login_); }
   void SetUp() override {
     SimOptions options;
     options.corpus = SampleCorpus();
@@ -72,7 +73,7 @@ class LoginSimTest : public ::testing::Test {
   RecordingEvents window_;
   ScriptedDialog dialog_;
   WebSession web_;
-  LoginService login_{web_, &dialog_, nullptr, LoginReportsTo(window_)};
+  LoginService login_{web_, dialog_.reports(window_)};
   std::unique_ptr<SimServer> sim_;
 };
 

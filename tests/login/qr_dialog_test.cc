@@ -12,8 +12,10 @@
 #include "login/login_service.h"
 #include "login/qr_login.h"
 #include "login/qt/qr_login_dialog.h"
+#include "login/qt/qt_login_dialogs.h"
 #include "login/service_session.h"
 #include "sim/sim_server.h"
+#include "tests/login/qt_login_front.h"
 #include "tests/support/recording_front_end.h"
 #include "web/cookie_jar.h"
 #include "web/endpoints.h"
@@ -21,28 +23,6 @@
 #include "web/web_session.h"
 
 namespace qz {
-
-/// The Qt dialog's operations, with every state the login reported kept.
-class RecordingQrDialog final : public QrDialogOps {
- public:
-  void showCode(const std::string& png) override { inner.showCode(png); }
-  void showState(QrState state, const std::string& text) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      texts << QString::fromStdString(text);
-    }
-    inner.showState(state, text);
-  }
-  bool givenUp() override { return inner.givenUp(); }
-  void open() override { inner.open(); }
-  void run() override { inner.run(); }
-  void close() override { inner.close(); }
-  QrLoginDialog* dialog() const { return inner.dialog(); }
-
-  QtQrDialogOps inner;
-  std::mutex mutex;
-  QStringList texts;
-};
 
 class QrDialogTest : public QObject {
   Q_OBJECT
@@ -71,12 +51,12 @@ class QrDialogTest : public QObject {
   void confirmedLoginShowsCodeStatesAndNickname() {
     startSim(2);
     login_.loginCommand({});  // returns when the login has ended
-    QVERIFY(ops_.dialog() != nullptr);
-    QVERIFY(!ops_.dialog()->isVisible());
-    QVERIFY(!ops_.dialog()->picture()->pixmap().isNull());
-    QCOMPARE(ops_.dialog()->state()->text(), QString::fromUtf8("登录成功: 演示用户"));
+    QVERIFY(dialog() != nullptr);
+    QVERIFY(!dialog()->isVisible());
+    QVERIFY(!dialog()->picture()->pixmap().isNull());
+    QCOMPARE(dialog()->state()->text(), QString::fromUtf8("登录成功: 演示用户"));
     // The label showed each of these before the last (queued in order).
-    QCOMPARE(ops_.texts, (QStringList{QString::fromUtf8("请用手机QQ扫描二维码......"),
+    QCOMPARE(states(), (QStringList{QString::fromUtf8("请用手机QQ扫描二维码......"),
                                       QString::fromUtf8("二维码未失效,等待扫码......"),
                                       QString::fromUtf8("二维码未失效,等待扫码......"),
                                       QString::fromUtf8("已扫码,请在手机上确认......"),
@@ -87,18 +67,35 @@ class QrDialogTest : public QObject {
 
   void givingUpEndsTheLogin() {
     startSim(1000000);  // never scanned
-    QTimer::singleShot(100, this, [this] { ops_.dialog()->giveUpButton()->click(); });
+    QTimer::singleShot(100, this, [this] {
+      dialog()->giveUpButton()->click();
+      QCOMPARE(dialog()->state()->text(), QString::fromUtf8("正在放弃登录......"));
+    });
     login_.loginCommand({});
-    QVERIFY(!ops_.dialog()->isVisible());
+    QVERIFY(!dialog()->isVisible());
+    QCOMPARE(dialog()->state()->text(), QString::fromUtf8("已放弃登录."));
     QCOMPARE(ui_.window.lastStatus(kStatusLogin), std::string("失败"));
     QCOMPARE(web_.serviceSession().uin, std::string());
   }
 
  private:
+  QrLoginDialog* dialog() const { return dialogs_.qrDialog(); }
+  QStringList states() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return texts_;
+  }
+
   testing::RecordingFrontEnd ui_;
-  RecordingQrDialog ops_;
+  std::mutex mutex_;
+  QStringList texts_;  // every state the login reported, guarded by mutex_
   WebSession web_;
-  LoginService login_{web_, nullptr, &ops_, LoginReportsTo(ui_.window)};
+  QtLoginDialogs dialogs_{{[this](const std::string& code) { login_.confirmCode(code); },
+                           [this] { login_.cancel(); }}};
+  LoginService login_{web_, testing::QtDialogReports(ui_.window, dialogs_,
+                                                     [this](QrState, const std::string& text) {
+                                                       std::lock_guard<std::mutex> lock(mutex_);
+                                                       texts_ << QString::fromStdString(text);
+                                                     })};
   std::unique_ptr<SimServer> sim_;
 };
 

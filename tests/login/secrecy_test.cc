@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "cli/environment_secret.h"
 #include "login/secrecy.h"
 
 namespace qz {

@@ -1,15 +1,8 @@
-// QrLoginDialog: the verification window of the QR-code login in Qt, and
-// its operations for the login command.
+// QrLoginDialog: the verification window of the QR-code login in Qt.
 #pragma once
 
 #include <QDialog>
-#include <QObject>
-#include <atomic>
-#include <memory>
 
-#include "login/qr_dialog_ops.h"
-
-class QEventLoop;
 class QLabel;
 class QPushButton;
 
@@ -21,6 +14,9 @@ class QrLoginDialog final : public QDialog {
   Q_OBJECT
 
  public:
+  /// Side of the code's square, in pixels.
+  static constexpr int kPictureSide = 220;
+
   QrLoginDialog();
   QLabel* picture() const { return picture_; }
   QLabel* state() const { return state_; }
@@ -36,30 +32,6 @@ class QrLoginDialog final : public QDialog {
   QLabel* picture_;
   QLabel* state_;
   QPushButton* giveUp_;
-};
-
-/// Made on the window thread; the view operations queue their work onto it.
-class QtQrDialogOps final : public QrDialogOps {
- public:
-  QtQrDialogOps();
-  ~QtQrDialogOps() override;
-
-  void showCode(const std::string& png) override;
-  void showState(QrState state, const std::string& text) override;
-  bool givenUp() override { return givenUp_.load(); }
-  void open() override;
-  void run() override;
-  void close() override;
-
-  /// The window; null before the first open().
-  QrLoginDialog* dialog() const { return dialog_.get(); }
-
- private:
-  QObject anchor_;  // lives on the window thread; target of queued calls
-  std::unique_ptr<QrLoginDialog> dialog_;
-  QEventLoop* loop_ = nullptr;
-  bool closed_ = false;
-  std::atomic<bool> givenUp_{false};
 };
 
 }  // namespace qz
