@@ -21,8 +21,8 @@ class CollectingHandlers final : public TaskHandlers {
     downloader_.ExpandAlbum(albumId, albumFolder);
   }
   void FetchPhoto(const std::string& title, const std::string& address, const std::string& key,
-                  const std::string& /*albumFolder*/, PhotoForm /*form*/) override {
-    photos_->push_back({title, address, key});
+                  const std::string& /*albumFolder*/, PhotoForm form) override {
+    photos_->push_back({title, address, key, form == PhotoForm::kReduced});
     downloader_.endTask();
   }
 

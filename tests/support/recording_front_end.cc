@@ -162,6 +162,13 @@ LoginReports LoginReportsTo(RecordingEvents& events) {
   return reports;
 }
 
+EngineOptions ClassicEngine(const std::string& hostPort) {
+  EngineOptions options;
+  options.dialect = ServiceDialect::kClassic;
+  options.service = hostPort;
+  return options;
+}
+
 RecordingFrontEnd::RecordingFrontEnd(const EngineOptions& options) : engine(options) {
   engine.setFrontEnd(&window);
 }

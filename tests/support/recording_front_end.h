@@ -103,10 +103,14 @@ LoginRequest LoginRequestFrom(RecordingEvents& events);
 /// A login service's texts into events: status parts and message boxes.
 LoginReports LoginReportsTo(RecordingEvents& events);
 
+/// Options of a test's engine: the classic dialect (the one most tests
+/// serve), its service at hostPort (empty: the public hosts).
+EngineOptions ClassicEngine(const std::string& hostPort = "");
+
 /// An engine of its own (with its own web session) and a recording front
 /// end, for one test.
 struct RecordingFrontEnd {
-  explicit RecordingFrontEnd(const EngineOptions& options = {});
+  explicit RecordingFrontEnd(const EngineOptions& options = ClassicEngine());
   ~RecordingFrontEnd();
 
   /// The requests as the window would make them from the fields and the
