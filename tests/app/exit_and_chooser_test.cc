@@ -9,6 +9,7 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/runtime_error_box.h"
+#include "engine/engine_testing.h"
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "text/code_page.h"
@@ -105,7 +106,7 @@ class ExitAndChooserTest : public QObject {
     testing::FakeDesktop desktop(*window_);
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      engine_.web().reportRuntimeError(LocalText("对象属于另一线程"));
+      EngineTesting::ReportRuntimeError(engine_, LocalText("对象属于另一线程"));
       done = true;
     });
     window_->windowOps().runEventsWhile([&] { return !done.load(); });
