@@ -2,6 +2,11 @@
 // one (the same option table as on Linux). The arguments come from the wide command line as UTF-8,
 // whatever the system code page. A program of the window subsystem: the
 // command line borrows the console it was started from.
+//
+// Built with QZ_TEST_SEAMS it is qzalbum-seams.exe, the program as the crash
+// tests run it: QZALBUM_KILL_AT=NAME:N ends it at the N-th pass through the
+// kill point NAME, as taskkill /F would. The program users get reads no such
+// variable.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -9,6 +14,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -16,6 +23,7 @@
 #include "cli/option_table.h"
 #include "cli/program_start.h"
 #include "engine/engine.h"
+#include "engine/secrets.h"
 #include "text/code_page.h"
 #include "text/wide_path.h"
 #include "win/win_captcha.h"
@@ -36,6 +44,20 @@ void UseParentConsole() {
   if (!haveErr) std::freopen("CONOUT$", "w", stderr);
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
+
+#ifdef QZ_TEST_SEAMS
+/// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
+/// without a colon.
+qz::KillPlan KillPlanFromEnvironment() {
+  qz::KillPlan plan;
+  const char* text = std::getenv("QZALBUM_KILL_AT");
+  const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
+  if (colon == nullptr) return plan;
+  plan.name.assign(text, colon);
+  plan.count = std::strtol(colon + 1, nullptr, 10);
+  return plan;
+}
+#endif
 
 int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -81,9 +103,15 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  qz::Engine engine;
-  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, engine.web()); status >= 0)
+  qz::EngineOptions options;
+  if (int status = qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options); status >= 0)
     return status;
+#ifdef QZ_TEST_SEAMS
+  options.killAt = KillPlanFromEnvironment();
+#endif
+  qz::Engine engine(options);
+  qz::WipeText(&options.cookies);
+  if (int status = qz::CheckStartLogin(engine, parsed); status >= 0) return status;
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
   return qz::RunCli(engine, parsed);
 }
