@@ -15,7 +15,6 @@
 #include "text/code_page.h"
 #include "ui/engine_events.h"
 #include "ui/maker_site.h"
-#include "web/runtime_error.h"
 
 namespace qz {
 namespace {

@@ -8,7 +8,6 @@
 #include <map>
 #include <mutex>
 
-#include "catalogue/album_list.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
