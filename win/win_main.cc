@@ -2,6 +2,11 @@
 // one (the same option table as on Linux). The arguments come from the wide command line as UTF-8,
 // whatever the system code page. A program of the window subsystem: the
 // command line borrows the console it was started from.
+//
+// Built with QZ_TEST_SEAMS it is qzalbum-seams.exe, the program as the crash
+// tests run it: QZALBUM_KILL_AT=NAME:N ends it at the N-th pass through the
+// kill point NAME, as taskkill /F would. The program users get reads no such
+// variable.
 #include <windows.h>
 // After windows.h, which they need.
 #include <commctrl.h>
@@ -9,6 +14,8 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -35,6 +42,20 @@ void UseParentConsole() {
   if (!haveErr) std::freopen("CONOUT$", "w", stderr);
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
+
+#ifdef QZ_TEST_SEAMS
+/// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
+/// without a colon.
+qz::KillPlan KillPlanFromEnvironment() {
+  qz::KillPlan plan;
+  const char* text = std::getenv("QZALBUM_KILL_AT");
+  const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
+  if (colon == nullptr) return plan;
+  plan.name.assign(text, colon);
+  plan.count = std::strtol(colon + 1, nullptr, 10);
+  return plan;
+}
+#endif
 
 int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -79,6 +100,9 @@ int main() {
   qz::EngineOptions options;
   int status = qz::kExitOk;
   if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
+#ifdef QZ_TEST_SEAMS
+  options.killAt = KillPlanFromEnvironment();
+#endif
   qz::Engine engine(options);
   qz::WipeText(&options.cookies);
   if (!qz::CheckStartLogin(engine, parsed, &status)) return status;

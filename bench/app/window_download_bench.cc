@@ -24,7 +24,7 @@
 #include "bench/app/bench_window.h"
 #include "engine/engine.h"
 #include "ui/engine_events.h"
-#include "web/endpoints.h"
+#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -52,8 +52,13 @@ void ListAndSelectAll(MainWindow& window) {
   window.albumTable()->selectAll();
 }
 
-void WindowDownload(benchmark::State& state, MainWindow* window, int port) {
-  window->engine().web().setServiceOverride("127.0.0.1:" + std::to_string(port));
+void WindowDownload(benchmark::State& state, DesktopServices* desktop, int port) {
+  EngineOptions options;
+  options.dialect = ServiceDialect::kClassic;
+  options.service = "127.0.0.1:" + std::to_string(port);
+  Engine engine(options);
+  auto window = std::make_unique<MainWindow>(engine, 96.0);
+  window->setDesktopServices(desktop);
   ListAndSelectAll(*window);
   QTemporaryDir out;
   window->edit(kSaveFolderEdit)->setText(out.path());
@@ -92,9 +97,6 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   qz::SilentDesktop desktop;
-  qz::Engine engine;
-  qz::MainWindow window(engine, 96.0);
-  window.setDesktopServices(&desktop);
 
   const qz::Corpus corpora[] = {{"2000x100KiB", "1,2000,102400"}, {"5000x8KiB", "1,5000,8192"}};
   std::vector<std::unique_ptr<QProcess>> sims;
@@ -103,7 +105,7 @@ int main(int argc, char** argv) {
     const int port = qz::StartSim(sims.back().get(), corpus);
     if (port == 0) return 1;
     benchmark::RegisterBenchmark((std::string("BM_WindowDownload/") + corpus.name).c_str(),
-                                 qz::WindowDownload, &window, port)
+                                 qz::WindowDownload, &desktop, port)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseRealTime();

@@ -21,7 +21,43 @@
 #include "bench/app/bench_window.h"
 #include "engine/engine.h"
 #include "ui/engine_events.h"
-#include "web/endpoints.h"
+#include "web/service_dialect.h"
+
+namespace {
+
+/// The window's events passed on to it, the end of the run kept.
+class RunRecorder final : public qz::EngineEvents {
+ public:
+  explicit RunRecorder(qz::EngineEvents& window) : window_(window) {}
+
+  void setStatus(int part, const std::string& text) override { window_.setStatus(part, text); }
+  void setProgress(int done, int found) override { window_.setProgress(done, found); }
+  void setProgressDetail(const std::string& text) override { window_.setProgressDetail(text); }
+  void photoHandled(const std::string& albumFolder, const std::string& title,
+                    const std::string& reason) override {
+    window_.photoHandled(albumFolder, title, reason);
+  }
+  void clearAlbums() override { window_.clearAlbums(); }
+  void addAlbum(const qz::AlbumRow& row) override { window_.addAlbum(row); }
+  void showMessage(const std::string& text, const std::string& title) override {
+    window_.showMessage(text, title);
+  }
+  void runtimeError(const std::string& message) override { window_.runtimeError(message); }
+  void runEventsWhile(const std::function<bool()>& busy) override { window_.runEventsWhile(busy); }
+  void wake() override { window_.wake(); }
+  void albumsListed(const qz::AlbumListResult& result) override { window_.albumsListed(result); }
+  void runFinished(const qz::DownloadResult& result) override {
+    run = result;
+    window_.runFinished(result);
+  }
+
+  qz::DownloadResult run;  // written on the window thread, at the end of the run
+
+ private:
+  qz::EngineEvents& window_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* service = nullptr;
@@ -40,10 +76,14 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   QApplication application(qtArgc, argv);
   qz::SilentDesktop desktop;
-  qz::Engine engine;
-  engine.web().setServiceOverride(service);
+  qz::EngineOptions options;
+  options.dialect = qz::ServiceDialect::kClassic;
+  options.service = service;
+  qz::Engine engine(options);
   qz::MainWindow window(engine);
   window.setDesktopServices(&desktop);
+  RunRecorder recorder(window.windowOps());
+  engine.setFrontEnd(&recorder);
   window.show();
 
   window.edit(qz::kFriendNumberEdit)->setText("10001");
@@ -55,9 +95,10 @@ int main(int argc, char** argv) {
   window.albumTable()->selectAll();
   qobject_cast<QPushButton*>(window.control(1018))->click();  // returns after the run
 
-  engine.downloader().tasks().pool().stop(0);
-  const qz::DownloadRun& run = engine.lastRun();
-  std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.PhotosFound.load(),
-               run.PhotosDone.load(), run.PhotosFailed.load());
-  return run.PhotosFailed.load() == 0 && run.PhotosFound.load() > 0 ? 0 : 1;
+  engine.shutdown();
+  engine.setFrontEnd(&window.windowOps());
+  const qz::DownloadResult& run = recorder.run;
+  std::fprintf(stderr, "photos: found %d, handled %d, failed %d\n", run.found, run.handled,
+               run.failed);
+  return run.failed == 0 && run.found > 0 ? 0 : 1;
 }

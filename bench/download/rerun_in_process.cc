@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "frontend/thread_count_text.h"
 #include "engine/engine.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
@@ -26,18 +27,12 @@
 namespace qz {
 namespace {
 
-/// Keeps the album rows and the last message; shows nothing.
+/// Keeps the last message; shows nothing.
 class QuietEvents final : public EngineEvents {
  public:
   void setStatus(int, const std::string&) override {}
-  void clearAlbums() override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    albums.clear();
-  }
-  void addAlbum(const AlbumRow& row) override {
-    std::lock_guard<std::mutex> hold(mutex_);
-    albums.push_back(row);
-  }
+  void clearAlbums() override {}
+  void addAlbum(const AlbumRow&) override {}
   void showMessage(const std::string& text, const std::string&) override { message = text; }
   void runtimeError(const std::string& text) override {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -53,11 +48,9 @@ class QuietEvents final : public EngineEvents {
     woken_.notify_all();
   }
 
-  std::vector<AlbumRow> albums;
   std::string message;
 
  private:
-  std::mutex mutex_;
   std::mutex wakeMutex_;
   std::condition_variable woken_;
 };
@@ -67,45 +60,41 @@ double Median(std::vector<double> values) {
   return values[(values.size() - 1) / 2];
 }
 
-/// Seconds one download of request takes.
-double TimedDownload(Engine& engine, const DownloadRequest& request) {
+/// Seconds one download of request takes; its result into *result.
+double TimedDownload(Engine& engine, const DownloadRequest& request, DownloadResult* result) {
   auto start = std::chrono::steady_clock::now();
-  engine.download(request);
+  *result = engine.download(request);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 int Run(const char* service, const std::string& out, const char* threads, int reps) {
   QuietEvents events;
-  Engine engine;
+  EngineOptions options;
+  options.dialect = ServiceDialect::kClassic;
+  options.service = service;
+  Engine engine(options);
   engine.setFrontEnd(&events);
-  std::string err;
-  if (!ChooseServiceDialect(engine.web(), "classic", &err)) {
-    std::fprintf(stderr, "%s\n", err.c_str());
-    return 1;
-  }
-  engine.web().setServiceOverride(service);
-  engine.listAlbums({"10001"});
+  const AlbumListResult listed = engine.listAlbums({"10001"});
   DownloadRequest request;
   request.account = "10001";
-  request.threadCount = threads;
-  for (const AlbumRow& row : events.albums) request.albums.push_back({row.id, row.name});
+  request.threads = ParseThreadCount(threads);
+  for (const AlbumRow& row : listed.rows) request.albums.push_back({row.id, row.name, row.facts});
   if (request.albums.empty()) {
     std::fprintf(stderr, "no albums listed\n");
     return 1;
   }
   std::vector<double> first, rerun;
+  DownloadResult run;
   // r == 0: a warm-up into a folder of its own.
   for (int r = 0; r <= reps; ++r) {
     request.saveFolder = out + "/first." + std::to_string(r);
-    double seconds = TimedDownload(engine, request);
+    double seconds = TimedDownload(engine, request, &run);
     if (r > 0) first.push_back(seconds);
   }
   request.saveFolder = out + "/first.1";
-  for (int r = 0; r < reps; ++r) rerun.push_back(TimedDownload(engine, request));
-  const DownloadRun& run = engine.lastRun();
-  if (run.PhotosAlreadySaved.load() != run.PhotosFound.load() || run.PhotosFound.load() == 0) {
-    std::fprintf(stderr, "re-run: %d of %d photos already there\n%s\n",
-                 run.PhotosAlreadySaved.load(), run.PhotosFound.load(),
+  for (int r = 0; r < reps; ++r) rerun.push_back(TimedDownload(engine, request, &run));
+  if (run.skipped != run.found || run.found == 0) {
+    std::fprintf(stderr, "re-run: %d of %d photos already there\n%s\n", run.skipped, run.found,
                  LocalToUtf8(events.message).c_str());
     return 1;
   }

@@ -14,22 +14,24 @@
 
 #include "download/download_run.h"
 #include "download/task_queue.h"
+#include "download/worker_slot.h"
 
 namespace qz {
 namespace {
 
 void BM_TakeAndRequeue(benchmark::State& state) {
   DownloadRun run;
-  TaskQueue queue(run.PendingTasks);
+  TaskQueue queue(run.pendingTasks);
   json_object* record = json_object_new_object();
   json_object_object_add(record, TaskCommandKey().c_str(), json_object_new_string("bench"));
   int queued = static_cast<int>(state.range(0));
   for (int i = 0; i < queued; ++i) queue.add(json_object_get(record));
+  WorkerSlot worker;
   for (auto _ : state) {
-    queue.dispatch();
+    queue.dispatch(worker);
     queue.add(json_object_get(record));
   }
-  while (queue.size() > 0) queue.dispatch();
+  while (queue.size() > 0) queue.dispatch(worker);
   json_object_put(record);
 }
 BENCHMARK(BM_TakeAndRequeue)->Arg(1000)->Arg(100000);
@@ -39,12 +41,13 @@ BENCHMARK(BM_TakeAndRequeue)->Arg(1000)->Arg(100000);
 // engine queues them (argument 0) and as json-c records (argument 1).
 void BM_QueuedPhotoMemory(benchmark::State& state) {
   DownloadRun run;
-  TaskQueue queue(run.PendingTasks);
+  TaskQueue queue(run.pendingTasks);
   constexpr int kPhotos = 100000;
   const std::string address =
       "http://b123.photo.store.qq.com/psb?/V12abcdEFGhij/"
       "pQ3xYz0aBcDeFgHiJkLmNoPqRsTuVwXyZ0123456789abcd/b/dFoAAAAAAAAA&bo=gAc4BAAAAAA!";
   double bytesPerPhoto = 0;
+  WorkerSlot worker;
   for (auto _ : state) {
     auto folder = std::make_shared<const std::string>("/home/u/QQ/10001/album");
     size_t before = mallinfo2().uordblks;
@@ -57,7 +60,7 @@ void BM_QueuedPhotoMemory(benchmark::State& state) {
       }
     }
     bytesPerPhoto = static_cast<double>(mallinfo2().uordblks - before) / kPhotos;
-    while (queue.size() > 0) queue.dispatch();
+    while (queue.size() > 0) queue.dispatch(worker);
   }
   state.counters["bytes_per_photo"] = bytesPerPhoto;
 }

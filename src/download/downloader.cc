@@ -51,13 +51,13 @@ class CollectingHandlers final : public TaskHandlers {
  public:
   CollectingHandlers(RunContext& context, std::vector<ListedPhoto>* photos)
       : context_(context), photos_(photos) {}
-  void ExpandAlbum(WorkerSlot& /*worker*/, const AlbumTask& album) override {
+  void expandAlbum(WorkerSlot& /*worker*/, const AlbumTask& album) override {
     ExpandAlbumOf(context_, album);
   }
-  void FetchPhoto(WorkerSlot& /*worker*/, const std::string& title, const std::string& address,
+  void fetchPhoto(WorkerSlot& /*worker*/, const std::string& title, const std::string& address,
                   const std::string& key, const std::string& /*albumFolder*/,
-                  PhotoForm /*form*/) override {
-    photos_->push_back({title, address, key});
+                  PhotoForm form) override {
+    photos_->push_back({title, address, key, form == PhotoForm::kReduced});
     context_.endTask();
   }
 
@@ -181,18 +181,18 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
 
 // A worker's held photo keeps its run going: a worker holding one runs
 // while its run's context is published.
-void Downloader::WorkerIdle(WorkerSlot& worker) {
+void Downloader::workerIdle(WorkerSlot& worker) {
   if (worker.held != nullptr) FinishHeldPhoto(*context_.load(), worker);
 }
 
-void Downloader::ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) {
+void Downloader::expandAlbum(WorkerSlot& worker, const AlbumTask& album) {
   RunContext& context = *context_.load();
   FinishHeldPhoto(context, worker);
   if (expansion_) return expansion_(context, album);
   ExpandAlbumOf(context, album);
 }
 
-void Downloader::FetchPhoto(WorkerSlot& worker, const std::string& title,
+void Downloader::fetchPhoto(WorkerSlot& worker, const std::string& title,
                             const std::string& address, const std::string& key,
                             const std::string& albumFolder, PhotoForm form) {
   qz::FetchPhoto(*context_.load(), worker, title, address, key, albumFolder, form);

@@ -62,12 +62,12 @@ class Downloader final : private TaskHandlers {
 
  private:
   /// The album task: the album's photo list to one photo task per photo.
-  void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) override;
-  void FetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
+  void expandAlbum(WorkerSlot& worker, const AlbumTask& album) override;
+  void fetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
                   const std::string& key, const std::string& albumFolder,
                   PhotoForm form) override;
   /// Saves the photo this worker holds.
-  void WorkerIdle(WorkerSlot& worker) override;
+  void workerIdle(WorkerSlot& worker) override;
 
   /// Queues an album task per album, making its folder; with
   /// clearLeftovers, removes the temporary files a run left there first.

@@ -51,9 +51,9 @@ void Route(json_object* record, TaskHandlers* handlers, WorkerSlot& worker) {
     AlbumTask album;
     album.id = TextOrEmpty(record, AlbumIdKey());
     album.folder = TextOrEmpty(record, SaveFolderKey());
-    handlers->ExpandAlbum(worker, album);
+    handlers->expandAlbum(worker, album);
   } else if (*command == FetchPhotoCommand()) {
-    handlers->FetchPhoto(worker, TextOrEmpty(record, PhotoTitleKey()),
+    handlers->fetchPhoto(worker, TextOrEmpty(record, PhotoTitleKey()),
                          TextOrEmpty(record, PhotoAddressKey()), std::string(),
                          TextOrEmpty(record, SaveFolderKey()), FormOf(record));
   }
@@ -140,7 +140,7 @@ bool TaskQueue::startWorkers(int threadCount) {
       },
       slots, StackSize{}, WorkerStart::kOnDemand,
       [this, slotOf](int slot) {
-        if (TaskHandlers* handlers = handlers_.load()) handlers->WorkerIdle(slotOf(slot));
+        if (TaskHandlers* handlers = handlers_.load()) handlers->workerIdle(slotOf(slot));
       });
 }
 
@@ -187,10 +187,10 @@ void TaskQueue::dispatch(WorkerSlot& worker) {
   } else if (handlers == nullptr) {
     return;
   } else if (entry.album != nullptr) {
-    handlers->ExpandAlbum(worker, *entry.album);
+    handlers->expandAlbum(worker, *entry.album);
   } else {
     static const std::string kNoKey;
-    handlers->FetchPhoto(worker, entry.title, entry.address, entry.key ? *entry.key : kNoKey,
+    handlers->fetchPhoto(worker, entry.title, entry.address, entry.key ? *entry.key : kNoKey,
                          entry.folder ? *entry.folder : kNoKey, entry.form);
   }
 }

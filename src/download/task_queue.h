@@ -59,18 +59,18 @@ struct AlbumTask {
 /// The handlers a TaskQueue routes to. The download engine installs the
 /// real ones; tests install their own. worker: the state of the worker the
 /// task runs on, the same object for every task that worker runs until it
-/// waits (WorkerIdle), never another worker's.
+/// waits (workerIdle), never another worker's.
 class TaskHandlers {
  public:
   virtual ~TaskHandlers() = default;
-  virtual void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) = 0;
+  virtual void expandAlbum(WorkerSlot& worker, const AlbumTask& album) = 0;
   /// key: the photo's key in its list (today's service's lloc); empty when
   /// the list names none.
-  virtual void FetchPhoto(WorkerSlot& worker, const std::string& title,
+  virtual void fetchPhoto(WorkerSlot& worker, const std::string& title,
                           const std::string& address, const std::string& key,
                           const std::string& albumFolder, PhotoForm form) = 0;
   /// A worker found no task waiting and is about to wait for one.
-  virtual void WorkerIdle(WorkerSlot& worker) { (void)worker; }
+  virtual void workerIdle(WorkerSlot& worker) { (void)worker; }
 };
 
 /// One engine's task queue, the lock that guards it and the worker pool its
@@ -95,7 +95,7 @@ class TaskQueue {
   /// with a WorkerSlot of its own (one per slot of the pool, kept while the
   /// pool runs and by a worker abandoned in a task): one at once, the
   /// others as tasks are queued (a run of one album task makes one). A
-  /// worker with no task left calls the handlers' WorkerIdle.
+  /// worker with no task left calls the handlers' workerIdle.
   bool startWorkers(int threadCount);
   /// Raises the pending count, appends record (taking the caller's
   /// reference) under lock(), posts one wake-up to pool().

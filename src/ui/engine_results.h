@@ -82,6 +82,8 @@ struct ListedPhoto {
   std::string title;
   std::string address;
   std::string key;  ///< the service's id of the photo; empty where the dialect names none
+  /// The address is of a smaller form, the lists having named no largest.
+  bool reduced = false;
 };
 
 struct PhotoListResult {

@@ -113,7 +113,7 @@ class AlbumTableTest : public QObject {
         rows.push_back(window_->tableOps().appendRow("w" + std::to_string(i)));
         window_->tableOps().setCell(rows.back(), 3, std::to_string(i));
       }
-      window_->windowOps().addAlbum({LocalText("照片😀"), "", "", "3", "id"});
+      window_->windowOps().addAlbum({LocalText("照片😀"), "", "", "3", "id", {}});
       readBack = window_->tableOps().cellText(49, 3);
       window_->windowOps().showMessage(LocalText("下载完毕!"), LocalText("信息"));
       done = true;

@@ -9,11 +9,13 @@
 #include "app/main_window.h"
 #include "app/qt_text.h"
 #include "app/runtime_error_box.h"
+#include "engine/engine_testing.h"
 #include "fake_desktop.h"
 #include "frontend/maker_site.h"
 #include "shown_window.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "frontend/maker_site.h"
 #include "ui/runtime_error.h"
 
 namespace qz {
@@ -105,7 +107,7 @@ class ExitAndChooserTest : public QObject {
     testing::FakeDesktop desktop(*window_);
     std::atomic<bool> done{false};
     std::thread worker([&] {
-      engine_.web().reportRuntimeError(LocalText("对象属于另一线程"));
+      EngineTesting::reportRuntimeError(engine_, LocalText("对象属于另一线程"));
       done = true;
     });
     window_->windowOps().runEventsWhile([&] { return !done.load(); });

@@ -18,15 +18,10 @@
 #include "app/desktop_services.h"
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "catalogue/catalogue.h"
-#include "download/task_queue.h"
 #include "engine/engine.h"
 #include "fake_desktop.h"
-#include "login/service_session.h"
-#include "pool/worker_pool.h"
 #include "shown_window.h"
 #include "sim/sim_server.h"
-#include "web/service_dialect.h"
 
 namespace qz {
 namespace {
@@ -92,13 +87,15 @@ class LockedAlbumDialogTest : public QObject {
     options.locks["s05"] = {"我的小名是？", "小明"};
     SimServer sim(options);
     QVERIFY(sim.start());
-    Engine engine;
-    engine.web().setDialect(ServiceDialect::kCurrent);
-    engine.web().setServiceOverride(sim.hostPort());
-    engine.catalogue().pacer().setPacing({1, 20, 3});
-    std::string header, err;
-    for (const auto& [name, value] : sim.issueSession("10002")) header += name + "=" + value + "; ";
-    QVERIFY2(LoginWithCookieText(engine.web(), header, &err), err.c_str());
+    EngineOptions engineOptions;
+    engineOptions.dialect = ServiceDialect::kCurrent;
+    engineOptions.service = sim.hostPort();
+    engineOptions.listPacing = {1, 20, 3};
+    for (const auto& [name, value] : sim.issueSession("10002"))
+      engineOptions.cookies += name + "=" + value + "; ";
+    Engine engine(engineOptions);
+    const LoginResult login = engine.startLogin();
+    QVERIFY2(login.ok(), login.problem.c_str());
     std::unique_ptr<MainWindow> window = testing::ShownMainWindow(engine);
 
     window->edit(1010)->setText(QStringLiteral("10001"));
@@ -121,7 +118,7 @@ class LockedAlbumDialogTest : public QObject {
     testing::FakeDesktop desktop(*window);
     desktop.albumAnswers[QStringLiteral("私密相册")] = QStringLiteral("芝麻开门");
     click(*window, 1018);  // returns when the run has ended
-    engine.downloader().tasks().pool().stop(0);
+    engine.shutdown();
 
     // Asked once each, before the run: the password, then the question.
     QCOMPARE(desktop.answerPrompts,

@@ -62,7 +62,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(combo->currentText(), QStringLiteral("以标题名方式保存"));
     QCOMPARE(combo->itemText(1), QStringLiteral("以随机名方式保存"));
     QVERIFY(!combo->isEditable());
-    QCOMPARE(window_->downloadRequest().namingMode, 0);
+    QVERIFY(window_->downloadRequest().naming == PhotoNaming::kByTitle);
     QCOMPARE(window_->statusLine()->part(0), QStringLiteral("未登录"));
     QCOMPARE(window_->statusLine()->part(1), QString());
 

@@ -14,7 +14,6 @@
 #include "fake_desktop.h"
 #include "shown_window.h"
 #include "ui/engine_events.h"
-#include "web/endpoints.h"
 
 namespace qz {
 namespace {
@@ -30,12 +29,16 @@ class WindowAgainstSimTest : public QObject {
     QVERIFY(sim_.waitForReadyRead(10000));
     const QByteArray port = sim_.readLine().trimmed();
     QVERIFY(port.toInt() > 0);
-    engine_.web().setServiceOverride("127.0.0.1:" + port.toStdString());
-    window_ = testing::ShownMainWindow(engine_);
+    EngineOptions options;
+    options.dialect = ServiceDialect::kClassic;
+    options.service = "127.0.0.1:" + port.toStdString();
+    engine_ = std::make_unique<Engine>(options);
+    window_ = testing::ShownMainWindow(*engine_);
   }
 
   void cleanupTestCase() {
     window_.reset();
+    engine_.reset();
     // The sim's orderly stop waits out the keep-alive connections this
     // process still holds; its shutdown is not under test here.
     sim_.kill();
@@ -79,8 +82,8 @@ class WindowAgainstSimTest : public QObject {
   }
 
   QProcess sim_;
-  Engine engine_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<MainWindow> window_;  // after the engine: gone before it
 };
 
 }  // namespace

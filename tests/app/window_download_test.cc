@@ -16,16 +16,13 @@
 
 #include "app/main_window.h"
 #include "app/status_line.h"
-#include "download/task_queue.h"
 #include "download/thread_count.h"
 #include "frontend/thread_count_text.h"
 #include "engine/engine.h"
 #include "fake_desktop.h"
-#include "pool/worker_pool.h"
 #include "shown_window.h"
 #include "sim/sim_server.h"
 #include "ui/engine_events.h"
-#include "web/endpoints.h"
 
 namespace qz {
 namespace {
@@ -49,13 +46,13 @@ class WindowDownloadTest : public QObject {
     corpus_ = options.corpus;
     sim_ = std::make_unique<SimServer>(options);
     QVERIFY(sim_->start());
-    engine_.web().setServiceOverride(sim_->hostPort());
-    window_ = testing::ShownMainWindow(engine_);
+    showWindowOver(sim_->hostPort());
   }
 
   void cleanupTestCase() {
-    engine_.downloader().tasks().pool().stop(0);
+    engine_->shutdown();
     window_.reset();
+    engine_.reset();
     sim_->stop();
   }
 
@@ -148,7 +145,7 @@ class WindowDownloadTest : public QObject {
     options.faults.slowMs = 300;
     SimServer slow(options);
     QVERIFY(slow.start());
-    engine_.web().setServiceOverride(slow.hostPort());
+    showWindowOver(slow.hostPort());
     QTemporaryDir out;
     QTableWidget* table = listAlbumsSavingTo(out.path(), 3);
     window_->edit(1021)->setText(QStringLiteral("1"));
@@ -170,7 +167,6 @@ class WindowDownloadTest : public QObject {
     typist.start();
     testing::FakeDesktop desktop(*window_);
     click(1018);
-    engine_.web().setServiceOverride(sim_->hostPort());
 
     QCOMPARE(window_->edit(1010)->text(), QStringLiteral("10002"));
     QCOMPARE(listsAsked(), 3);
@@ -185,10 +181,22 @@ class WindowDownloadTest : public QObject {
       QCOMPARE(int(dir.entryList(QDir::Files).size()), 1);
     }
     QVERIFY(!QDir(out.path() + "/10002").exists());
-    window_->edit(1010)->setText(QStringLiteral("10001"));
+    showWindowOver(sim_->hostPort());
   }
 
  private:
+  /// A new window over a new engine that asks the service at hostPort (the
+  /// classic dialect); the last window and engine go first.
+  void showWindowOver(const std::string& hostPort) {
+    window_.reset();
+    engine_.reset();
+    EngineOptions options;
+    options.dialect = ServiceDialect::kClassic;
+    options.service = hostPort;
+    engine_ = std::make_unique<Engine>(options);
+    window_ = testing::ShownMainWindow(*engine_);
+  }
+
   /// Lists the albums of 10001 in the table, with the save folder set.
   QTableWidget* listAlbumsSavingTo(const QString& folder, int albums = 8) {
     window_->edit(1010)->setText(QStringLiteral("10001"));
@@ -208,8 +216,8 @@ class WindowDownloadTest : public QObject {
 
   SimCorpus corpus_;
   std::unique_ptr<SimServer> sim_;
-  Engine engine_;
-  std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<Engine> engine_;
+  std::unique_ptr<MainWindow> window_;  // after the engine: gone before it
 };
 
 }  // namespace

@@ -72,7 +72,8 @@ class WindowSettingsTest : public QObject {
     QCOMPARE(parsed.subcommand, static_cast<int>(kWindowCommand));
     QVERIFY2(ApplySettingsFile(grammar, SettingsFilePath(), &parsed, &err), err.c_str());
     int count = 20;
-    QCOMPARE(ReadThreadCount(parsed, &count), -1);
+    int status = -1;
+    QVERIFY(ReadThreadCount(parsed, &count, &status));
 
     Engine engine;
     const auto plain = testing::ShownMainWindow(engine);

@@ -3,39 +3,42 @@
 
 #include <filesystem>
 
-#include "catalogue/album_list.h"
 #include "cli/cli.h"
-#include "download/task_queue.h"
 #include "engine/engine.h"
 #include "frontend/option_table.h"
-#include "pool/worker_pool.h"
 #include "text/code_page.h"
-#include "web/endpoints.h"
-#include "web/fetch_with_retry.h"
 
 namespace qz::testing {
 namespace fs = std::filesystem;
 
-void BadInputRun::SetUp() { ui_.engine.web().setRetryPolicy({2, 10, 50}); }
+void BadInputRun::SetUp() {
+  options_.dialect = ServiceDialect::kClassic;
+  options_.retry = {2, 10, 50};
+}
 
-void BadInputRun::TearDown() { ui_.engine.downloader().tasks().pool().stop(0); }
+void BadInputRun::TearDown() {
+  if (ui_) ui_->engine.shutdown();
+}
 
 void BadInputRun::ListAlbums(const std::string& hostPort) {
-  ui_.engine.web().setServiceOverride(hostPort);
-  ui_.window.setEditText(kFriendNumberField, "10001");
-  ui_.listAlbums();
+  EngineOptions options = options_;
+  options.service = hostPort;
+  ui_.reset();  // the last engine goes before the next is made
+  ui_.emplace(options);
+  ui_->window.setEditText(kFriendNumberField, "10001");
+  list_ = ui_->listAlbums();
 }
 
 void BadInputRun::Download(std::vector<int> rows, const std::string& saveFolder) {
   if (rows.empty()) {
-    for (int row = 0; row < ui_.table.rowCount(); ++row) rows.push_back(row);
+    for (int row = 0; row < ui_->table.rowCount(); ++row) rows.push_back(row);
   }
-  ui_.window.setEditText(kSaveFolderField,
-                         Utf8ToLocal(saveFolder.empty() ? SaveFolder() : saveFolder));
-  ui_.window.setEditText(kThreadCountField, "8");
-  ui_.window.setComboIndex(0);
-  for (int row : rows) ui_.table.select({row});
-  ui_.download();
+  ui_->window.setEditText(kSaveFolderField,
+                          Utf8ToLocal(saveFolder.empty() ? SaveFolder() : saveFolder));
+  ui_->window.setEditText(kThreadCountField, "8");
+  ui_->window.setComboIndex(0);
+  for (int row : rows) ui_->table.select({row});
+  run_ = ui_->download();
 }
 
 int BadInputRun::Qzalbum(std::vector<std::string> args) {
@@ -47,23 +50,23 @@ int BadInputRun::Qzalbum(std::vector<std::string> args) {
   if (!ParseCommandLine(QzalbumCommandLine(), static_cast<int>(argv.size()), argv.data(), &parsed,
                         &err))
     return ReportUsageError(parsed.subcommand, err);
-  // The dialect stays the engine's own (classic): these are classic cases.
-  ApplyConnectionOptions(ui_.engine.web(), parsed);
-  // On the test's engine, so that its settings (a failing sync) hold too.
-  int code = RunCli(ui_.engine, parsed);
-  ui_.engine.setFrontEnd(&ui_.window);
-  return code;
+  // The dialect stays the test's (classic): these are classic cases.
+  EngineOptions options = options_;
+  ApplyConnectionOptions(parsed, &options);
+  // With the test's settings (a failing sync) too.
+  Engine engine(options);
+  return RunCli(engine, parsed);
 }
 
 void BadInputRun::ExpectCalmEnd() {
-  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
-  std::vector<std::string> messages = ui_.window.messages();
+  EXPECT_EQ(ui_->window.lastStatus(kStatusActivity), "线程下载完毕......");
+  std::vector<std::string> messages = ui_->window.messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("信息|下载完毕!", 0), 0u) << messages[0];
 }
 
 std::string BadInputRun::Message() {
-  std::vector<std::string> messages = ui_.window.messages();
+  std::vector<std::string> messages = ui_->window.messages();
   return messages.empty() ? std::string() : messages.back();
 }
 

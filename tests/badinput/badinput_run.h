@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,16 +19,16 @@ class BadInputRun : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  /// Sends the service requests to hostPort and lists the albums of 10001.
+  /// Makes a front end whose engine sends the service requests to hostPort
+  /// (with options_ otherwise) and lists the albums of 10001 on it.
   void ListAlbums(const std::string& hostPort);
   /// Downloads the given rows (all rows when empty) into saveFolder (UTF-8;
-  /// SaveFolder() when empty).
+  /// SaveFolder() when empty); the result is kept in run_.
   void Download(std::vector<int> rows = {}, const std::string& saveFolder = "");
 
-  /// qzalbum with args (program name left out), in this process on the
-  /// test's engine so that the test's retry policy and settings hold; then
-  /// the test's own front end again.
-  /// Returns the exit status.
+  /// qzalbum with args (program name left out), in this process on an
+  /// engine made with options_ so that the test's retry policy and settings
+  /// hold. Returns the exit status.
   int Qzalbum(std::vector<std::string> args);
 
   /// The run ended with "线程下载完毕......" and one "下载完毕!" message.
@@ -46,7 +47,13 @@ class BadInputRun : public ::testing::Test {
   /// The failure list's text (UTF-8); empty when none was written.
   std::string FailureList();
 
-  RecordingFrontEnd ui_;
+  /// What each engine is made with: the classic dialect and a short retry
+  /// policy. A test changes it before ListAlbums or Qzalbum.
+  EngineOptions options_;
+  /// The front end of the last ListAlbums.
+  std::optional<RecordingFrontEnd> ui_;
+  AlbumListResult list_;  ///< the last ListAlbums's result
+  DownloadResult run_;    ///< the last Download's result
   TempDir save_;
 };
 

@@ -8,7 +8,6 @@
 #include <map>
 #include <vector>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/canned_server.h"
@@ -75,7 +74,7 @@ class DamagedBodies : public BadInputRun {
       lines[c.title] = list.substr(line, list.find('\n', line) - line);
       EXPECT_EQ(photos.requests(std::string("/") + c.title), 2) << "a failed body is retried";
     }
-    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(),
+    EXPECT_EQ(run_.failed,
               static_cast<int>(std::count_if(cases.begin(), cases.end(),
                                              [](const Case& c) { return c.saved.empty(); })));
     EXPECT_EQ(StrayFiles(), std::vector<std::string>{});

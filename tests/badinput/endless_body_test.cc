@@ -6,7 +6,6 @@
 #include <atomic>
 #include <chrono>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "web/web_client.h"
@@ -83,7 +82,7 @@ TEST_F(EndlessBodyRun, HugeLengthFailsThePhotoEarly) {
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
+  EXPECT_EQ(run_.failed, 1);
   EXPECT_TRUE(SavedPhotos().empty());
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   EXPECT_LT(sent.load(), 64ull << 20) << "read far into a body it had to refuse";

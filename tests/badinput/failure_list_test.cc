@@ -9,8 +9,6 @@
 #include <atomic>
 #include <filesystem>
 
-#include "download/download_run.h"
-#include "engine/engine.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "text/code_page.h"
@@ -77,7 +75,7 @@ TEST_F(FailureListRun, EveryRunRefreshesTheList) {
   ASSERT_NE(FailureList().find("\tbad\t"), std::string::npos);
   badFails_ = false;
   Download();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.failed, 0);
   EXPECT_FALSE(std::filesystem::exists(Account() + kListName)) << "an old list outlived its run";
   // The photo saved by the first run is not fetched again, and the message
   // says so.
@@ -113,8 +111,8 @@ bool FailingSync(const std::string&, std::string* error) {
 
 TEST_F(FailureListRun, AFailedFinalSyncIsReportedAndExitsOne) {
   badFails_ = false;
+  options_.folderSync = FailingSync;
   Serve({"a"});
-  ui_.engine.downloader().setFolderSync(FailingSync);
   Download();
   ExpectCalmEnd();
   EXPECT_NE(Message().find("写入磁盘失败,相片可能没有完整保存: Input/output error"),
@@ -123,7 +121,6 @@ TEST_F(FailureListRun, AFailedFinalSyncIsReportedAndExitsOne) {
   EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--out", SaveFolder() + "/cli", "--service",
                      service_.hostPort()}),
             1);
-  ui_.engine.downloader().setFolderSync(nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // save/10001, and nothing lands anywhere else.
 #include <gtest/gtest.h>
 
-#include "download/download_run.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
@@ -56,7 +55,7 @@ TEST_F(HostileNames, FromTheSubstituteServiceStayInsideTheirAlbumFolders) {
   SimServer sim(options);
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
-  ASSERT_GT(ui_.table.rowCount(), 0);
+  ASSERT_GT(ui_->table.rowCount(), 0);
   Download();
 
   ExpectCalmEnd();
@@ -65,7 +64,7 @@ TEST_F(HostileNames, FromTheSubstituteServiceStayInsideTheirAlbumFolders) {
   // folder itself, as the folder rule gives. Only that row's photos may lie
   // directly in save/10001.
   bool emptyName = false;
-  for (int row = 0; row < ui_.table.rowCount(); ++row) emptyName |= ui_.table.cell(row, 0).empty();
+  for (int row = 0; row < ui_->table.rowCount(); ++row) emptyName |= ui_->table.cell(row, 0).empty();
   std::vector<std::string> stray;
   for (const std::string& f : StrayFiles()) {
     bool inAccount = f.rfind("10001/", 0) == 0 && f.find('/', 6) == std::string::npos &&
@@ -74,11 +73,11 @@ TEST_F(HostileNames, FromTheSubstituteServiceStayInsideTheirAlbumFolders) {
   }
   EXPECT_EQ(stray, std::vector<std::string>{});
   // Every photo whose album got a row is saved; nothing is lost on the way.
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0) << FailureList();
+  EXPECT_EQ(run_.failed, 0) << FailureList();
   EXPECT_EQ(static_cast<int>(SavedPhotos().size()),
-            ui_.engine.downloader().currentRun().PhotosFound.load());
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(),
-            ui_.engine.downloader().currentRun().PhotosFound.load());
+            run_.found);
+  EXPECT_EQ(run_.handled,
+            run_.found);
 }
 
 // Raw GBK that no encoder would write: a lead byte 0x81 before "/" or "\",
@@ -105,12 +104,12 @@ TEST_F(HostileNames, InvalidGbkStaysInsideItsAlbumFolder) {
   });
   ASSERT_TRUE(service.start());
   ListAlbums(service.hostPort());
-  ASSERT_EQ(ui_.table.rowCount(), static_cast<int>(raw.size()));
+  ASSERT_EQ(ui_->table.rowCount(), static_cast<int>(raw.size()));
   Download();
 
   ExpectCalmEnd();
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0) << FailureList();
+  EXPECT_EQ(run_.failed, 0) << FailureList();
   EXPECT_EQ(SavedPhotos().size(), raw.size() * raw.size());
 }
 

@@ -8,8 +8,6 @@
 #include <map>
 #include <mutex>
 
-#include "catalogue/album_list.h"
-#include "download/download_run.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
@@ -37,18 +35,18 @@ TEST_F(IncompleteLists, AShortPhotoListFailsItsAlbum) {
   SimServer sim(Generated(1, 11, "photos-list"));
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
-  ASSERT_EQ(ui_.table.rowCount(), 1);
+  ASSERT_EQ(ui_->table.rowCount(), 1);
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().AlbumsFailed.load(), 1);
+  EXPECT_EQ(run_.albumsFailed, 1);
   EXPECT_NE(Message().find("有 1 个相册的相片列表无法获取."), std::string::npos) << Message();
   EXPECT_NE(FailureList().find("photo list: "), std::string::npos) << FailureList();
   // What the partial list names is still fetched, and nothing else is made up.
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.failed, 0);
   EXPECT_EQ(SavedPhotos().size(),
-            static_cast<size_t>(ui_.engine.downloader().currentRun().PhotosFound.load()));
-  EXPECT_LT(ui_.engine.downloader().currentRun().PhotosFound.load(), 11);
+            static_cast<size_t>(run_.found));
+  EXPECT_LT(run_.found, 11);
 
   EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--out", SaveFolder() + "/cli", "--service",
                      sim.hostPort()}),
@@ -59,12 +57,12 @@ TEST_F(IncompleteLists, AShortAlbumListShowsNoRowsAndExitsOne) {
   SimServer sim(Generated(6, 1, "albums"));
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
-  EXPECT_EQ(ui_.table.rowCount(), 0) << "a partial list shown as if whole";
-  EXPECT_NE(ui_.engine.albumListProblem().find("album list: "), std::string::npos)
-      << ui_.engine.albumListProblem();
-  EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
-  ASSERT_EQ(ui_.window.messages().size(), 1u);
-  EXPECT_EQ(ui_.window.messages()[0], "信息|相册列表没有完整获取,请稍后重试.");
+  EXPECT_EQ(ui_->table.rowCount(), 0) << "a partial list shown as if whole";
+  EXPECT_NE(list_.error.text.find("album list: "), std::string::npos)
+      << list_.error.text;
+  EXPECT_EQ(ui_->window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
+  ASSERT_EQ(ui_->window.messages().size(), 1u);
+  EXPECT_EQ(ui_->window.messages()[0], "信息|相册列表没有完整获取,请稍后重试.");
 
   EXPECT_EQ(Qzalbum({"albums", "10001", "--service", sim.hostPort()}), 1);
   EXPECT_EQ(
@@ -104,11 +102,11 @@ TEST_F(IncompleteLists, RouteAndAlbumListAreTriedAgain) {
   });
   ASSERT_TRUE(service.start());
   ListAlbums(service.hostPort());
-  EXPECT_EQ(ui_.table.rowCount(), 6);
-  EXPECT_EQ(ui_.engine.albumListProblem(), "");
+  EXPECT_EQ(ui_->table.rowCount(), 6);
+  EXPECT_EQ(list_.error.text, "");
   EXPECT_EQ(routeTries.load(), 2);
   EXPECT_EQ(listTries.load(), 2);
-  EXPECT_TRUE(ui_.window.messages().empty());
+  EXPECT_TRUE(ui_->window.messages().empty());
 }
 
 // The photo list breaks off after four photos, which are queued at once;
@@ -167,7 +165,7 @@ TEST_F(IncompleteLists, APhotoListThatChangedBetweenTriesLosesAndRepeatsNothing)
     EXPECT_EQ(photoRequests[name], 1) << name;
   }
   EXPECT_EQ(SavedPhotos().size(), 7u);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.failed, 0);
 }
 
 }  // namespace

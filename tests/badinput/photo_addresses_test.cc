@@ -3,7 +3,6 @@
 // copied.
 #include <gtest/gtest.h>
 
-#include "download/download_run.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
@@ -53,13 +52,13 @@ TEST_F(PhotoAddresses, ForeignSchemesAndRedirectsFailAndAreListed) {
   });
   ASSERT_TRUE(service.start());
   ListAlbums(service.hostPort());
-  ASSERT_EQ(ui_.table.rowCount(), 1);
+  ASSERT_EQ(ui_->table.rowCount(), 1);
   Download();
 
   ExpectCalmEnd();
   EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   EXPECT_EQ(SavedPhotos(), std::vector<std::string>{"10001/a/good.JPG"}) << FailureList();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 7);
+  EXPECT_EQ(run_.failed, 7);
   EXPECT_NE(Message().find("有 7 张相片下载失败."), std::string::npos) << Message();
   std::string list = FailureList();
   for (const auto& [title, address] : photos) {
@@ -83,12 +82,12 @@ TEST_F(PhotoAddresses, EveryPhotoRedirectedAwayFails) {
     ASSERT_TRUE(sim.start());
     ListAlbums(sim.hostPort());
     Download();
-    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 6);
-    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 6);
+    EXPECT_EQ(run_.failed, 6);
+    EXPECT_EQ(run_.handled, 6);
     EXPECT_TRUE(SavedPhotos().empty());
     EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
     EXPECT_NE(Message().find("有 6 张相片下载失败."), std::string::npos) << Message();
-    EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "线程下载完毕......");
+    EXPECT_EQ(ui_->window.lastStatus(kStatusActivity), "线程下载完毕......");
   }
 }
 

@@ -5,7 +5,6 @@
 
 #include <chrono>
 
-#include "catalogue/album_list.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 
@@ -53,17 +52,17 @@ TEST_F(RouteHosts, OddHostsEndTheRetrievalCalmly) {
     });
     service.serveBytes("/10001/16", testing::RawAlbumList({{"a", "a1"}}));
     ASSERT_TRUE(service.start());
-    ui_.table.clear();
 
     auto start = std::chrono::steady_clock::now();
     ListAlbums(service.hostPort());
     double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 60) << "hang guard";
-    EXPECT_EQ(ui_.table.rowCount(), c.rows);
-    EXPECT_EQ(ui_.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
-    EXPECT_EQ(ui_.engine.catalogue().photoListBase(),
-              "http://" + WithPort(c.host, service.port()) + "/");
+    EXPECT_EQ(ui_->table.rowCount(), c.rows);
+    EXPECT_EQ(ui_->window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
+    // A row's photos are listed from the place the route named.
+    for (const AlbumRow& row : list_.rows)
+      EXPECT_EQ(row.facts.listBase, "http://" + WithPort(c.host, service.port()) + "/");
   }
 }
 

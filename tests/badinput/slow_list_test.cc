@@ -8,7 +8,6 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 
@@ -72,8 +71,8 @@ TEST_F(SlowList, FirstPhotoIsAskedForBeforeTheListEnds) {
     const std::string n = std::to_string(k);
     EXPECT_EQ(testing::ReadFile(album + "p" + n + ".JPG"), "bytes of photo " + n) << n;
   }
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), kPhotos);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.found, kPhotos);
+  EXPECT_EQ(run_.failed, 0);
 }
 
 }  // namespace

@@ -3,11 +3,10 @@
 // photo stay within the overall bound. The limits are shortened here.
 #include <gtest/gtest.h>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 #include "tests/support/canned_server.h"
-#include "web/fetch_with_retry.h"
+#include "web/retry_policy.h"
 
 namespace qz {
 namespace {
@@ -21,7 +20,7 @@ class SlowServers : public testing::BadInputRun {
  protected:
   /// Downloads the photos "slow" (answered by slow) and "fine".
   void Run(const RetryPolicy& policy, CannedAnswer slow) {
-    ui_.engine.web().setRetryPolicy(policy);
+    options_.retry = policy;
     photos_.answer("/slow.jpg", std::move(slow));
     photos_.answer("/fine.jpg", CannedAnswer{OkAnswer("fine")});
     ASSERT_TRUE(photos_.start());
@@ -35,7 +34,7 @@ class SlowServers : public testing::BadInputRun {
     Download();
     ExpectCalmEnd();
     EXPECT_EQ(SavedPhotos(), std::vector<std::string>{"10001/a/fine.JPG"});
-    EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 1);
+    EXPECT_EQ(run_.failed, 1);
   }
 
   CannedServer photos_;

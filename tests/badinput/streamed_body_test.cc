@@ -9,7 +9,6 @@
 #include <chrono>
 #include <thread>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 
@@ -71,7 +70,7 @@ TEST_F(StreamedBody, PhotoBytesReachTheFileWhileArriving) {
   Download();
 
   ExpectCalmEnd();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.failed, 0);
   EXPECT_GE(seenOnDisk.load(), 1 << 20) << "the body was not in a file before it ended";
   std::string saved = testing::ReadFile(albumFolder + "/big.JPG");
   ASSERT_EQ(saved.size(), kBody);

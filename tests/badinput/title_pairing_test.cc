@@ -6,7 +6,6 @@
 
 #include <regex>
 
-#include "download/download_run.h"
 #include "tests/badinput/badinput_run.h"
 #include "tests/badinput/raw_service.h"
 
@@ -47,8 +46,8 @@ TEST_F(TitlePairing, EachPhotoKeepsItsOwnTitle) {
   }
   EXPECT_TRUE(std::regex_match(other, std::regex("10001/a/[0-9a-z]{5,8}\\.JPG"))) << other;
   EXPECT_EQ(testing::ReadFile(SaveFolder() + "/" + other), "bytes of photo 2");
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 4);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 0);
+  EXPECT_EQ(run_.found, 4);
+  EXPECT_EQ(run_.failed, 0);
   // The list names the photo, its address and what happened.
   const std::string list = FailureList();
   EXPECT_NE(list.find("/2.jpg\tno readable title"), std::string::npos) << list;

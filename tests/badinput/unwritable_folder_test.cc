@@ -3,7 +3,6 @@
 // completion message says so.
 #include <gtest/gtest.h>
 
-#include "download/download_run.h"
 #include "sim/sim_server.h"
 #include "tests/badinput/badinput_run.h"
 
@@ -29,15 +28,15 @@ TEST_F(UnwritableFolder, EveryPhotoFailsAndTheMessageSaysSo) {
   SimServer sim(options);
   ASSERT_TRUE(sim.start());
   ListAlbums(sim.hostPort());
-  ASSERT_EQ(ui_.table.rowCount(), 2);
+  ASSERT_EQ(ui_->table.rowCount(), 2);
   Download({}, file + "/sub");
 
   ExpectCalmEnd();
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 8);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 8);
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosDone.load(), 8);
+  EXPECT_EQ(run_.found, 8);
+  EXPECT_EQ(run_.failed, 8);
+  EXPECT_EQ(run_.handled, 8);
   EXPECT_NE(Message().find("有 8 张相片下载失败."), std::string::npos) << Message();
-  EXPECT_EQ(ui_.window.lastStatus(kStatusProgress), "8/8");
+  EXPECT_EQ(ui_->window.lastStatus(kStatusProgress), "8/8");
   EXPECT_EQ(testing::ReadFile(file), "not a folder");
 }
 

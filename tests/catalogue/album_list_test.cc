@@ -4,18 +4,18 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
-#include "catalogue/album_list.h"
 #include "sim/sim_server.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/recording_front_end.h"
 #include "text/code_page.h"
-#include "web/endpoints.h"
 
 namespace qz {
 namespace {
 
+using testing::ClassicEngine;
 using testing::HttpTestServer;
 using testing::kFriendNumberField;
 using testing::RecordingFrontEnd;
@@ -33,37 +33,39 @@ class AlbumListAgainstSim : public ::testing::Test {
     options.corpus = SampleCorpus();
     sim_ = std::make_unique<SimServer>(options);
     ASSERT_TRUE(sim_->start());
-    ui_.engine.web().setServiceOverride(sim_->hostPort());
+    ui_.emplace(ClassicEngine(sim_->hostPort()));
   }
 
   std::unique_ptr<SimServer> sim_;
-  RecordingFrontEnd ui_;
+  std::optional<RecordingFrontEnd> ui_;  // after the service: gone before it
 };
 
 TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
-  ui_.window.setEditText(kFriendNumberField, "10001");
-  ui_.table.add({"stale row", "", "", "", ""});
-  ui_.engine.requestAlbumList(ui_.albumListRequest());
-  WaitForRetrieval(ui_.engine);
+  ui_->window.setEditText(kFriendNumberField, "10001");
+  ui_->table.add({"stale row", "", "", "", "", {}});
+  ui_->engine.requestAlbumList(ui_->albumListRequest());
+  WaitForRetrieval(ui_->engine);
 
   // Without a login the friends-only album is not listed.
   std::vector<const SimAlbum*> expected;
   const SimCorpus corpus = SampleCorpus();
   for (const SimAlbum& album : corpus.accounts[0].albums)
     if (album.priv != "4") expected.push_back(&album);
-  ASSERT_EQ(ui_.table.rowCount(), static_cast<int>(expected.size()));
+  ASSERT_EQ(ui_->table.rowCount(), static_cast<int>(expected.size()));
   for (size_t i = 0; i < expected.size(); ++i) {
     int row = static_cast<int>(i);
-    EXPECT_EQ(ui_.table.cell(row, 0), expected[i]->name);
-    EXPECT_EQ(ui_.table.cell(row, 1), expected[i]->priv == "1"   ? "公开"
+    EXPECT_EQ(ui_->table.cell(row, 0), expected[i]->name);
+    EXPECT_EQ(ui_->table.cell(row, 1), expected[i]->priv == "1"   ? "公开"
                                       : expected[i]->priv == "2" ? "加密"
                                                                  : "");
-    EXPECT_EQ(ui_.table.cell(row, 2), expected[i]->desc);
-    EXPECT_EQ(ui_.table.cell(row, 3), std::to_string(expected[i]->photos.size()));
-    EXPECT_EQ(ui_.table.cell(row, 4), expected[i]->id);
+    EXPECT_EQ(ui_->table.cell(row, 2), expected[i]->desc);
+    EXPECT_EQ(ui_->table.cell(row, 3), std::to_string(expected[i]->photos.size()));
+    EXPECT_EQ(ui_->table.cell(row, 4), expected[i]->id);
   }
-  EXPECT_EQ(ui_.engine.catalogue().photoListBase(), "http://" + sim_->hostPort() + "/");
-  EXPECT_EQ(ui_.window.statusHistory(kStatusActivity),
+  // Each row's photos are listed from the host the route named.
+  for (int row = 0; row < ui_->table.rowCount(); ++row)
+    EXPECT_EQ(ui_->table.facts(row).listBase, "http://" + sim_->hostPort() + "/");
+  EXPECT_EQ(ui_->window.statusHistory(kStatusActivity),
             (std::vector<std::string>{"正在获取QQ相册列表中,请稍等......",
                                       "获取QQ相册完毕,等待操作......"}));
 
@@ -80,11 +82,11 @@ TEST_F(AlbumListAgainstSim, FillsTheTableFromRouteAndAlbumList) {
 }
 
 TEST_F(AlbumListAgainstSim, EmptyNumberShowsTheMessageAndKeepsTheRows) {
-  ui_.table.add({"kept", "", "", "", ""});
-  ui_.engine.requestAlbumList(ui_.albumListRequest());
-  EXPECT_FALSE(ui_.engine.albumListRunning());
-  EXPECT_EQ(ui_.window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
-  EXPECT_EQ(ui_.table.rowCount(), 1);
+  ui_->table.add({"kept", "", "", "", "", {}});
+  ui_->engine.requestAlbumList(ui_->albumListRequest());
+  EXPECT_FALSE(ui_->engine.albumListRunning());
+  EXPECT_EQ(ui_->window.messages(), std::vector<std::string>{"信息|请输入您要查看的QQ号码."});
+  EXPECT_EQ(ui_->table.rowCount(), 1);
   EXPECT_TRUE(sim_->requests().empty());
 }
 
@@ -109,14 +111,14 @@ class RouteServer {
 };
 
 TEST(AlbumListOddRoutes, RouteWithoutEndMarkerGivesNoRows) {
-  RecordingFrontEnd ui;
   RouteServer route("<p>127.0.0.1:1<nu>x</nu>", 0);
-  ui.engine.web().setServiceOverride(route.hostPort());
+  RecordingFrontEnd ui(ClassicEngine(route.hostPort()));
   ui.window.setEditText(kFriendNumberField, "10001");
-  ui.table.add({"old", "", "", "", ""});
-  ui.listAlbums();
+  ui.table.add({"old", "", "", "", "", {}});
+  const AlbumListResult result = ui.listAlbums();
   EXPECT_EQ(ui.table.rowCount(), 0);
-  EXPECT_EQ(ui.engine.catalogue().photoListBase(), "http://x/");
+  EXPECT_EQ(result.error.kind, ListErrorKind::kIncomplete);
+  EXPECT_EQ(result.error.text, "the storage route answer names no album-list host");
   EXPECT_EQ(ui.window.lastStatus(kStatusActivity), "获取QQ相册完毕,等待操作......");
 }
 
@@ -160,20 +162,19 @@ TEST(AlbumListRoots, RootInAnyCaseShowsTheAlbums) {
       "<ALBUM><NAME><![CDATA[B ]]></NAME><PRIV>2</PRIV><DESC><![CDATA[d ]]></DESC>"
       "<TOTAL>5</TOTAL><ID>x2</ID></ALBUM>\n";
   for (const Case& c : cases) {
-    RecordingFrontEnd ui;
     AlbumListServer server("<?xml version=\"1.0\" encoding=\"GBK\"?>\n" + std::string(c.open) +
                            "\n" + albums + c.close + "\n");
-    ui.engine.web().setServiceOverride(server.hostPort());
+    RecordingFrontEnd ui(ClassicEngine(server.hostPort()));
     ui.window.setEditText(kFriendNumberField, "10001");
-    ui.listAlbums();
+    const AlbumListResult result = ui.listAlbums();
     if (!c.shown) {
       EXPECT_EQ(ui.table.rowCount(), 0) << "no root";
-      EXPECT_EQ(ui.engine.catalogue().problem(), "the album list answer is no album list");
+      EXPECT_EQ(result.error.text, "the album list answer is no album list");
       EXPECT_EQ(ui.window.messages(),
                 std::vector<std::string>{"信息|相册列表没有完整获取,请稍后重试."});
       continue;
     }
-    EXPECT_EQ(ui.engine.catalogue().problem(), "") << c.open;
+    EXPECT_TRUE(result.ok()) << c.open << ": " << result.error.text;
     ASSERT_EQ(ui.table.rowCount(), 2) << c.open;
     EXPECT_EQ(ui.table.cell(0, 0), "a") << c.open;
     EXPECT_EQ(ui.table.cell(0, 1), "公开") << c.open;
@@ -193,21 +194,18 @@ TEST(AlbumListRoots, AnswerOverTheBoundIsNoAlbumList) {
       "<total>2</total><id>x1</id></album>\n";
   std::string answer = "<data>\n";
   while (answer.size() <= (16u << 20)) answer += album;
-  RecordingFrontEnd ui;
   AlbumListServer server(answer + "</data>\n");
-  ui.engine.web().setServiceOverride(server.hostPort());
+  RecordingFrontEnd ui(ClassicEngine(server.hostPort()));
   ui.window.setEditText(kFriendNumberField, "10001");
-  ui.listAlbums();
+  const AlbumListResult result = ui.listAlbums();
   EXPECT_EQ(ui.table.rowCount(), 0);
-  EXPECT_NE(ui.engine.catalogue().problem().find("album list: body over the bound"),
-            std::string::npos)
-      << ui.engine.catalogue().problem();
+  EXPECT_NE(result.error.text.find("album list: body over the bound"), std::string::npos)
+      << result.error.text;
 }
 
 TEST(AlbumListOddRoutes, SecondClickWhileRetrievingIsRefused) {
-  RecordingFrontEnd ui;
   RouteServer route("<p></p><nu></nu>", 300);
-  ui.engine.web().setServiceOverride(route.hostPort());
+  RecordingFrontEnd ui(ClassicEngine(route.hostPort()));
   ui.window.setEditText(kFriendNumberField, "10001");
   ui.engine.requestAlbumList(ui.albumListRequest());
   ui.engine.requestAlbumList(ui.albumListRequest());

@@ -56,10 +56,13 @@ class Rerun : public ::testing::Test {
     ASSERT_TRUE(sim_->start());
   }
 
-  CommandResult Download(std::vector<std::string> extra = {}, std::vector<std::string> env = {}) {
+  /// qzalbum download of every album into out_; program: the build to run
+  /// (qzalbum-seams for a run killed at a point).
+  CommandResult Download(std::vector<std::string> extra = {}, std::vector<std::string> env = {},
+                         const std::string& program = "qzalbum") {
     std::vector<std::string> argv = {
-        BinaryPath("qzalbum"), "download",  "10001",         "--all", "--out",
-        out_.path(),           "--service", sim_->hostPort()};
+        BinaryPath(program), "download",  "10001",         "--all", "--out",
+        out_.path(),         "--service", sim_->hostPort()};
     argv.insert(argv.end(), extra.begin(), extra.end());
     env.push_back("QZALBUM_API=classic");  // the classic dialect's cases
     return RunCommand(argv, env);
@@ -252,7 +255,8 @@ TEST_F(Rerun, AKilledRunResumesWithEveryPhotoOnce) {
     SCOPED_TRACE(c.point);
     fs::remove_all(Account());
     uint64_t requests = PhotoRequests();
-    CommandResult killed = Download({}, {std::string("QZALBUM_KILL_AT=") + c.point});
+    CommandResult killed =
+        Download({}, {std::string("QZALBUM_KILL_AT=") + c.point}, "qzalbum-seams");
     EXPECT_EQ(killed.exitCode, -1) << killed.err;  // ended by the signal
     CommandResult again = Download();
     ASSERT_EQ(again.exitCode, 0) << again.err;
@@ -263,6 +267,13 @@ TEST_F(Rerun, AKilledRunResumesWithEveryPhotoOnce) {
     EXPECT_EQ(third.exitCode, 0) << third.err;
     EXPECT_NE(third.err.find("已有 60 张相片"), std::string::npos) << third.err;
   }
+}
+
+// Only the tests' build has kill points: the program users get runs on.
+TEST_F(Rerun, TheReleaseProgramHasNoKillPoint) {
+  CommandResult run = Download({}, {"QZALBUM_KILL_AT=photo-linked:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ExpectEveryPhotoOnce();
 }
 
 // Where the system has no unnamed files, a photo is written to a named

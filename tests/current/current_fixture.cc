@@ -3,31 +3,20 @@
 
 #include <algorithm>
 
-#include "catalogue/album_list.h"
-#include "catalogue/list_pacing.h"
-#include "download/task_queue.h"
 #include "engine/engine.h"
-#include "login/qr_login.h"
-#include "login/service_session.h"
-#include "pool/worker_pool.h"
 #include "text/code_page.h"
-#include "web/cookie_jar.h"
-#include "web/endpoints.h"
-#include "web/fetch_with_retry.h"
-#include "web/service_dialect.h"
 
 namespace qz::testing {
 
 void CurrentDialect::SetUp() {
-  // The test's engine is its own: nothing to put back afterwards.
-  ui_.engine.web().setDialect(ServiceDialect::kCurrent);
-  ui_.engine.web().setRetryPolicy({2, 10, 50});
-  ui_.engine.catalogue().pacer().setPacing({1, 20, 3});
-  ui_.engine.loginService().setQrTiming(qrTiming_);
+  options_.dialect = ServiceDialect::kCurrent;
+  options_.retry = {2, 10, 50};
+  options_.listPacing = {1, 20, 3};
+  options_.qrTiming = qrTiming_;
 }
 
 void CurrentDialect::TearDown() {
-  ui_.engine.downloader().tasks().pool().stop(0);
+  if (ui_) ui_->engine.shutdown();
   if (sim_) sim_->stop();
 }
 
@@ -36,7 +25,13 @@ void CurrentDialect::StartSim(SimOptions options) {
   corpus_ = options.corpus;
   sim_ = std::make_unique<SimServer>(std::move(options));
   ASSERT_TRUE(sim_->start());
-  ui_.engine.web().setServiceOverride(sim_->hostPort());
+  UseService(sim_->hostPort());
+}
+
+void CurrentDialect::UseService(const std::string& hostPort) {
+  options_.service = hostPort;
+  ui_.reset();  // the last engine goes before the next is made
+  ui_.emplace(options_);
 }
 
 std::string CurrentDialect::SessionHeader(const std::string& viewer) {
@@ -48,21 +43,25 @@ std::string CurrentDialect::SessionHeader(const std::string& viewer) {
 }
 
 void CurrentDialect::LoginWith(const std::string& cookieText) {
-  std::string err;
-  ASSERT_TRUE(LoginWithCookieText(ui_.engine.web(), cookieText, &err)) << err;
+  EngineOptions options = options_;
+  options.cookies = cookieText;
+  ui_.reset();
+  ui_.emplace(options);
+  const LoginResult login = ui_->engine.startLogin();
+  ASSERT_TRUE(login.ok()) << login.problem;
 }
 
 void CurrentDialect::ListAlbums() {
-  ui_.window.setEditText(kFriendNumberField, "10001");
-  ui_.listAlbums();
+  ui_->window.setEditText(kFriendNumberField, "10001");
+  list_ = ui_->listAlbums();
 }
 
 std::string CurrentDialect::DownloadAll(const std::string& names) {
-  ui_.window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
-  ui_.window.setEditText(kThreadCountField, "8");
-  ui_.window.setComboIndex(names == "0" ? 0 : 1);
-  for (int row = 0; row < ui_.table.rowCount(); ++row) ui_.table.select({row});
-  ui_.download();
+  ui_->window.setEditText(kSaveFolderField, Utf8ToLocal(save_.path()));
+  ui_->window.setEditText(kThreadCountField, "8");
+  ui_->window.setComboIndex(names == "0" ? 0 : 1);
+  for (int row = 0; row < ui_->table.rowCount(); ++row) ui_->table.select({row});
+  run_ = ui_->download();
   return ReadFile(save_.path() + "/10001/下载失败清单.txt");
 }
 

@@ -3,8 +3,6 @@
 // each photo, the floatview list, a locked album reported, damaged entries.
 #include <json-c/json.h>
 
-#include "catalogue/current_album_list.h"
-#include "download/download_run.h"
 #include "tests/current/current_fixture.h"
 #include "text/code_page.h"
 
@@ -22,13 +20,13 @@ TEST_F(ListsAndDownload, EveryAlbumPageInEachLayout) {
     StartSim(std::move(options));
     LoginWith(SessionHeader());
     ListAlbums();
-    ASSERT_EQ(ui_.table.rowCount(), 4);
-    EXPECT_EQ(ui_.engine.albumListError(), "");
+    ASSERT_EQ(ui_->table.rowCount(), 4);
+    EXPECT_EQ(list_.error.text, "");
     // "class" groups public albums first: compare regardless of order.
     std::vector<std::string> rows;
     for (int row = 0; row < 4; ++row) {
       std::string line;
-      for (int column = 0; column < 5; ++column) line += ui_.table.cell(row, column) + "|";
+      for (int column = 0; column < 5; ++column) line += ui_->table.cell(row, column) + "|";
       rows.push_back(line);
     }
     std::sort(rows.begin(), rows.end());
@@ -47,7 +45,7 @@ TEST_F(ListsAndDownload, EveryPhotoLargestPictureAndLockedAlbumReported) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  ASSERT_EQ(ui_.table.rowCount(), 4);
+  ASSERT_EQ(ui_->table.rowCount(), 4);
   const std::string failures = DownloadAll();
 
   // Byte for byte the whole pictures, none of the small ones listed beside.
@@ -56,10 +54,9 @@ TEST_F(ListsAndDownload, EveryPhotoLargestPictureAndLockedAlbumReported) {
   EXPECT_EQ(Files("家人朋友"), Expected("s03"));
   EXPECT_TRUE(Files("私密相册").empty());
   // The locked album is listed, counted and reported, never silently empty.
-  const DownloadRun& run = ui_.engine.downloader().currentRun();
-  EXPECT_EQ(run.AlbumsFailed.load(), 1);
-  EXPECT_EQ(run.PhotosFailed.load(), 0);
-  EXPECT_EQ(run.PhotosFound.load(), 11);
+  EXPECT_EQ(run_.albumsFailed, 1);
+  EXPECT_EQ(run_.failed, 0);
+  EXPECT_EQ(run_.found, 11);
   EXPECT_NE(failures.find("私密相册"), std::string::npos) << failures;
   // It is locked by a password none was given for: the line says how to.
   EXPECT_NE(failures.find("locked by a password, none given (album s04): give it with --answer"),
@@ -89,16 +86,16 @@ TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhotoAndAreListed) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  ASSERT_EQ(ui_.table.rowCount(), 4);
+  ASSERT_EQ(ui_->table.rowCount(), 4);
   const std::string failures = DownloadAll("1");  // random names: a damaged title changes no file
   EXPECT_EQ(Files("旅行风景"), Expected("s01"));
   EXPECT_EQ(Files("美食记录"), Expected("s02"));
   EXPECT_EQ(Files("家人朋友"), Expected("s03"));
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFound.load(), 11);
+  EXPECT_EQ(run_.found, 11);
   // Every page also holds an entry with a key that does not parse: listed
   // once per album with its key; the bare "undefined" is no photo
   // (totalInPage counts only the good ones) and is not listed.
-  EXPECT_EQ(ui_.engine.downloader().currentRun().PhotosFailed.load(), 3);
+  EXPECT_EQ(run_.failed, 3);
   size_t listed = 0;
   for (size_t at = failures.find("photo broken:"); at != std::string::npos;
        at = failures.find("photo broken:", at + 1))
@@ -121,8 +118,8 @@ TEST_F(ListsAndDownload, CookiesFromBothFileForms) {
   for (const std::string& text : {netscape, header}) {
     LoginWith(text);
     ListAlbums();
-    EXPECT_EQ(ui_.table.rowCount(), 4) << text;
-    EXPECT_EQ(ui_.engine.albumListError(), "") << text;
+    EXPECT_EQ(ui_->table.rowCount(), 4) << text;
+    EXPECT_EQ(list_.error.text, "") << text;
   }
 }
 

@@ -9,9 +9,6 @@
 #include <mutex>
 #include <thread>
 
-#include "catalogue/catalogue.h"
-#include "download/current_photo_list.h"
-#include "download/download_run.h"
 #include "engine/engine.h"
 #include "tests/current/current_fixture.h"
 #include "tests/support/http_test_server.h"
@@ -168,7 +165,7 @@ class LyingLists : public CurrentDialect {
   void Start(std::vector<Album> albums) {
     stand_ = std::make_unique<Stand>(std::move(albums));
     ASSERT_TRUE(stand_->start());
-    ui_.engine.web().setServiceOverride(stand_->hostPort());
+    options_.service = stand_->hostPort();
     LoginWith("uin=o0010002; p_skey=abc");
     ListAlbums();
   }
@@ -179,7 +176,18 @@ class LyingLists : public CurrentDialect {
     return bytes;
   }
   std::string base() const { return stand_->base(); }
-  const DownloadRun& run() { return ui_.engine.downloader().currentRun(); }
+  const DownloadResult& run() { return run_; }
+  /// The photos of the listed album id as the engine lists them for a
+  /// download, nothing fetched.
+  PhotoListResult ListPhotos(const std::string& id) {
+    for (int row = 0; row < ui_->table.rowCount(); ++row) {
+      if (ui_->table.cellText(row, 4) != id) continue;
+      return ui_->engine.listPhotos("10001",
+                                    {id, ui_->table.cellText(row, 0), ui_->table.facts(row)});
+    }
+    ADD_FAILURE() << "album " << id << " was not listed";
+    return {};
+  }
 
   std::unique_ptr<Stand> stand_;
 };
@@ -203,10 +211,10 @@ TEST_F(LyingLists, PagesOfFiveThatSayTenLoseNothing) {
           },
           nullptr}});
   b = base();
-  ASSERT_EQ(ui_.table.rowCount(), 1);
+  ASSERT_EQ(ui_->table.rowCount(), 1);
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 20));
-  EXPECT_EQ(run().PhotosFailed.load() + run().AlbumsFailed.load(), 0) << failures;
+  EXPECT_EQ(run().failed + run().albumsFailed, 0) << failures;
 }
 
 TEST_F(LyingLists, TotalInAlbumTooLowForTheAlbumLosesNothing) {
@@ -220,7 +228,7 @@ TEST_F(LyingLists, TotalInAlbumTooLowForTheAlbumLosesNothing) {
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 10));
-  EXPECT_EQ(run().PhotosFailed.load() + run().AlbumsFailed.load(), 0) << failures;
+  EXPECT_EQ(run().failed + run().albumsFailed, 0) << failures;
 }
 
 TEST_F(LyingLists, TheSamePageWhateverTheStartEndsAndTheShortTotalIsReported) {
@@ -231,11 +239,11 @@ TEST_F(LyingLists, TheSamePageWhateverTheStartEndsAndTheShortTotalIsReported) {
   EXPECT_EQ(Files("a"), Bytes("a", 1, 5));
   EXPECT_EQ(stand_->pages("a"), 2);  // the second brings nothing new
   // Fewer photos than the album list says: reported, and the run failed.
-  EXPECT_EQ(run().AlbumsShort.load(), 1);
-  EXPECT_EQ(run().AlbumsFailed.load(), 1);
+  EXPECT_EQ(run().albumsShort, 1);
+  EXPECT_EQ(run().albumsFailed, 1);
   EXPECT_NE(failures.find("相册 a: 服务列出 20 张, 取得 5 张"), std::string::npos) << failures;
-  ASSERT_FALSE(ui_.window.messages().empty());
-  const std::string message = ui_.window.messages().back();
+  ASSERT_FALSE(ui_->window.messages().empty());
+  const std::string message = ui_->window.messages().back();
   EXPECT_NE(message.find("相册 a: 服务列出 20 张, 取得 5 张"), std::string::npos) << message;
   EXPECT_EQ(message.find("相片列表无法获取"), std::string::npos) << message;
 }
@@ -250,7 +258,7 @@ TEST_F(LyingLists, MorePhotosThanListedAreReportedButNoFailure) {
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 4));
-  EXPECT_EQ(run().AlbumsFailed.load(), 0);
+  EXPECT_EQ(run().albumsFailed, 0);
   EXPECT_NE(failures.find("服务列出 3 张, 取得 4 张"), std::string::npos) << failures;
 }
 
@@ -265,7 +273,7 @@ TEST_F(LyingLists, AListThatKeepsGrowingIsCutAndReported) {
   // Twice the two pages ten photos need, plus two: six pages, all saved.
   EXPECT_EQ(stand_->pages("a"), 6);
   EXPECT_EQ(Files("a"), Bytes("a", 1, 30));
-  EXPECT_EQ(run().AlbumsFailed.load(), 1);
+  EXPECT_EQ(run().albumsFailed, 1);
   EXPECT_NE(failures.find("cut after 6 pages"), std::string::npos) << failures;
 }
 
@@ -282,7 +290,7 @@ TEST_F(LyingLists, TwoPicturesUnderOneKeyAreBothSaved) {
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 3));
-  EXPECT_EQ(run().PhotosFailed.load() + run().AlbumsFailed.load(), 0) << failures;
+  EXPECT_EQ(run().failed + run().albumsFailed, 0) << failures;
 }
 
 // A photo-list page with damaged entries: one with a key, one without any,
@@ -302,7 +310,7 @@ TEST_F(LyingLists, DamagedAndUnusableEntriesAreListed) {
   b = base();
   const std::string failures = DownloadAll();
   EXPECT_EQ(Files("a"), Bytes("a", 1, 2));
-  EXPECT_EQ(run().PhotosFailed.load(), 3) << failures;
+  EXPECT_EQ(run().failed, 3) << failures;
   EXPECT_NE(failures.find("photo key-broken:"), std::string::npos) << failures;
   EXPECT_NE(failures.find("names no key"), std::string::npos) << failures;
   EXPECT_NE(failures.find("photo key-empty: no picture address listed"), std::string::npos)
@@ -329,16 +337,12 @@ TEST_F(LyingLists, FailingFloatviewQueuesThePhotosReduced) {
                    R"({"picKey":"k3","raw":""}],"last":true})";
           }}});
   b = base();
-  ASSERT_EQ(ui_.table.rowCount(), 2);
-  Downloader& downloader = ui_.engine.downloader();
-  downloader.currentRun().reset(0);
-  downloader.currentRun().account = "10001";
+  ASSERT_EQ(ui_->table.rowCount(), 2);
   for (const std::string id : {"fails", "works"}) {
     SCOPED_TRACE(id);
-    std::vector<PhotoEntry> photos;
-    ListCurrentAlbum(downloader, id, "folder", [&](std::vector<PhotoEntry> batch) {
-      photos.insert(photos.end(), batch.begin(), batch.end());
-    });
+    const PhotoListResult listed = ListPhotos(id);
+    EXPECT_TRUE(listed.ok) << listed.error;  // a failing floatview list fails no album
+    const std::vector<ListedPhoto>& photos = listed.photos;
     ASSERT_EQ(photos.size(), 3u);
     EXPECT_EQ(photos[0].address, b + "/photo/" + id + "/1");
     EXPECT_FALSE(photos[0].reduced);  // its raw was listed
@@ -354,7 +358,6 @@ TEST_F(LyingLists, FailingFloatviewQueuesThePhotosReduced) {
       EXPECT_FALSE(photos[2].reduced);  // the list worked and named no raw
     }
   }
-  EXPECT_EQ(downloader.currentRun().AlbumsFailed.load(), 0);
 }
 
 // A floatview list that ends without naming a photo leaves that photo's
@@ -371,13 +374,7 @@ TEST_F(LyingLists, PhotoTheFloatviewListLeavesOutIsReduced) {
             return R"({"photos":[{"picKey":"k1","raw":")" + b + R"(/photo/gap/1"}],"last":1})";
           }}});
   b = base();
-  Downloader& downloader = ui_.engine.downloader();
-  downloader.currentRun().reset(0);
-  downloader.currentRun().account = "10001";
-  std::vector<PhotoEntry> photos;
-  ListCurrentAlbum(downloader, "gap", "folder", [&](std::vector<PhotoEntry> batch) {
-    photos.insert(photos.end(), batch.begin(), batch.end());
-  });
+  const std::vector<ListedPhoto> photos = ListPhotos("gap").photos;
   ASSERT_EQ(photos.size(), 2u);
   EXPECT_EQ(photos[0].address, b + "/photo/gap/1");
   EXPECT_FALSE(photos[0].reduced);
@@ -414,7 +411,7 @@ TEST_F(LyingLists, EachAlbumSendsItsOwnPhotoKey) {
   }
   Start(std::move(albums));
   b = base();
-  ASSERT_EQ(ui_.table.rowCount(), 4);
+  ASSERT_EQ(ui_->table.rowCount(), 4);
   const std::string failures = DownloadAll();
   for (const std::string id : {"a", "b", "c", "d"}) {
     EXPECT_EQ(Files(id), Bytes(id, 1, 12)) << id;
@@ -422,16 +419,16 @@ TEST_F(LyingLists, EachAlbumSendsItsOwnPhotoKey) {
     EXPECT_GE(stand_->floatviews(id), 1) << id;
   }
   EXPECT_EQ(stand_->wrongKeys(), std::vector<std::string>{});
-  EXPECT_EQ(run().PhotosFailed.load() + run().AlbumsFailed.load(), 0) << failures;
+  EXPECT_EQ(run().failed + run().albumsFailed, 0) << failures;
 }
 
 // An album of three pages of five whose photos but the first list no raw
 // address, and a floatview list of four entries a page from the key asked
-// (that key included). Reads the album's photos as ListCurrentAlbum hands
-// them on; failAt: the picKey whose floatview page fails (empty: none).
+// (that key included). Reads the album's photos as the engine lists them;
+// failAt: the picKey whose floatview page fails (empty: none).
 class HeldByThePage : public LyingLists {
  protected:
-  std::vector<PhotoEntry> List(const std::string& failAt) {
+  std::vector<ListedPhoto> List(const std::string& failAt) {
     Start({{"a", 15,
             [this](int start) {
               std::vector<std::string> entries;
@@ -453,14 +450,9 @@ class HeldByThePage : public LyingLists {
               return R"({"photos":[)" + list + "],\"last\":" + (from + 3 >= 15 ? "1" : "0") + "}";
             }}});
     base_ = base();
-    Downloader& downloader = ui_.engine.downloader();
-    downloader.currentRun().reset(0);
-    downloader.currentRun().account = "10001";
-    std::vector<PhotoEntry> photos;
-    EXPECT_TRUE(ListCurrentAlbum(downloader, "a", "folder", [&](std::vector<PhotoEntry> batch) {
-      photos.insert(photos.end(), batch.begin(), batch.end());
-    }));
-    return photos;
+    const PhotoListResult listed = ListPhotos("a");
+    EXPECT_TRUE(listed.ok) << listed.error;  // no album failed
+    return listed.photos;
   }
   std::string Raw(int n) const { return base_ + "/photo/a/" + std::to_string(n); }
   std::string Small(int n) const { return Raw(n) + "-small"; }
@@ -472,7 +464,7 @@ class HeldByThePage : public LyingLists {
 // photo-list page is asked for, each from the last key received, none
 // twice: what waits for the floatview list is a page, not the album.
 TEST_F(HeldByThePage, FloatviewPagesAreReadAsEachPhotoPageNeedsThem) {
-  const std::vector<PhotoEntry> photos = List("");
+  const std::vector<ListedPhoto> photos = List("");
   EXPECT_EQ(stand_->requests(),
             (std::vector<std::string>{"list a 0", "floatview a key-a/2", "list a 5",
                                       "floatview a key-a/5", "floatview a key-a/8", "list a 10",
@@ -482,14 +474,13 @@ TEST_F(HeldByThePage, FloatviewPagesAreReadAsEachPhotoPageNeedsThem) {
     EXPECT_EQ(photos[n - 1].address, Raw(n)) << n;  // in list order, each at its raw
     EXPECT_FALSE(photos[n - 1].reduced) << n;
   }
-  EXPECT_EQ(ui_.engine.downloader().currentRun().AlbumsFailed.load(), 0);
 }
 
 // A floatview page that fails on the second photo-list page: the photos
 // the pages before named keep their raw address; those after are queued
 // at the address listed, reduced, and the list is not asked again.
 TEST_F(HeldByThePage, AFloatviewListFailingMidwayReducesOnlyThePhotosItDidNotReach) {
-  const std::vector<PhotoEntry> photos = List("key-a/8");
+  const std::vector<ListedPhoto> photos = List("key-a/8");
   EXPECT_EQ(stand_->requests(),
             (std::vector<std::string>{"list a 0", "floatview a key-a/2", "list a 5",
                                       "floatview a key-a/5", "floatview a key-a/8",

@@ -1,8 +1,6 @@
 // What the service refuses, told plainly: a stale session (-3000), rate
 // limits (-10000) waited out or reported, the firewall's 403; none of them
 // an empty table without a word.
-#include "catalogue/current_album_list.h"
-#include "download/download_run.h"
 #include "tests/current/current_fixture.h"
 
 namespace qz::testing {
@@ -21,16 +19,16 @@ TEST_F(Refusals, StaleSessionIsAClearMessage) {
   StartSim({});
   LoginWith("uin=o0000010002; p_skey=not-issued-by-the-service");
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(ui_.engine.albumListError().find("-3000"), std::string::npos);
-  EXPECT_TRUE(Contains(ui_.window.messages(), "登录")) << ui_.window.messages().size();
+  EXPECT_EQ(ui_->table.rowCount(), 0);
+  EXPECT_NE(list_.error.text.find("-3000"), std::string::npos);
+  EXPECT_TRUE(Contains(ui_->window.messages(), "登录")) << ui_->window.messages().size();
 }
 
 TEST_F(Refusals, NoLoginAtAllIsTheSameMessage) {
   StartSim({});
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(ui_.engine.albumListError().find("-3000"), std::string::npos);
+  EXPECT_EQ(ui_->table.rowCount(), 0);
+  EXPECT_NE(list_.error.text.find("-3000"), std::string::npos);
 }
 
 TEST_F(Refusals, RateLimitIsWaitedOutAndSaidOnScreen) {
@@ -39,9 +37,9 @@ TEST_F(Refusals, RateLimitIsWaitedOutAndSaidOnScreen) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(ui_.engine.albumListError(), "");
-  EXPECT_TRUE(Contains(ui_.window.statusHistory(kStatusActivity), "使用人数过多"));
+  EXPECT_EQ(ui_->table.rowCount(), 4);
+  EXPECT_EQ(list_.error.text, "");
+  EXPECT_TRUE(Contains(ui_->window.statusHistory(kStatusActivity), "使用人数过多"));
   EXPECT_EQ(sim_->stats().listsRefused, 2u);
 }
 
@@ -51,8 +49,8 @@ TEST_F(Refusals, LastingRateLimitFailsTheList) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(ui_.engine.albumListError().find("-10000"), std::string::npos);
+  EXPECT_EQ(ui_->table.rowCount(), 0);
+  EXPECT_NE(list_.error.text.find("-10000"), std::string::npos);
   EXPECT_EQ(sim_->stats().listsRefused, 3u);  // the tries allowed, no more
 }
 
@@ -63,10 +61,10 @@ TEST_F(Refusals, FirewallRefusalIsAClearMessage) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 0);
-  EXPECT_NE(ui_.engine.albumListError().find("403"), std::string::npos)
-      << ui_.engine.albumListError();
-  EXPECT_TRUE(Contains(ui_.window.messages(), "防火墙"));
+  EXPECT_EQ(ui_->table.rowCount(), 0);
+  EXPECT_NE(list_.error.text.find("403"), std::string::npos)
+      << list_.error.text;
+  EXPECT_TRUE(Contains(ui_->window.messages(), "防火墙"));
 }
 
 TEST_F(Refusals, OneFirewallRefusalIsTriedAgain) {
@@ -75,8 +73,8 @@ TEST_F(Refusals, OneFirewallRefusalIsTriedAgain) {
   StartSim(std::move(options));
   LoginWith(SessionHeader());
   ListAlbums();
-  EXPECT_EQ(ui_.table.rowCount(), 4);
-  EXPECT_EQ(ui_.engine.albumListError(), "");
+  EXPECT_EQ(ui_->table.rowCount(), 4);
+  EXPECT_EQ(list_.error.text, "");
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 class RecordingHandlers final : public TaskHandlers {
  public:
   explicit RecordingHandlers(DownloadRun& run) : run_(run) {}
-  void ExpandAlbum(WorkerSlot&, const AlbumTask& album) override {
+  void expandAlbum(WorkerSlot&, const AlbumTask& album) override {
     const AlbumFacts& facts = album.facts;
     note("album|" + album.id + "|" + album.folder +
          (facts.listed ? "|" + album.name + "|" + facts.listBase + "|" + facts.total + "|" +
@@ -35,7 +35,7 @@ class RecordingHandlers final : public TaskHandlers {
                              facts.question
                        : ""));
   }
-  void FetchPhoto(WorkerSlot&, const std::string& title, const std::string& address,
+  void fetchPhoto(WorkerSlot&, const std::string& title, const std::string& address,
                   const std::string& key, const std::string& albumFolder,
                   PhotoForm form) override {
     static const char* const kForms[] = {"", "|smaller", "|enlarges"};
@@ -217,16 +217,16 @@ TEST_F(TaskQueueTest, ManyWorkersHandleEveryRecordOnce) {
   class Expanding final : public TaskHandlers {
    public:
     Expanding(RecordingHandlers* sink, TaskQueue* queue) : sink_(sink), queue_(queue) {}
-    void ExpandAlbum(WorkerSlot& worker, const AlbumTask& album) override {
+    void expandAlbum(WorkerSlot& worker, const AlbumTask& album) override {
       for (int i = 0; i < kPhotosEach; ++i) {
         queue_->add(NewPhotoTask(album.id + "-" + std::to_string(i), "http://x", album.folder));
       }
-      sink_->ExpandAlbum(worker, album);
+      sink_->expandAlbum(worker, album);
     }
-    void FetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
+    void fetchPhoto(WorkerSlot& worker, const std::string& title, const std::string& address,
                     const std::string& key, const std::string& albumFolder,
                     PhotoForm form) override {
-      sink_->FetchPhoto(worker, title, address, key, albumFolder, form);
+      sink_->fetchPhoto(worker, title, address, key, albumFolder, form);
     }
 
    private:
@@ -254,12 +254,12 @@ TEST_F(TaskQueueTest, EachWorkerHasASlotOfItsOwn) {
   class SlotChecking final : public TaskHandlers {
    public:
     explicit SlotChecking(DownloadRun& run) : run_(run) {}
-    void ExpandAlbum(WorkerSlot& worker, const AlbumTask&) override { task(worker); }
-    void FetchPhoto(WorkerSlot& worker, const std::string&, const std::string&,
+    void expandAlbum(WorkerSlot& worker, const AlbumTask&) override { task(worker); }
+    void fetchPhoto(WorkerSlot& worker, const std::string&, const std::string&,
                     const std::string&, const std::string&, PhotoForm) override {
       task(worker);
     }
-    void WorkerIdle(WorkerSlot& worker) override {
+    void workerIdle(WorkerSlot& worker) override {
       std::lock_guard<std::mutex> lock(mutex_);
       ++idleCalls;
       if (last_[std::this_thread::get_id()] != &worker) ++wrongIdle;

@@ -3,17 +3,19 @@
 // settings, run counters, failure list and events.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
+#include "engine/engine_testing.h"
 #include "sim/sim_server.h"
 #include "tests/support/recording_front_end.h"
 #include "tests/support/temp_dir.h"
 #include "text/code_page.h"
-#include "web/cookie_jar.h"
 
 namespace qz {
 namespace {
 
+using testing::ClassicEngine;
 using testing::kFriendNumberField;
 using testing::kSaveFolderField;
 using testing::kThreadCountField;
@@ -46,26 +48,38 @@ class TwoEngines : public ::testing::Test {
     simB_ = std::make_unique<SimServer>(other);
     ASSERT_TRUE(simA_->start());
     ASSERT_TRUE(simB_->start());
-    a_.engine.web().setServiceOverride(simA_->hostPort());
-    b_.engine.web().setServiceOverride(simB_->hostPort());
-    for (auto [ui, dir] : {std::pair{&a_, &dirA_}, std::pair{&b_, &dirB_}}) {
-      ui->engine.web().setRetryPolicy({2, 10, 50});
+    // Each engine its own service; a's sync fails and its lists go at a
+    // pace of their own.
+    EngineOptions a = ClassicEngine(simA_->hostPort());
+    a.retry = {2, 10, 50};
+    a.folderSync = FailingSync;
+    a.listPacing = {7, 70, 1};
+    EngineOptions b = ClassicEngine(simB_->hostPort());
+    b.retry = {2, 10, 50};
+    a_.emplace(a);
+    b_.emplace(b);
+    for (auto [ui, dir] : {std::pair{&*a_, &dirA_}, std::pair{&*b_, &dirB_}}) {
       ui->window.setEditText(kFriendNumberField, "10001");
       ui->window.setEditText(kSaveFolderField, Utf8ToLocal(dir->path()));
       ui->window.setEditText(kThreadCountField, "3");
     }
   }
 
-  /// Both engines list, then download, each on a thread of its own.
+  /// Both engines list, then download (b a dry run), each on a thread of
+  /// its own.
   void ListAndDownloadAtOnce() {
-    std::thread listA([this] { a_.listAlbums(); });
-    std::thread listB([this] { b_.listAlbums(); });
+    std::thread listA([this] { a_->listAlbums(); });
+    std::thread listB([this] { b_->listAlbums(); });
     listA.join();
     listB.join();
-    a_.table.select(0);  // album g1, with the missing photo
-    b_.table.select(1);  // album g2
-    std::thread runA([this] { a_.download(); });
-    std::thread runB([this] { b_.download(); });
+    a_->table.select(0);  // album g1, with the missing photo
+    b_->table.select(1);  // album g2
+    std::thread runA([this] { runA_ = a_->download(); });
+    std::thread runB([this] {
+      DownloadRequest request = b_->downloadRequest();
+      request.dryRun = true;
+      runB_ = b_->engine.download(request);
+    });
     runA.join();
     runB.join();
   }
@@ -73,69 +87,70 @@ class TwoEngines : public ::testing::Test {
   SimCorpus corpus_;
   std::unique_ptr<SimServer> simA_, simB_;
   TempDir dirA_, dirB_;
-  RecordingFrontEnd a_, b_;
+  std::optional<RecordingFrontEnd> a_, b_;  // after the services: gone before them
+  DownloadResult runA_, runB_;
 };
 
 TEST_F(TwoEngines, SessionsRunsSettingsAndListsStayApart) {
-  ASSERT_TRUE(AddCookie(a_.engine.web(), {"127.0.0.1", "engine", "a"}));
-  a_.engine.downloader().setFolderSync(FailingSync);
-  a_.engine.catalogue().pacer().setPacing({7, 70, 1});
-  b_.engine.setDownloadSettings({true, true});  // b: a dry run
+  ASSERT_TRUE(EngineTesting::addCookie(a_->engine, {"127.0.0.1", "engine", "a"}));
   ListAndDownloadAtOnce();
 
   // Each engine asked its own service only, a's cookie going with a's
   // requests alone.
-  EXPECT_TRUE(StoredCookies(b_.engine.web()).empty());
+  EXPECT_TRUE(EngineTesting::cookies(b_->engine).empty());
   ASSERT_FALSE(simA_->requests().empty());
   for (const SimRequest& r : simA_->requests()) EXPECT_EQ(r.cookie, "engine=a") << r.target;
   ASSERT_FALSE(simB_->requests().empty());
   for (const SimRequest& r : simB_->requests()) EXPECT_EQ(r.cookie, "") << r.target;
   EXPECT_EQ(simB_->stats().photo, 0u);  // b's run was a dry run
 
-  // The album lists: each engine's table and state are its own.
-  EXPECT_EQ(a_.table.rowCount(), 2);
-  EXPECT_EQ(b_.table.rowCount(), 3);
-  EXPECT_EQ(a_.engine.catalogue().photoListBase(), "http://" + simA_->hostPort() + "/");
-  EXPECT_EQ(b_.engine.catalogue().photoListBase(), "http://" + simB_->hostPort() + "/");
-  EXPECT_EQ(b_.engine.catalogue().pacer().pacing().gapMs, ListPacing().gapMs);
+  // The album lists: each engine's rows are its own, each row's photos
+  // listed from its own service.
+  EXPECT_EQ(a_->table.rowCount(), 2);
+  EXPECT_EQ(b_->table.rowCount(), 3);
+  for (int row = 0; row < a_->table.rowCount(); ++row)
+    EXPECT_EQ(a_->table.facts(row).listBase, "http://" + simA_->hostPort() + "/");
+  for (int row = 0; row < b_->table.rowCount(); ++row)
+    EXPECT_EQ(b_->table.facts(row).listBase, "http://" + simB_->hostPort() + "/");
 
   // a fetched g1: three photos saved, one failed, its sync failed.
-  const DownloadRun& runA = a_.engine.lastRun();
-  EXPECT_EQ(runA.PhotosFound.load(), 4);
-  EXPECT_EQ(runA.PhotosDone.load(), 4);
-  EXPECT_EQ(runA.PhotosFailed.load(), 1);
-  ASSERT_EQ(runA.failures().size(), 1u);
-  EXPECT_NE(runA.failures()[0].albumFolder.find(dirA_.path()), std::string::npos);
-  EXPECT_EQ(runA.SyncError, "Input/output error");
-  EXPECT_TRUE(runA.planned().empty());
+  const DownloadResult& runA = runA_;
+  EXPECT_EQ(runA.found, 4);
+  EXPECT_EQ(runA.handled, 4);
+  EXPECT_EQ(runA.failed, 1);
+  ASSERT_EQ(runA.failures.size(), 1u);
+  EXPECT_NE(runA.failures[0].albumFolder.find(dirA_.path()), std::string::npos);
+  EXPECT_EQ(runA.syncError, "Input/output error");
+  EXPECT_TRUE(runA.planned.empty());
   EXPECT_NE(ReadFile(dirA_.path() + "/10001/下载失败清单.txt"), "");
 
   // b planned g2 of its service without saving: no failure, no sync, no file.
-  const DownloadRun& runB = b_.engine.lastRun();
-  EXPECT_EQ(runB.PhotosFound.load(), 2);
-  EXPECT_EQ(runB.PhotosFailed.load(), 0);
-  EXPECT_TRUE(runB.failures().empty());
-  EXPECT_TRUE(runB.SyncError.empty());
-  EXPECT_EQ(runB.planned().size(), 2u);
-  for (const PlannedPhoto& p : runB.planned())
+  const DownloadResult& runB = runB_;
+  EXPECT_TRUE(runB.dryRun);
+  EXPECT_EQ(runB.found, 2);
+  EXPECT_EQ(runB.failed, 0);
+  EXPECT_TRUE(runB.failures.empty());
+  EXPECT_TRUE(runB.syncOk());
+  EXPECT_EQ(runB.planned.size(), 2u);
+  for (const PlannedPhoto& p : runB.planned)
     EXPECT_NE(p.albumFolder.find(dirB_.path()), std::string::npos) << p.albumFolder;
   EXPECT_TRUE(testing::ListFiles(dirB_.path()).empty());
 
   // Each front end heard its own engine only.
-  ASSERT_EQ(a_.window.messages().size(), 1u);
-  EXPECT_NE(a_.window.messages()[0].find("有 1 张相片下载失败."), std::string::npos)
-      << a_.window.messages()[0];
-  EXPECT_NE(a_.window.messages()[0].find("写入磁盘失败"), std::string::npos);
-  EXPECT_TRUE(b_.window.messages().empty());  // a dry run's list is the caller's
-  EXPECT_EQ(a_.window.lastStatus(kStatusProgress), "4/4");
-  EXPECT_EQ(b_.window.lastStatus(kStatusProgress), "0/2");  // planned, none fetched
+  ASSERT_EQ(a_->window.messages().size(), 1u);
+  EXPECT_NE(a_->window.messages()[0].find("有 1 张相片下载失败."), std::string::npos)
+      << a_->window.messages()[0];
+  EXPECT_NE(a_->window.messages()[0].find("写入磁盘失败"), std::string::npos);
+  EXPECT_TRUE(b_->window.messages().empty());  // a dry run's list is the caller's
+  EXPECT_EQ(a_->window.lastStatus(kStatusProgress), "4/4");
+  EXPECT_EQ(b_->window.lastStatus(kStatusProgress), "0/2");  // planned, none fetched
   // a's photo texts went to a alone; b, planning, fetched nothing.
   const std::string fetching = "开始下载 [ " + corpus_.accounts[0].albums[0].photos[0].title;
   int heardByA = 0;
-  for (const std::string& text : a_.window.statusHistory(kStatusActivity))
+  for (const std::string& text : a_->window.statusHistory(kStatusActivity))
     heardByA += text.rfind(fetching, 0) == 0;
   EXPECT_EQ(heardByA, 1);
-  for (const std::string& text : b_.window.statusHistory(kStatusActivity))
+  for (const std::string& text : b_->window.statusHistory(kStatusActivity))
     EXPECT_EQ(text.rfind("开始下载", 0), std::string::npos) << text;
 }
 

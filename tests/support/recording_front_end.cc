@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "frontend/thread_count_text.h"
 #include "text/code_page.h"
 
 namespace qz::testing {
@@ -10,12 +11,14 @@ namespace qz::testing {
 void RecordingTable::clear() {
   std::lock_guard<std::mutex> lock(mutex_);
   rows_.clear();
+  facts_.clear();
   selected_.clear();
 }
 
 void RecordingTable::add(const AlbumRow& row) {
   std::lock_guard<std::mutex> lock(mutex_);
   rows_.push_back({row.name, row.type, row.description, row.count, row.id});
+  facts_.push_back(row.facts);
 }
 
 int RecordingTable::rowCount() {
@@ -44,6 +47,12 @@ std::string RecordingTable::cellText(int row, int column) {
 }
 
 std::string RecordingTable::cell(int row, int column) { return LocalToUtf8(cellText(row, column)); }
+
+AlbumFacts RecordingTable::facts(int row) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (row < 0 || row >= static_cast<int>(facts_.size())) return {};
+  return facts_[row];
+}
 
 std::string RecordingEvents::editText(int id) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -153,7 +162,16 @@ LoginReports LoginReportsTo(RecordingEvents& events) {
   return reports;
 }
 
-RecordingFrontEnd::RecordingFrontEnd() { engine.setFrontEnd(&window); }
+EngineOptions ClassicEngine(const std::string& hostPort) {
+  EngineOptions options;
+  options.dialect = ServiceDialect::kClassic;
+  options.service = hostPort;
+  return options;
+}
+
+RecordingFrontEnd::RecordingFrontEnd(const EngineOptions& options) : engine(options) {
+  engine.setFrontEnd(&window);
+}
 
 RecordingFrontEnd::~RecordingFrontEnd() { engine.setFrontEnd(nullptr); }
 
@@ -165,10 +183,11 @@ DownloadRequest RecordingFrontEnd::downloadRequest() {
   DownloadRequest request;
   request.account = window.editText(kFriendNumberField);
   for (int row : table.selectedRows())
-    request.albums.push_back({table.cellText(row, 4), table.cellText(row, 0)});
+    request.albums.push_back({table.cellText(row, 4), table.cellText(row, 0), table.facts(row)});
   request.saveFolder = window.editText(kSaveFolderField);
-  request.threadCount = window.editText(kThreadCountField);
-  request.namingMode = window.comboIndex();
+  // As the window reads its fields: the count's leading digits (none: 0).
+  request.threads = ParseThreadCount(window.editText(kThreadCountField));
+  request.naming = window.comboIndex() == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   return request;
 }
 

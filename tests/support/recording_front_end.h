@@ -43,10 +43,14 @@ class RecordingTable {
   std::string cellText(int row, int column);
   /// A cell in UTF-8.
   std::string cell(int row, int column);
+  /// What the listing gave with a row (empty facts for a row that does not
+  /// exist).
+  AlbumFacts facts(int row);
 
  private:
   std::mutex mutex_;
   std::vector<std::array<std::string, 5>> rows_;
+  std::vector<AlbumFacts> facts_;
   std::set<int> selected_;
 };
 
@@ -99,10 +103,14 @@ LoginRequest LoginRequestFrom(RecordingEvents& events);
 /// A login service's texts into events: status parts and message boxes.
 LoginReports LoginReportsTo(RecordingEvents& events);
 
+/// Options of a test's engine: the classic dialect (the one most tests
+/// serve), its service at hostPort (empty: the public hosts).
+EngineOptions ClassicEngine(const std::string& hostPort = "");
+
 /// An engine of its own (with its own web session) and a recording front
 /// end, for one test.
 struct RecordingFrontEnd {
-  RecordingFrontEnd();
+  explicit RecordingFrontEnd(const EngineOptions& options = ClassicEngine());
   ~RecordingFrontEnd();
 
   /// The requests as the window would make them from the fields and the
@@ -111,9 +119,9 @@ struct RecordingFrontEnd {
   DownloadRequest downloadRequest();
   LoginRequest loginRequest() { return LoginRequestFrom(window); }
   /// The album list of the friend-number field, on this thread.
-  void listAlbums() { engine.listAlbums(albumListRequest()); }
+  AlbumListResult listAlbums() { return engine.listAlbums(albumListRequest()); }
   /// A download of the selected rows, on this thread.
-  void download() { engine.download(downloadRequest()); }
+  DownloadResult download() { return engine.download(downloadRequest()); }
 
   RecordingTable table;
   RecordingEvents window{&table};

@@ -1,8 +1,7 @@
-// Service hosts: public defaults, the override, and the environment.
+// Service hosts: public defaults and the override.
 #include "web/endpoints.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include "web/service_address.h"
 #include "web/web_session.h"
@@ -32,17 +31,6 @@ TEST(EndpointsTest, DefaultsOverrideAndRestore) {
   for (const HostCase& c : kHosts) EXPECT_EQ((session.hosts().*c.host)(), "127.0.0.1:5555");
   session.setServiceOverride("");
   for (const HostCase& c : kHosts) EXPECT_EQ((session.hosts().*c.host)(), c.publicHost);
-}
-
-TEST(EndpointsTest, EnvironmentSetsOverride) {
-  WebSession session;
-  ::unsetenv("QZALBUM_SERVICE");
-  EXPECT_FALSE(LoadServiceFromEnvironment(session));
-  EXPECT_EQ(session.hosts().loginHost(), "ptlogin2.qq.com");
-  ::setenv("QZALBUM_SERVICE", "sim.local:81", 1);
-  EXPECT_TRUE(LoadServiceFromEnvironment(session));
-  ::unsetenv("QZALBUM_SERVICE");
-  for (const HostCase& c : kHosts) EXPECT_EQ((session.hosts().*c.host)(), "sim.local:81");
 }
 
 // Only hosts of qq.com are sent to the override, with the host kept and

@@ -4,7 +4,10 @@ running natively on 127.0.0.1, and saves the same photos under the same names
 as the Linux program does from the same service: the sample account, and
 generated albums whose titles test the naming rules.
 
-usage: download_e2e.py SIM NATIVE_QZALBUM QZALBUM_EXE WINE64
+usage: download_e2e.py SIM NATIVE_QZALBUM QZALBUM_EXE WINE64 SEAMS_EXE
+
+SEAMS_EXE: qzalbum-seams.exe, the build of the tests whose runs end at a kill
+point (QZALBUM_KILL_AT); qzalbum.exe has none.
 """
 import collections
 import hashlib
@@ -15,7 +18,7 @@ import subprocess
 import sys
 import tempfile
 
-SIM, NATIVE, EXE, WINE = sys.argv[1:5]
+SIM, NATIVE, EXE, WINE, SEAMS_EXE = sys.argv[1:6]
 RANDOM_TAIL = re.compile(r"^(.*)_[0-9a-z]{5,8}\.JPG$")
 # The account folder's download archive and its lock: compared by their rows.
 ARCHIVE, LOCK = ".qzalbum.db", ".qzalbum.lock"
@@ -117,10 +120,11 @@ def killed(name, tmp, service, expect_tree, expect_photos):
     for point in ("photo-fetched:3", "photo-linked:1", "archive-batch:1"):
         out = os.path.join(tmp, "killed-" + point.replace(":", "-"))
         os.mkdir(out)
-        download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service",
-                    service] + CLASSIC
+        args = ["download", "10001", "--all", "--out", "Z:" + out, "--service", service] + CLASSIC
+        download = [WINE, EXE] + args
         # One worker: at the instant of the kill no other one is naming a file.
-        first = run(download + ["--threads", "1"], env=dict(os.environ, QZALBUM_KILL_AT=point))
+        first = run([WINE, SEAMS_EXE] + args + ["--threads", "1"],
+                    env=dict(os.environ, QZALBUM_KILL_AT=point))
         assert first.returncode == 1 and b"handled" not in first.stderr, (name, point, first)
         again = run(download)
         assert again.returncode == 0, (name, point, again.stderr)
