@@ -72,7 +72,6 @@ AlbumListResult AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& re
     problem = "the album list answer is no album list";
 
   // A list that did not come whole is not shown as if it were all albums.
-  catalogue.setProblem(problem);
   AlbumListResult result;
   if (problem.empty()) FillTable(events, ParseAlbumList(albumList), photoListBase, &result);
   if (!problem.empty()) result.error = {ListErrorKind::kIncomplete, problem};

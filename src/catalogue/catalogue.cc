@@ -1,4 +1,4 @@
-// The album-list outcomes of one engine, under one lock.
+// The claim of one engine's album-list retrieval.
 #include "catalogue/catalogue.h"
 
 namespace qz {
@@ -9,30 +9,5 @@ bool Catalogue::claimRetrieval() {
 }
 
 void Catalogue::endRetrieval() { retrieving_ = false; }
-
-std::string Catalogue::problem() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return problem_;
-}
-
-void Catalogue::setProblem(const std::string& problem) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  problem_ = problem;
-}
-
-void Catalogue::clearLastError() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  lastError_.clear();
-}
-
-std::string Catalogue::lastError() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return lastError_;
-}
-
-void Catalogue::setLastError(const std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  lastError_ = error;
-}
 
 }  // namespace qz

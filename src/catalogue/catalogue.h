@@ -31,17 +31,6 @@ class Catalogue {
   void endRetrieval();
   bool retrieving() const { return retrieving_.load(); }
 
-  /// Why the last retrieval gave no usable album list (plain English);
-  /// empty when the list came whole.
-  std::string problem();
-  void setProblem(const std::string& problem);
-
-  /// Today's dialect: why the last retrieval failed (UTF-8; empty when it
-  /// succeeded).
-  void clearLastError();
-  std::string lastError();
-  void setLastError(const std::string& error);
-
   /// Held around each photo-list request of today's dialect while the
   /// store's qq_photo_key is the requesting album's own (AlbumPhotoKey).
   std::mutex& photoKeyMutex() { return photoKeyMutex_; }
@@ -51,9 +40,6 @@ class Catalogue {
   WebSession& web_;
   ListPacer pacer_;
   std::atomic<bool> retrieving_{false};
-  std::mutex mutex_;
-  std::string problem_;    // guarded by mutex_
-  std::string lastError_;  // guarded by mutex_
   std::mutex photoKeyMutex_;
 };
 

@@ -73,7 +73,6 @@ void AppendRow(EngineEvents& events, const CurrentAlbum& album, AlbumListResult*
 
 AlbumListResult Fail(Catalogue& catalogue, const std::string& message, AlbumListResult result) {
   result.error = {ListErrorKind::kFailed, message};
-  catalogue.setLastError(message);
   catalogue.events().setStatus(kStatusActivity, Utf8ToLocal(message));
   catalogue.events().showMessage(Utf8ToLocal(message), LocalText("信息"));
   return result;
@@ -106,7 +105,6 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
   EngineEvents& events = catalogue.events();
   events.setStatus(kStatusActivity, LocalText("正在获取QQ相册列表中,请稍等......"));
   events.clearAlbums();
-  catalogue.clearLastError();
   const std::string owner = LocalToUtf8(request.account);
   WebSession& web = catalogue.web();
   const ServiceSession session = web.serviceSession();

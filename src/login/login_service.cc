@@ -184,20 +184,12 @@ void LoginService::captchaWorker(LoginRequest request, std::string code) {
   std::string url = LoginUrl(hosts, request.number, p, code);
   const std::string answer = Fetch(client, url, LoginReferer(hosts));
   const bool ok = LoginSucceeded(answer);
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    problem_ = ok ? std::string() : LoginProblem(client, answer);
-  }
+  LoginResult result;
+  result.outcome = ok ? LoginOutcome::kSucceeded : LoginOutcome::kFailed;
+  result.account = ok ? request.number : std::string();
+  result.problem = ok ? std::string() : LoginProblem(client, answer);
   status(kStatusLogin, ok ? kLoggedIn : kFailed);
   status(kStatusActivity, kFinished);
-  LoginResult result;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lastSucceeded_ = ok;
-    result.outcome = ok ? LoginOutcome::kSucceeded : LoginOutcome::kFailed;
-    result.account = ok ? request.number : std::string();
-    result.problem = problem_;
-  }
   if (reports_.loggedIn) reports_.loggedIn(result);
 }
 
@@ -232,16 +224,6 @@ void LoginService::waitForWorkers() {
 std::uint64_t LoginService::workersStarted() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return started_;
-}
-
-bool LoginService::lastSucceeded() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return lastSucceeded_;
-}
-
-std::string LoginService::lastProblem() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return problem_;
 }
 
 void LoginService::setQrTiming(const QrLoginTiming& timing) {

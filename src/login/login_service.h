@@ -85,16 +85,12 @@ class LoginService {
 
   /// Blocks until every login thread started so far has finished.
   void waitForWorkers();
-  /// Number of verification-code login threads started by this service.
-  std::uint64_t workersStarted() const;
-  /// True when the most recently finished verification-code login set "已登录".
-  bool lastSucceeded() const;
-  /// Why the last login attempt failed, in plain English (the service's own
-  /// message when it sent one); empty after a success.
-  std::string lastProblem() const;
 
   /// How the QR-code login polls; tests poll faster.
   void setQrTiming(const QrLoginTiming& timing);
+
+  /// Number of verification-code login threads started so far.
+  std::uint64_t workersStarted() const;
 
  private:
   class QrView;
@@ -125,8 +121,6 @@ class LoginService {
   LoginRequest pending_;        // the waiting attempt's request; guarded by mutex_
   int threadsRunning_ = 0;      // guarded by mutex_
   std::uint64_t started_ = 0;   // guarded by mutex_
-  bool lastSucceeded_ = false;  // guarded by mutex_
-  std::string problem_;         // guarded by mutex_
   bool qrRunning_ = false;      // guarded by mutex_
   bool qrClosed_ = false;       // guarded by mutex_
   QrLoginTiming qrTiming_;      // guarded by mutex_

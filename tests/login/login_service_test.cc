@@ -158,7 +158,8 @@ TEST_F(LoginServiceTest, OutcomeGoesToStatusPartsZeroAndOne) {
         window_.statusTexts(kStatusActivity),
         (std::vector<std::string>{local("正在登陆中......"), local("登录操作已经完毕......")}))
         << c.name;
-    EXPECT_EQ(login_.lastSucceeded(), std::string(c.outcome) == "已登录") << c.name;
+    ASSERT_FALSE(dialog_.results().empty()) << c.name;
+    EXPECT_EQ(dialog_.results().back().ok(), std::string(c.outcome) == "已登录") << c.name;
   }
   EXPECT_EQ(dialog_.pictures.back(), "");  // the stopped server gave no image
 }
@@ -219,7 +220,8 @@ TEST_F(LoginServiceTest, LoginSendsTheCodeHandedInWithTheConfirm) {
   EXPECT_NE(seen[1].target.find("&p=B15252AFD576E85BE90BCEFDA9A94A90&verifycode=abcd&"),
             std::string::npos)
       << seen[1].target;
-  EXPECT_TRUE(login_.lastSucceeded());
+  ASSERT_EQ(dialog_.results().size(), 1u);
+  EXPECT_TRUE(dialog_.results()[0].ok());
 }
 
 TEST_F(LoginServiceTest, ClosingTheDialogSendsNothingAndReportsACancel) {
@@ -294,10 +296,13 @@ TEST_F(LoginServiceTest, TwoServicesSeeNothingOfEachOther) {
   EXPECT_EQ(dialog_.runs, 1);
   EXPECT_EQ(login_.workersStarted(), 1u);
   EXPECT_EQ(other.workersStarted(), 1u);
-  EXPECT_TRUE(login_.lastSucceeded());
-  EXPECT_EQ(login_.lastProblem(), "");
-  EXPECT_FALSE(other.lastSucceeded());
-  EXPECT_EQ(other.lastProblem(), "the service refused the login: 您输入的帐号或密码不正确");
+  ASSERT_FALSE(dialog_.results().empty());
+  ASSERT_FALSE(otherDialog.results().empty());
+  EXPECT_TRUE(dialog_.results().back().ok());
+  EXPECT_EQ(dialog_.results().back().problem, "");
+  EXPECT_FALSE(otherDialog.results().back().ok());
+  EXPECT_EQ(otherDialog.results().back().problem,
+            "the service refused the login: 您输入的帐号或密码不正确");
   // Each service's texts went to its own window only.
   EXPECT_EQ(window_.statusTexts(kStatusLogin), std::vector<std::string>{local("已登录")});
   EXPECT_EQ(otherWindow.statusTexts(kStatusLogin), std::vector<std::string>{local("失败")});
