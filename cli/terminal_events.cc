@@ -19,32 +19,6 @@ long long NowMs() {
 
 TerminalEvents::TerminalEvents() : terminal_(StderrIsTerminal()) {}
 
-void TerminalEvents::clearAlbums() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  albums_.clear();
-}
-
-void TerminalEvents::addAlbum(const AlbumRow& row) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  albums_.push_back(row);
-}
-
-std::vector<AlbumRow> TerminalEvents::albums() {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return albums_;
-}
-
-void TerminalEvents::setStatus(int part, const std::string& text) {
-  if (part < 0 || part > 2) return;
-  std::lock_guard<std::mutex> lock(mutex_);
-  status_[part] = text;
-}
-
-std::string TerminalEvents::status(int part) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return part >= 0 && part <= 2 ? status_[part] : std::string();
-}
-
 void TerminalEvents::showMessage(const std::string& text, const std::string& /*title*/) {
   // The completion message follows the final count of the run.
   finishProgress();

@@ -1,8 +1,8 @@
 // The engine's events on the terminal.
 //
-// Status texts are kept, the album rows too (for the listing); messages and
-// progress go to stderr (a bar when stderr is a terminal), as much as the
-// verbosity asks.
+// Messages and progress go to stderr (a bar when stderr is a terminal), as
+// much as the verbosity asks. Status texts and the table's rows are not
+// shown: the command line takes each outcome from its request's result.
 #pragma once
 
 #include <atomic>
@@ -31,11 +31,11 @@ enum class Verbosity { kQuiet, kNormal, kVerbose };
 class TerminalEvents final : public EngineEvents {
  public:
   TerminalEvents();
-  void setStatus(int part, const std::string& text) override;
+  void setStatus(int, const std::string&) override {}
   void setProgress(int done, int found) override;
   void setProgressDetail(const std::string& text) override;
-  void clearAlbums() override;
-  void addAlbum(const AlbumRow& row) override;
+  void clearAlbums() override {}
+  void addAlbum(const AlbumRow&) override {}
   /// Printed after the final progress line; in quiet mode not when it is
   /// the completion of a run without failures.
   void showMessage(const std::string& text, const std::string& title) override;
@@ -58,13 +58,9 @@ class TerminalEvents final : public EngineEvents {
   /// outcome the engine reports.
   LoginResult runLogin(const std::function<void()>& login);
 
-  /// The album rows of the last retrieval, in table order.
-  std::vector<AlbumRow> albums();
   /// Set before a command runs.
   void setVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
   Verbosity verbosity() const { return verbosity_; }
-  /// The last text of a status part.
-  std::string status(int part);
   /// Prints the final progress line (ends the bar's line) once per run.
   void finishProgress();
 
@@ -74,8 +70,6 @@ class TerminalEvents final : public EngineEvents {
   void closeBar();
 
   std::mutex mutex_;
-  std::vector<AlbumRow> albums_;  // guarded by mutex_
-  std::string status_[3];
   bool terminal_;
   std::atomic<long long> lastPrintMs_{0};
   std::atomic<int> done_{0};
