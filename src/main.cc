@@ -10,31 +10,9 @@
 #include "cli/album_answers.h"
 #include "cli/cli.h"
 #include "engine/engine.h"
-#include "engine/secrets.h"
 #include "frontend/option_table.h"
 #include "frontend/program_start.h"
 #include "window_program.h"
-
-#ifdef QZ_TEST_SEAMS
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-/// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
-/// without a colon.
-qz::KillPlan KillPlanFromEnvironment() {
-  qz::KillPlan plan;
-  const char* text = std::getenv("QZALBUM_KILL_AT");
-  const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
-  if (colon == nullptr) return plan;
-  plan.name.assign(text, colon);
-  plan.count = std::strtol(colon + 1, nullptr, 10);
-  return plan;
-}
-
-}  // namespace
-#endif
 
 int main(int argc, char** argv) {
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
@@ -47,14 +25,12 @@ int main(int argc, char** argv) {
   const bool answersAtOnce = parsed.has("help") || parsed.has("version");
   if (parsed.subcommand == qz::kWindowCommand && !answersAtOnce)
     return qz::StartWindowProgram(argv);
-  qz::EngineOptions options;
-  int status = qz::kExitOk;
-  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
+  qz::KillPlan killAt;
 #ifdef QZ_TEST_SEAMS
-  options.killAt = KillPlanFromEnvironment();
+  killAt = qz::KillPlanFromEnvironment();
 #endif
-  qz::Engine engine(options);
-  qz::WipeText(&options.cookies);
-  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
-  return qz::RunCli(engine, parsed);
+  int status = qz::kExitOk;
+  const auto engine = qz::StartEngine(grammar, QZ_VERSION, &parsed, killAt, &status);
+  if (!engine) return status;
+  return qz::RunCli(*engine, parsed);
 }

@@ -9,7 +9,6 @@
 #include "app/program_folder.h"
 #include "cli/cli.h"
 #include "engine/engine.h"
-#include "engine/secrets.h"
 #include "frontend/option_table.h"
 #include "frontend/program_start.h"
 #include "window_program.h"
@@ -26,12 +25,9 @@ int main(int argc, char** argv) {
   std::string err;
   if (!qz::ParseCommandLine(grammar, argc, argv, &parsed, &err))
     return qz::ReportUsageError(parsed.subcommand, err);
-  qz::EngineOptions options;
   int status = qz::kExitOk;
-  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
-  qz::Engine engine(options);
-  qz::WipeText(&options.cookies);
-  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
-  if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(engine, parsed);
-  return qz::RunWindow(engine, argv[0], parsed);
+  const auto engine = qz::StartEngine(grammar, QZ_VERSION, &parsed, qz::KillPlan{}, &status);
+  if (!engine) return status;
+  if (parsed.subcommand != qz::kWindowCommand) return qz::RunCli(*engine, parsed);
+  return qz::RunWindow(*engine, argv[0], parsed);
 }

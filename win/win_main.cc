@@ -14,14 +14,11 @@
 #include <shellapi.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
 #include "engine/engine.h"
-#include "engine/secrets.h"
 #include "frontend/option_table.h"
 #include "frontend/program_start.h"
 #include "text/code_page.h"
@@ -42,20 +39,6 @@ void UseParentConsole() {
   if (!haveErr) std::freopen("CONOUT$", "w", stderr);
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
-
-#ifdef QZ_TEST_SEAMS
-/// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
-/// without a colon.
-qz::KillPlan KillPlanFromEnvironment() {
-  qz::KillPlan plan;
-  const char* text = std::getenv("QZALBUM_KILL_AT");
-  const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
-  if (colon == nullptr) return plan;
-  plan.name.assign(text, colon);
-  plan.count = std::strtol(colon + 1, nullptr, 10);
-  return plan;
-}
-#endif
 
 int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
@@ -97,15 +80,13 @@ int main() {
     UseParentConsole();
   }
   if (!parsedOk) return qz::ReportUsageError(parsed.subcommand, err);
-  qz::EngineOptions options;
-  int status = qz::kExitOk;
-  if (!qz::PrepareStart(grammar, QZ_VERSION, &parsed, &options, &status)) return status;
+  qz::KillPlan killAt;
 #ifdef QZ_TEST_SEAMS
-  options.killAt = KillPlanFromEnvironment();
+  killAt = qz::KillPlanFromEnvironment();
 #endif
-  qz::Engine engine(options);
-  qz::WipeText(&options.cookies);
-  if (!qz::CheckStartLogin(engine, parsed, &status)) return status;
-  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(engine, parsed);
-  return qz::RunCli(engine, parsed);
+  int status = qz::kExitOk;
+  const auto engine = qz::StartEngine(grammar, QZ_VERSION, &parsed, killAt, &status);
+  if (!engine) return status;
+  if (parsed.subcommand == qz::kWindowCommand) return RunWindow(*engine, parsed);
+  return qz::RunCli(*engine, parsed);
 }

@@ -2,8 +2,11 @@
 #include "frontend/program_start.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "engine/secrets.h"
 #include "frontend/common_options.h"
 #include "frontend/dialect_options.h"
 #include "frontend/option_table.h"
@@ -42,6 +45,28 @@ bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int*
   std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
                parsed.value("cookies").c_str(), login.problem.c_str());
   return Stop(kExitFailed, exitStatus);
+}
+
+std::unique_ptr<Engine> StartEngine(const CommandLineSpec& grammar, const char* version,
+                                    ParsedCommandLine* parsed, const KillPlan& killAt,
+                                    int* exitStatus) {
+  EngineOptions options;
+  if (!PrepareStart(grammar, version, parsed, &options, exitStatus)) return nullptr;
+  options.killAt = killAt;
+  auto engine = std::make_unique<Engine>(options);
+  WipeText(&options.cookies);
+  if (!CheckStartLogin(*engine, *parsed, exitStatus)) return nullptr;
+  return engine;
+}
+
+KillPlan KillPlanFromEnvironment() {
+  KillPlan plan;
+  const char* text = std::getenv("QZALBUM_KILL_AT");
+  const char* colon = text == nullptr ? nullptr : std::strrchr(text, ':');
+  if (colon == nullptr) return plan;
+  plan.name.assign(text, colon);
+  plan.count = std::strtol(colon + 1, nullptr, 10);
+  return plan;
 }
 
 }  // namespace qz

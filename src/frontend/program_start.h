@@ -2,6 +2,8 @@
 // opening the window or running a subcommand.
 #pragma once
 
+#include <memory>
+
 #include "engine/engine.h"
 #include "frontend/option_parser.h"
 
@@ -18,5 +20,17 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
 /// After the engine is made: false, with *exitStatus kExitFailed after the
 /// message, when the --cookies login failed.
 bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int* exitStatus);
+
+/// The start of every program: PrepareStart, the engine of its options
+/// (killAt: the tests' kill point; none for users), its --cookies login.
+/// Null, with *exitStatus, when the program ends here.
+std::unique_ptr<Engine> StartEngine(const CommandLineSpec& grammar, const char* version,
+                                    ParsedCommandLine* parsed, const KillPlan& killAt,
+                                    int* exitStatus);
+
+/// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
+/// without a colon. Only the tests' build of the program (qzalbum-seams)
+/// calls it.
+KillPlan KillPlanFromEnvironment();
 
 }  // namespace qz
