@@ -72,6 +72,16 @@ EngineOptions OptionsFor(const SimServer& sim, ServiceDialect dialect) {
   return options;
 }
 
+/// Every album of the list into dir, as a selection of all rows gives them.
+DownloadRequest AllAlbums(const AlbumListResult& listed, const TempDir& dir) {
+  DownloadRequest request;
+  request.account = "10001";
+  request.saveFolder = Utf8ToLocal(dir.path());
+  request.threads = 3;
+  for (const AlbumRow& row : listed.rows) request.albums.push_back({row.id, row.name, row.facts});
+  return request;
+}
+
 int FilesBelow(const std::string& folder, const std::string& suffix) {
   int count = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
@@ -99,12 +109,7 @@ TEST(EngineResults, ListAndDownloadReturnWhatTheirEventsCarry) {
     EXPECT_EQ(row.facts.listBase.rfind("http://", 0), 0u) << row.facts.listBase;
   }
 
-  DownloadRequest request;
-  request.account = "10001";
-  request.saveFolder = Utf8ToLocal(dir.path());
-  request.threads = 3;
-  for (const AlbumRow& row : listed.rows) request.albums.push_back({row.id, row.name, row.facts});
-  const DownloadResult run = engine.download(request);
+  const DownloadResult run = engine.download(AllAlbums(listed, dir));
   engine.shutdown();
   EXPECT_TRUE(run.started);
   EXPECT_TRUE(run.whole());
@@ -131,11 +136,7 @@ TEST(EngineResults, AMissingPhotoIsAFailureOfTheResult) {
   TempDir dir;
   const AlbumListResult listed = engine.listAlbums({"10001"});
   ASSERT_TRUE(listed.ok());
-  DownloadRequest request;
-  request.account = "10001";
-  request.saveFolder = Utf8ToLocal(dir.path());
-  for (const AlbumRow& row : listed.rows) request.albums.push_back({row.id, row.name, row.facts});
-  const DownloadResult run = engine.download(request);
+  const DownloadResult run = engine.download(AllAlbums(listed, dir));
   EXPECT_FALSE(run.whole());
   EXPECT_EQ(run.failed, 1);
   EXPECT_EQ(run.saved, 5);
