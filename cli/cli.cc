@@ -218,7 +218,6 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   request.dryRun = options.dryRun;
   const DownloadResult run = engine.download(request);
   events.finishProgress();
-  engine.shutdown();
   if (options.dryRun) return PrintPlanned(run);
   outcome->poolStarted = run.poolStarted;
   outcome->photosFailed = run.failed;
@@ -260,10 +259,14 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   TerminalEvents window;
   window.setVerbosity(options.verbosity);
   engine.setFrontEnd(&window);
-  // The front end goes before the engine's last event.
+  // The way out of every command: the engine stops its workers, then the
+  // front end goes before the engine's last event.
   struct Detach {
     Engine& engine;
-    ~Detach() { engine.setFrontEnd(nullptr); }
+    ~Detach() {
+      engine.shutdown();
+      engine.setFrontEnd(nullptr);
+    }
   } detach{engine};
 
   if (!options.loginNumber.empty()) {
