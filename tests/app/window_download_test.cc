@@ -13,6 +13,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 #include "app/main_window.h"
 #include "app/status_line.h"
@@ -165,7 +166,7 @@ class WindowDownloadTest : public QObject {
       typist.stop();
     });
     typist.start();
-    testing::FakeDesktop desktop(*window_);
+    auto desktop = std::make_unique<testing::FakeDesktop>(*window_);
     click(1018);
 
     QCOMPARE(window_->edit(1010)->text(), QStringLiteral("10002"));
@@ -174,13 +175,15 @@ class WindowDownloadTest : public QObject {
       if (r.target.find("cgi_view_album") == std::string::npos) continue;
       QVERIFY2(r.target.find("uin=10001&") != std::string::npos, r.target.c_str());
     }
-    QCOMPARE(int(desktop.messages.size()), 1);
-    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    QCOMPARE(int(desktop->messages.size()), 1);
+    QCOMPARE(desktop->messages[0].text, QStringLiteral("下载完毕!"));
     for (int row = 0; row < 3; ++row) {
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
       QCOMPARE(int(dir.entryList(QDir::Files).size()), 1);
     }
     QVERIFY(!QDir(out.path() + "/10002").exists());
+    // The desktop answers for this window only: it goes before the window.
+    desktop.reset();
     showWindowOver(sim_->hostPort());
   }
 
