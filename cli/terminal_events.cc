@@ -129,12 +129,15 @@ void TerminalEvents::wake() {
 }
 
 void TerminalEvents::loggedIn(const LoginResult& result) {
+  // Under the wait's own lock, notify included: the waiter returns (and may
+  // end this object) only once this call has let go of it.
+  std::lock_guard<std::mutex> hold(wakeMutex_);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     login_ = result;
     loginEnded_ = true;
   }
-  wake();
+  woken_.notify_all();
 }
 
 LoginResult TerminalEvents::runLogin(const std::function<void()>& login) {

@@ -307,6 +307,7 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
     ContextGuard published(context_, &context);
     if (started) queueAlbumTasks(context, request, writes && folderLock.held());
     events_.runEventsWhile([&run] { return run.pendingTasks.load() > 0; });
+    context.waitForEndings();
   }
   writeback_.stop();
 

@@ -2,6 +2,7 @@
 // share, built by the run and handed to every task handler.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -54,10 +55,15 @@ struct RunContext {
   /// The answers of the run's locked albums.
   AlbumAnswers& answers;
   RunSettings settings;
+  /// Tasks inside endTask(), the last thing each does.
+  std::atomic<int> ending{0};
 
   /// A task of the run has finished, last thing it does: the front end's
   /// wait is woken when it was the run's last.
   void endTask();
+  /// Returns once no task is inside endTask(): after the run's last task
+  /// has ended, nothing of the run touches the context or the front end.
+  void waitForEndings() const;
   /// True while the run's photos may be held (settings.mayHold) and a next
   /// task is queued: a photo held with none queued would wait for its
   /// worker's idle call, and saved at once it ends sooner.
