@@ -1,32 +1,28 @@
 // The QR-code login in qzalbum.exe's own dialog, under wine on a display,
-// against two native qzalbum-sim (QZ_SIM_CONFIRM confirms after two polls,
-// QZ_SIM_SILENT is never scanned; started by win_qr_dialog.py): the code
-// drawn module for module, the state texts, the status bar, giving up by
-// the button, Escape and the close box, and a login after giving up.
+// against a native qzalbum-sim that confirms a login after two polls
+// (started by win_qr_dialog.py, its address in QZ_SIM): the code drawn
+// module for module, the state texts, the status bar, giving up by the
+// button, Escape and the close box, and a login after giving up. The login
+// goes through the engine's requests with the window as its front end.
 #include <gtest/gtest.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <commctrl.h>
 
 #include <algorithm>
-
-#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/engine.h"
-#include "login/login_service.h"
-#include "login/qr_login.h"
+#include "engine/engine_options.h"
 #include "frontend/qr_modules.h"
 #include "ui/engine_events.h"
-#include "web/cookie_jar.h"
 #include "web/service_dialect.h"
-#include "web/web_session.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_text.h"
 #include "win/win_window.h"
@@ -34,59 +30,145 @@
 namespace qz {
 namespace {
 
-/// The Windows dialog's operations, with every code and state the login
-/// reported kept.
-class RecordingQrDialog final : public QrDialogOps {
- public:
-  void showCode(const std::string& png) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      pngs.push_back(png);
-    }
-    inner.showCode(png);
-  }
-  void showState(QrState state, const std::string& text) override {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      texts.push_back(text);
-    }
-    inner.showState(state, text);
-  }
-  bool givenUp() override { return inner.givenUp(); }
-  void open() override {
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      pngs.clear();
-      texts.clear();
-    }
-    inner.open();
-  }
-  void run() override { inner.run(); }
-  void close() override { inner.close(); }
-
-  bool saw(const std::string& text) {
-    std::lock_guard<std::mutex> lock(mutex);
-    for (const std::string& t : texts)
-      if (t == text) return true;
-    return false;
-  }
-
-  explicit RecordingQrDialog(WinWindow& window) : inner(window) {}
-
-  WinQrDialog inner;
-  std::mutex mutex;
-  std::vector<std::string> pngs, texts;
-};
-
 std::wstring ItemText(HWND dialog, int id) {
   wchar_t text[256] = {};
   GetDlgItemTextW(dialog, id, text, 256);
   return text;
 }
 
-// The engine and the window of the whole suite (one main window a process).
+/// Waits until the dialog's item shows text (read through the window
+/// thread, which serves the read while it waits for the login); false when
+/// it never does.
+bool WaitForText(HWND dialog, int id, const std::wstring& text) {
+  for (int i = 0; i < 2000; ++i) {
+    if (ItemText(dialog, id) == text) return true;
+    Sleep(5);
+  }
+  return false;
+}
+
+/// The window's QR-code dialog: the top-level window of this thread that
+/// the main window owns and that has the dialog's give-up button.
+HWND FindQrDialog(HWND owner) {
+  struct Search {
+    HWND owner, found;
+  } search{owner, nullptr};
+  EnumThreadWindows(
+      GetWindowThreadProcessId(owner, nullptr),
+      [](HWND window, LPARAM l) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(l);
+        if (GetWindow(window, GW_OWNER) != s->owner ||
+            GetDlgItem(window, WinQrDialog::kGiveUp) == nullptr)
+          return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+/// The window as the engine's front end, seen through a recorder: every
+/// event goes on to the window; the codes and state texts of each QR-code
+/// login and the outcomes of the logins are kept. With giveUp set, the
+/// user gives up through the dialog once the first code is up and waiting
+/// for a scan, before the login thread polls.
+class RecordingFront final : public EngineEvents {
+ public:
+  explicit RecordingFront(WinWindow& window) : window_(window) {}
+
+  void setStatus(int part, const std::string& text) override { window_.setStatus(part, text); }
+  void setProgress(int done, int found) override { window_.setProgress(done, found); }
+  void setProgressDetail(const std::string& text) override { window_.setProgressDetail(text); }
+  void photoHandled(const std::string& albumFolder, const std::string& title,
+                    const std::string& reason) override {
+    window_.photoHandled(albumFolder, title, reason);
+  }
+  void clearAlbums() override { window_.clearAlbums(); }
+  void addAlbum(const AlbumRow& row) override { window_.addAlbum(row); }
+  void showMessage(const std::string& text, const std::string& title) override {
+    window_.showMessage(text, title);
+  }
+  void runtimeError(const std::string& message) override { window_.runtimeError(message); }
+  void runEventsWhile(const std::function<bool()>& busy) override { window_.runEventsWhile(busy); }
+  void wake() override { window_.wake(); }
+  void loggedIn(const LoginResult& result) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      results_.push_back(result);
+    }
+    window_.loggedIn(result);
+  }
+  void albumsListed(const AlbumListResult& result) override { window_.albumsListed(result); }
+  void runFinished(const DownloadResult& result) override { window_.runFinished(result); }
+  void verificationImage(const std::string& bytes) override { window_.verificationImage(bytes); }
+  void verificationEnded() override { window_.verificationEnded(); }
+  void qrLoginOpened() override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pngs.clear();
+      texts.clear();
+    }
+    window_.qrLoginOpened();
+    // Opened on this (the window's) thread, so it is there now.
+    if (dialog == nullptr) dialog = FindQrDialog(window_.handle());
+  }
+  void qrCode(const std::string& png) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      pngs.push_back(png);
+    }
+    window_.qrCode(png);
+  }
+  void qrState(QrState state, const std::string& text) override {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      texts.push_back(text);
+    }
+    window_.qrState(state, text);
+    if (giveUp != nullptr && text == "请用手机QQ扫描二维码......") userGivesUp();
+  }
+  void qrLoginClosed() override { window_.qrLoginClosed(); }
+
+  size_t loginsEnded() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.size();
+  }
+  LoginResult lastResult() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return results_.empty() ? LoginResult{} : results_.back();
+  }
+
+  HWND dialog = nullptr;  // the QR-code dialog, found at its first opening
+  void (*giveUp)(HWND dialog) = nullptr;
+  std::string giveUpProblem;  // what went wrong with giving up (login thread)
+  // Read once the login has ended.
+  std::vector<std::string> pngs, texts;
+
+ private:
+  /// On the login thread, which waits meanwhile: once the window thread has
+  /// shown the code and its state, giveUp, then until the dialog has taken
+  /// it (its state says so).
+  void userGivesUp() {
+    if (!WaitForText(dialog, WinQrDialog::kState, L"请用手机QQ扫描二维码......")) {
+      giveUpProblem = "the first state was never shown";
+      return;
+    }
+    if (!IsWindowVisible(dialog)) giveUpProblem = "the dialog is not shown";
+    giveUp(dialog);
+    if (!WaitForText(dialog, WinQrDialog::kState, L"正在放弃登录......"))
+      giveUpProblem = "the dialog did not take the giving up";
+  }
+
+  WinWindow& window_;
+  std::mutex mutex_;
+  std::vector<LoginResult> results_;  // guarded by mutex_
+};
+
+// The engine, the window and its recorder of the whole suite (one main
+// window a process).
 Engine* suiteEngine = nullptr;
 WinWindow* suiteWindow = nullptr;
+RecordingFront* suiteFront = nullptr;
 
 std::wstring StatusPart(int part) {
   wchar_t text[256] = {};
@@ -136,66 +218,70 @@ Painted PaintPicture(HWND picture) {
 class WinQrDialogTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    const char* sim = std::getenv("QZ_SIM");
+    ASSERT_NE(sim, nullptr) << "run by win_qr_dialog.py";
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    suiteEngine = new Engine;
+    EngineOptions options;
+    options.service = sim;
+    options.dialect = ServiceDialect::kCurrent;
+    options.qrTiming = {20, 10000, 3};
+    suiteEngine = new Engine(options);
     suiteWindow = new WinWindow(*suiteEngine);
     ASSERT_TRUE(suiteWindow->create(GetModuleHandleW(nullptr)));
+    // The recorder in front of the window, which made itself the front end.
+    suiteFront = new RecordingFront(*suiteWindow);
+    suiteEngine->setFrontEnd(suiteFront);
   }
   static void TearDownTestSuite() {
-    suiteEngine->setLoginDialogs(nullptr, nullptr);
+    if (suiteEngine != nullptr) suiteEngine->setFrontEnd(nullptr);
     delete suiteWindow;
     delete suiteEngine;
+    delete suiteFront;
   }
 
   void SetUp() override {
-    ASSERT_NE(std::getenv("QZ_SIM_CONFIRM"), nullptr) << "run by win_qr_dialog.py";
-    ASSERT_NE(std::getenv("QZ_SIM_SILENT"), nullptr) << "run by win_qr_dialog.py";
-    suiteEngine->setLoginDialogs(nullptr, &ops_);
-    web_.setDialect(ServiceDialect::kCurrent);
-    suiteEngine->loginService().setQrTiming({20, 10000, 3});
-    ClearCookies(web_);
-    web_.setServiceSession({});
+    ASSERT_NE(suiteFront, nullptr);
+    suiteFront->giveUp = nullptr;
   }
 
-  /// One login by the button's command; returns when it has ended,
+  /// One login by the button's request; returns when its outcome has come,
   /// with the texts posted meanwhile shown.
-  void Login(const char* sim) {
-    web_.setServiceOverride(std::getenv(sim));
+  LoginResult Login() {
+    const size_t ended = suiteFront->loginsEnded();
     suiteEngine->login({});
+    suiteWindow->runEventsWhile([ended] { return suiteFront->loginsEnded() == ended; });
     suiteWindow->pumpMessages();
+    return suiteFront->lastResult();
   }
 
-  void ExpectLoggedIn() {
-    HWND dialog = ops_.inner.handle();
+  void ExpectLoggedIn(const LoginResult& result) {
+    EXPECT_TRUE(result.ok()) << result.problem;
+    EXPECT_EQ(result.account, "10002");
+    HWND dialog = suiteFront->dialog;
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"登录成功: 演示用户");
     EXPECT_EQ(StatusPart(kStatusLogin), L"已登录");
     EXPECT_EQ(StatusPart(kStatusActivity), L"登录成功: 演示用户");
-    EXPECT_EQ(web_.serviceSession().uin, "10002");
+    EXPECT_EQ(suiteEngine->loggedInAccount(), "10002");
   }
-
-  void TearDown() override { suiteEngine->setLoginDialogs(nullptr, nullptr); }
-
-  RecordingQrDialog ops_{*suiteWindow};
-  WebSession& web_ = suiteEngine->web();
 };
 
 TEST_F(WinQrDialogTest, ConfirmedLoginDrawsTheCodeAndReportsEachState) {
-  Login("QZ_SIM_CONFIRM");
-  ExpectLoggedIn();
-  EXPECT_EQ(ops_.texts,
+  ExpectLoggedIn(Login());
+  const RecordingFront& front = *suiteFront;
+  EXPECT_EQ(front.texts,
             (std::vector<std::string>{"请用手机QQ扫描二维码......", "二维码未失效,等待扫码......",
                                       "二维码未失效,等待扫码......", "已扫码,请在手机上确认......",
                                       "登录成功: 演示用户"}));
 
   // The picture shows the service's code: black modules on white, whole
   // pixels each, and a light quiet zone around them.
-  ASSERT_EQ(ops_.pngs.size(), 1u);
+  ASSERT_EQ(front.pngs.size(), 1u);
   QrModules modules;
-  ASSERT_TRUE(QrModulesFromPng(ops_.pngs[0], &modules));
-  const Painted painted = PaintPicture(GetDlgItem(ops_.inner.handle(), WinQrDialog::kPicture));
+  ASSERT_TRUE(QrModulesFromPng(front.pngs[0], &modules));
+  const Painted painted = PaintPicture(GetDlgItem(front.dialog, WinQrDialog::kPicture));
   int left = painted.width, top = painted.height, right = -1, bottom = -1;
   for (int y = 0; y < painted.height; ++y) {
     for (int x = 0; x < painted.width; ++x) {
@@ -239,28 +325,25 @@ TEST_F(WinQrDialogTest, GivingUpEndsTheLoginAndTheNextOneStartsAfresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ClearCookies(web_);
-    web_.setServiceSession({});
-    // Gives up once the code is up and waiting for a scan.
-    std::thread user([this, &c] {
-      for (int i = 0; i < 1000 && !ops_.saw("请用手机QQ扫描二维码......"); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      HWND dialog = ops_.inner.handle();
-      for (int i = 0; i < 1000 && !IsWindowVisible(dialog); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      c.giveUp(dialog);
-    });
-    Login("QZ_SIM_SILENT");
-    user.join();
-    HWND dialog = ops_.inner.handle();
+    // Gives up once the code is up and waiting for a scan, before the first
+    // poll (which the service would answer towards a confirmation).
+    suiteFront->giveUp = c.giveUp;
+    suiteFront->giveUpProblem.clear();
+    const LoginResult gaveUp = Login();
+    suiteFront->giveUp = nullptr;
+    EXPECT_EQ(suiteFront->giveUpProblem, "");
+    EXPECT_EQ(gaveUp.outcome, LoginOutcome::kFailed);
+    EXPECT_EQ(gaveUp.problem, "已放弃登录.");
+    HWND dialog = suiteFront->dialog;
+    ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(IsWindowVisible(dialog));
     EXPECT_EQ(ItemText(dialog, WinQrDialog::kState), L"已放弃登录.");
-    EXPECT_EQ(ops_.texts.back(), "已放弃登录.");
+    ASSERT_FALSE(suiteFront->texts.empty());
+    EXPECT_EQ(suiteFront->texts.back(), "已放弃登录.");
     EXPECT_EQ(StatusPart(kStatusLogin), L"失败");
-    EXPECT_EQ(web_.serviceSession().uin, "");
+    EXPECT_EQ(suiteEngine->loggedInAccount(), "");
 
-    Login("QZ_SIM_CONFIRM");
-    ExpectLoggedIn();
+    ExpectLoggedIn(Login());
   }
 }
 
