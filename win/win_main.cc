@@ -49,9 +49,7 @@ int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
   qz::WinWindow window(engine);
   if (!window.create(GetModuleHandleW(nullptr))) return 1;
   qz::ApplyStartOptions(parsed, &window);
-  // Logged in already by --cookies.
-  if (!engine.loggedInAccount().empty())
-    window.setStatus(qz::kStatusLogin, qz::LocalText("已登录"));
+  qz::ShowStartLogin(engine, window);
   qz::TrimWorkingSet();
   qz::EnableDebugPrivilege();
   ShowWindow(window.handle(), SW_SHOW);

@@ -12,7 +12,7 @@
 #include "app/window_ops.h"
 #include "app/working_set.h"
 #include "engine/engine.h"
-#include "text/code_page.h"
+#include "frontend/program_start.h"
 
 namespace qz {
 
@@ -34,9 +34,7 @@ int RunWindow(Engine& engine, const char* program, const ParsedCommandLine& pars
   QApplication::setDesktopFileName(QStringLiteral("qzalbum"));
   MainWindow window(engine);
   ApplyStartOptions(parsed, &window);
-  // Logged in already by --cookies.
-  if (!engine.loggedInAccount().empty())
-    window.windowOps().setStatus(kStatusLogin, LocalText("已登录"));
+  ShowStartLogin(engine, window.windowOps());
   TrimWorkingSet();
   StartTrimmingThread();
   EnableDebugPrivilege();

@@ -12,6 +12,7 @@
 #include "frontend/option_table.h"
 #include "frontend/settings_defaults.h"
 #include "frontend/settings_file.h"
+#include "text/code_page.h"
 
 namespace qz {
 
@@ -57,6 +58,10 @@ std::unique_ptr<Engine> StartEngine(const CommandLineSpec& grammar, const char* 
   WipeText(&options.cookies);
   if (!CheckStartLogin(*engine, *parsed, exitStatus)) return nullptr;
   return engine;
+}
+
+void ShowStartLogin(const Engine& engine, EngineEvents& window) {
+  if (!engine.loggedInAccount().empty()) window.setStatus(kStatusLogin, LocalText("已登录"));
 }
 
 KillPlan KillPlanFromEnvironment() {

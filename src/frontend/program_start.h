@@ -28,6 +28,10 @@ std::unique_ptr<Engine> StartEngine(const CommandLineSpec& grammar, const char* 
                                     ParsedCommandLine* parsed, const KillPlan& killAt,
                                     int* exitStatus);
 
+/// What a window shows of the start's login: "已登录" in status part 0 when
+/// the engine is logged in already (by --cookies).
+void ShowStartLogin(const Engine& engine, EngineEvents& window);
+
 /// QZALBUM_KILL_AT ("NAME:N", split at the last colon); none when unset or
 /// without a colon. Only the tests' build of the program (qzalbum-seams)
 /// calls it.
