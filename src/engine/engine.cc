@@ -69,8 +69,8 @@ EngineParts::EngineParts(const EngineOptions& options)
 
 EngineParts::~EngineParts() {
   if (albumLister.joinable()) albumLister.join();
-  // The login service, made after the session, waits for its threads
-  // before the session goes.
+  // The workers stop before the session their clients use goes; the login
+  // service, made after the session, waits for its threads as it goes.
   downloader.stopWorkers();
   web.setRuntimeErrorReporter(nullptr);
 }

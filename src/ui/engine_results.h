@@ -45,8 +45,7 @@ enum class ListErrorKind {
   /// The service refused or failed the list; text (UTF-8) is what the user
   /// was shown.
   kFailed,
-  /// The request was refused before anything was asked (no number, another
-  /// retrieval running).
+  /// The request was refused before anything was asked (no number given).
   kRefused,
 };
 
