@@ -8,8 +8,8 @@
 // The cookies of a successful login reach every later request through the
 // shared store.
 //
-// Two services share nothing of their own: each has its own steps, flags,
-// counts and problem text. The web session (cookies, hosts, dialect,
+// Two services share nothing of their own: each has its own steps, flags
+// and counts, and reports each outcome as it ends. The web session (cookies, hosts, dialect,
 // identity) is the one they are given.
 #pragma once
 
