@@ -54,7 +54,7 @@ class ListReading final : public BodyTarget {
     return true;
   }
   std::string writeError() const override { return std::string(); }
-  std::string judge(const std::string&) override { return std::string(); }
+  bool accept(const std::string&, std::string*) override { return true; }
 
   /// The answer of the last try has ended: queues the photos left. Returns
   /// how many photos the list named.

@@ -157,11 +157,12 @@ void PhotoFile::awaiting() {
   if (work) work();
 }
 
-std::string PhotoFile::judge(const std::string& contentType) {
-  if (!writeError_.empty()) return writeError_;
-  std::string reason = TextTypeReason(contentType);
-  if (reason.empty()) reason = text_.verdict();
-  return reason.empty() ? picture_.verdict() : reason;
+bool PhotoFile::accept(const std::string& contentType, std::string* err) {
+  if (!writeError_.empty()) {
+    *err = writeError_;
+    return false;
+  }
+  return PictureContentType(contentType, err) && text_.notText(err) && picture_.whole(err);
 }
 
 bool PhotoFile::publish(const std::string& title, PhotoNaming naming, SavedPhoto* saved,

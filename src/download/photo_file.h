@@ -48,10 +48,10 @@ class PhotoFile final : public BodyTarget {
   bool write(const char* data, std::size_t size) override;
   bool restart(std::string* error) override;
   std::string writeError() const override { return writeError_; }
-  /// Empty when the body is not empty, is no text document (by its
+  /// True when the body is not empty, is no text document (by its
   /// contentType or its first bytes) and its picture (of a known format) is
-  /// whole, and nothing failed to be written.
-  std::string judge(const std::string& contentType) override;
+  /// whole, and nothing failed to be written; false with why not.
+  bool accept(const std::string& contentType, std::string* err) override;
   /// Runs the work set by setWhileAwaiting, once.
   void awaiting() override;
   /// Work to do once this photo's request has gone out, while its answer is

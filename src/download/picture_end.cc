@@ -180,31 +180,40 @@ void PictureEnd::feedPng(const unsigned char* p, std::size_t n) {
   }
 }
 
-std::string PictureEnd::verdict() const {
-  if (total_ == 0) return "empty body";
+bool PictureEnd::whole(std::string* err) const {
+  if (total_ == 0) {
+    *err = "empty body";
+    return false;
+  }
   if (!sniffed_) {
     // Shorter than the head: judge what there is.
     PictureEnd whole = *this;
     whole.sniff();
-    return whole.verdict();
+    return whole.whole(err);
   }
   const std::string cut = "picture cut before its end";
   switch (format_) {
     case Format::kJpeg:
-      if (step_ == Step::kDone || (broken_ && endAfterBreak_)) return {};
-      return cut + " (no JPEG end marker)";
+      if (step_ == Step::kDone || (broken_ && endAfterBreak_)) return true;
+      *err = cut + " (no JPEG end marker)";
+      return false;
     case Format::kPng:
-      return step_ == Step::kDone ? std::string() : cut + " (no PNG IEND chunk)";
+      if (step_ == Step::kDone) return true;
+      *err = cut + " (no PNG IEND chunk)";
+      return false;
     case Format::kGif:
-      return last_ == 0x3B ? std::string() : cut + " (no GIF trailer)";
+      if (last_ == 0x3B) return true;
+      *err = cut + " (no GIF trailer)";
+      return false;
     case Format::kWebp:
     case Format::kBmp:
-      if (total_ >= announced_) return {};
-      return cut + " (" + std::to_string(total_) + " of " + std::to_string(announced_) + " bytes)";
+      if (total_ >= announced_) return true;
+      *err = cut + " (" + std::to_string(total_) + " of " + std::to_string(announced_) + " bytes)";
+      return false;
     case Format::kUnknown:
       break;
   }
-  return {};
+  return true;
 }
 
 }  // namespace qz

@@ -17,9 +17,9 @@ class PictureEnd {
  public:
   /// Takes the next bytes of the body.
   void feed(const char* data, std::size_t size);
-  /// Empty when the body is whole as far as its format tells; otherwise
-  /// why not, in plain English.
-  std::string verdict() const;
+  /// True when the body is whole as far as its format tells; false with why
+  /// not, in plain English.
+  bool whole(std::string* err) const;
 
  private:
   enum class Format { kUnknown, kJpeg, kPng, kGif, kWebp, kBmp };

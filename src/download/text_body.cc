@@ -86,7 +86,7 @@ Start CallbackStart(std::string_view head, bool atEnd) {
 
 }  // namespace
 
-std::string TextTypeReason(std::string_view contentType) {
+bool PictureContentType(std::string_view contentType, std::string* err) {
   std::string type = LowerText(contentType.substr(0, contentType.find(';')));
   while (!type.empty() && IsBlank(static_cast<unsigned char>(type.back()))) type.pop_back();
   while (!type.empty() && IsBlank(static_cast<unsigned char>(type.front()))) type.erase(0, 1);
@@ -96,8 +96,9 @@ std::string TextTypeReason(std::string_view contentType) {
        (type == "application/json" || type == "application/javascript" ||
         type == "application/x-javascript" || type == "application/ecmascript" ||
         type == "application/xml" || type.ends_with("+json") || type.ends_with("+xml")));
-  if (!text) return {};
-  return "the answer is a text (Content-Type " + type + "), not a picture";
+  if (!text) return true;
+  *err = "the answer is a text (Content-Type " + type + "), not a picture";
+  return false;
 }
 
 void TextBody::feed(const char* data, std::size_t size) {
@@ -144,19 +145,23 @@ TextBody::Kind TextBody::judge(bool atEnd) const {
   return callback == Start::kYes ? Kind::kScript : Kind::kOther;
 }
 
-std::string TextBody::verdict() const {
+bool TextBody::notText(std::string* err) const {
   Kind kind = kind_ == Kind::kUndecided ? judge(true) : kind_;
   switch (kind) {
     case Kind::kHtml:
-      return "the answer is an HTML page, not a picture";
+      *err = "the answer is an HTML page, not a picture";
+      return false;
     case Kind::kXml:
-      return "the answer is an XML document, not a picture";
+      *err = "the answer is an XML document, not a picture";
+      return false;
     case Kind::kJson:
-      return "the answer is a JSON text, not a picture";
+      *err = "the answer is a JSON text, not a picture";
+      return false;
     case Kind::kScript:
-      return "the answer is a JavaScript text, not a picture";
+      *err = "the answer is a JavaScript text, not a picture";
+      return false;
     default:
-      return {};
+      return true;
   }
 }
 

@@ -18,9 +18,9 @@
 
 namespace qz {
 
-/// Empty when contentType (a Content-Type header value, parameters and all;
-/// empty when none came) may be a picture's; otherwise why not.
-std::string TextTypeReason(std::string_view contentType);
+/// True when contentType (a Content-Type header value, parameters and all;
+/// empty when none came) may be a picture's; false with why not.
+bool PictureContentType(std::string_view contentType, std::string* err);
 
 class TextBody {
  public:
@@ -29,8 +29,8 @@ class TextBody {
   /// True once the first bytes show a text document (more bytes change
   /// nothing then).
   bool isText() const { return kind_ != Kind::kUndecided && kind_ != Kind::kOther; }
-  /// Empty unless the body starts as a text document; then what it is.
-  std::string verdict() const;
+  /// True unless the body starts as a text document; false with what it is.
+  bool notText(std::string* err) const;
 
  private:
   enum class Kind { kUndecided, kOther, kHtml, kXml, kJson, kScript };

@@ -54,10 +54,9 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
     out->reason = client.lastError().empty() ? "body incomplete" : client.lastError();
     return true;
   }
-  if (target != nullptr) {
-    out->reason = target->judge(client.contentType());
+  if (target != nullptr && !target->accept(client.contentType(), &out->reason)) {
     // A write that failed while judging is the local fault again.
-    if (!out->reason.empty()) return target->writeError().empty();
+    return target->writeError().empty();
   }
   out->ok = true;
   out->reason.clear();

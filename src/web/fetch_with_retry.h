@@ -37,9 +37,9 @@ class BodyTarget : public BodySink {
   /// empty while writing works.
   virtual std::string writeError() const = 0;
   /// After a complete 2xx body with this Content-Type (the header's value,
-  /// empty when none came): empty when the body is whole and what was
-  /// asked for, else why not (the try then fails and is repeated).
-  virtual std::string judge(const std::string& contentType) = 0;
+  /// empty when none came): true when the body is whole and what was asked
+  /// for; false, with why not, and the try fails and is repeated.
+  virtual bool accept(const std::string& contentType, std::string* err) = 0;
 };
 
 /// GETs url in session, with a Referer header (referer, else the session's

@@ -7,16 +7,28 @@
 namespace qz {
 namespace {
 
+/// Why the body is no picture; empty when it may be one.
+std::string Reason(const TextBody& text) {
+  std::string reason;
+  return text.notText(&reason) ? std::string() : reason;
+}
+
 std::string Whole(const std::string& body) {
   TextBody text;
   text.feed(body.data(), body.size());
-  return text.verdict();
+  return Reason(text);
 }
 
 std::string ByteByByte(const std::string& body) {
   TextBody text;
   for (char c : body) text.feed(&c, 1);
-  return text.verdict();
+  return Reason(text);
+}
+
+/// Why a body of this Content-Type is no picture; empty when it may be one.
+std::string TypeReason(const char* type) {
+  std::string reason;
+  return PictureContentType(type, &reason) ? std::string() : reason;
 }
 
 TEST(TextBody, DocumentsByTheirStart) {
@@ -76,13 +88,13 @@ TEST(TextBody, TextContentTypes) {
                            "application/json", "application/json;charset=UTF-8",
                            "application/javascript", "application/x-javascript",
                            "application/xml", "application/xhtml+xml", "application/problem+json"}) {
-    EXPECT_NE(TextTypeReason(type), "") << type;
+    EXPECT_NE(TypeReason(type), "") << type;
   }
   for (const char* type : {"", "image/jpeg", "image/png", "image/svg+xml",
                            "application/octet-stream", "video/mp4", "binary/octet-stream"}) {
-    EXPECT_EQ(TextTypeReason(type), "") << type;
+    EXPECT_EQ(TypeReason(type), "") << type;
   }
-  EXPECT_NE(TextTypeReason("text/html; charset=gbk").find("text/html"), std::string::npos);
+  EXPECT_NE(TypeReason("text/html; charset=gbk").find("text/html"), std::string::npos);
 }
 
 }  // namespace
