@@ -19,6 +19,7 @@
 #include "engine/secrets.h"
 #include "frontend/option_table.h"
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 namespace {
@@ -142,7 +143,7 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
   const PhotoListResult listed =
       engine.listPhotos(Utf8ToLocal(options.number), selected.front(), answers);
   if (!listed.ok) {
-    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), listed.error.c_str());
+    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), TerminalText(listed.error).c_str());
     return kExitFailed;
   }
   PrintPhotoList(listed.photos, options.json);
@@ -150,13 +151,13 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
 }
 
 /// The photos a dry run found to fetch, one line each: album folder name,
-/// title, address (tab-separated, UTF-8).
+/// title, address (TsvLine).
 int PrintPlanned(const DownloadResult& run) {
   const std::vector<PlannedPhoto>& planned = run.planned;
   for (const PlannedPhoto& p : planned) {
     std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
-    std::printf("%s\t%s\t%s\n", LocalToUtf8(album).c_str(), LocalToUtf8(p.title).c_str(),
-                LocalToUtf8(p.address).c_str());
+    std::fputs(TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}).c_str(),
+               stdout);
   }
   std::fflush(stdout);
   std::fprintf(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
@@ -174,7 +175,7 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   for (const std::string& reason : order) {
     const int count = counts[reason];
     std::fprintf(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
-                 reason.c_str());
+                 TerminalText(reason).c_str());
   }
 }
 
@@ -191,12 +192,14 @@ void PrintReduced(const DownloadResult& run) {
 /// The failures, on stderr, when the list file could not hold them.
 void PrintFailures(const DownloadResult& run) {
   std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); its lines:\n",
-               run.failureListError.c_str());
+               TerminalText(run.failureListError).c_str());
   std::vector<FailedPhoto> entries = run.failures;
   entries.insert(entries.end(), run.reduced.begin(), run.reduced.end());
   for (const FailedPhoto& f : entries) {
-    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", LocalToUtf8(f.albumFolder).c_str(),
-                 LocalToUtf8(f.title).c_str(), LocalToUtf8(f.address).c_str(), f.reason.c_str());
+    std::fputs(TsvLine({LocalToUtf8(f.albumFolder), LocalToUtf8(f.title), LocalToUtf8(f.address),
+                        f.reason})
+                   .c_str(),
+               stderr);
   }
 }
 
@@ -239,7 +242,8 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   }
   if (!run.failureListError.empty()) PrintFailures(run);
   if (!run.syncError.empty())
-    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n", run.syncError.c_str());
+    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n",
+                 TerminalText(run.syncError).c_str());
   return ExitStatusOf(*outcome);
 }
 
@@ -282,7 +286,7 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   if (listed.error.kind == ListErrorKind::kIncomplete) outcome.listProblem = listed.error.text;
   if (!outcome.listProblem.empty()) {
     std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
-                 outcome.listProblem.c_str());
+                 TerminalText(outcome.listProblem).c_str());
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {

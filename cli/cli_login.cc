@@ -7,6 +7,7 @@
 #include "engine/engine.h"
 #include "engine/secrets.h"
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 
@@ -43,7 +44,7 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
   if (result.outcome == LoginOutcome::kCancelled) {
     std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", result.problem.c_str());
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
   }
   return false;
 }

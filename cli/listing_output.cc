@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 namespace {
@@ -32,15 +33,21 @@ void PrintJson(json_object* array) {
 }
 
 void PrintLine(const std::vector<std::string>& localFields) {
-  std::string line;
-  for (size_t i = 0; i < localFields.size(); ++i) {
-    if (i > 0) line += '\t';
-    line += LocalToUtf8(localFields[i]);
-  }
-  std::printf("%s\n", line.c_str());
+  std::vector<std::string> fields;
+  for (const std::string& field : localFields) fields.push_back(LocalToUtf8(field));
+  std::fputs(TsvLine(fields).c_str(), stdout);
 }
 
 }  // namespace
+
+std::string TsvLine(const std::vector<std::string>& utf8Fields) {
+  std::string line;
+  for (size_t i = 0; i < utf8Fields.size(); ++i) {
+    if (i > 0) line += '\t';
+    line += TsvField(utf8Fields[i]);
+  }
+  return line + '\n';
+}
 
 void PrintAlbumList(const std::vector<AlbumRow>& albums, bool json) {
   json_object* array = json ? json_object_new_array() : nullptr;

@@ -9,6 +9,7 @@
 #include "cli/terminal_events.h"
 #include "engine/engine.h"
 #include "frontend/qr_modules.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 namespace {
@@ -35,7 +36,8 @@ class TerminalQrView {
     if (state == last_ && text == lastText_) return;
     last_ = state;
     lastText_ = text;
-    std::fprintf(stderr, "%s\n", text.c_str());
+    // The text may quote the service's answer, whatever bytes it held.
+    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
   }
 
  private:
@@ -63,7 +65,8 @@ bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
   window.setLoginView(&view);
   const LoginResult result = window.runLogin([&engine] { engine.login({}); });
   window.setLoginView(nullptr);
-  if (!result.ok()) std::fprintf(stderr, "qzalbum: login failed: %s\n", result.problem.c_str());
+  if (!result.ok())
+    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
   return result.ok();
 }
 

@@ -5,6 +5,7 @@
 
 #include "cli/console.h"
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 #include "ui/runtime_error.h"
 
 namespace qz {
@@ -27,19 +28,20 @@ void TerminalEvents::showMessage(const std::string& text, const std::string& /*t
   if (verbosity_ == Verbosity::kQuiet && text == kAllSaved) return;
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
-  std::fprintf(stderr, "%s\n", LocalToUtf8(text).c_str());
+  // A message may quote the service: its lines stay, no control of it does.
+  std::fprintf(stderr, "%s\n", TerminalText(LocalToUtf8(text), true).c_str());
 }
 
 void TerminalEvents::photoHandled(const std::string& albumFolder, const std::string& title,
                                   const std::string& reason) {
   if (verbosity_ != Verbosity::kVerbose) return;
-  const std::string name = LocalToUtf8(albumFolder) + "/" + LocalToUtf8(title);
+  const std::string name = TerminalText(LocalToUtf8(albumFolder) + "/" + LocalToUtf8(title));
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
   if (reason.empty()) {
     std::fprintf(stderr, "saved %s\n", name.c_str());
   } else {
-    std::fprintf(stderr, "failed %s: %s\n", name.c_str(), reason.c_str());
+    std::fprintf(stderr, "failed %s: %s\n", name.c_str(), TerminalText(reason).c_str());
   }
 }
 

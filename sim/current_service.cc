@@ -206,6 +206,8 @@ void CurrentService::qrLogin(const httplib::Request& req, httplib::Response& res
         code = "66", message = "二维码未失效。";
       } else if (qr.polls == opt_.qrWaitPolls + 1) {
         code = "67", message = "二维码认证中。";
+      } else if (!opt_.qrAnswer.empty()) {
+        code.clear();
       } else if (opt_.qrPlan == "refuse") {
         code = "68", message = "本次登录已被拒绝。";
       } else {
@@ -224,6 +226,7 @@ void CurrentService::qrLogin(const httplib::Request& req, httplib::Response& res
   for (const std::string& cookie : cookies) {
     res.set_header("Set-Cookie", CookieLine(req, cookie, "qq.com"));
   }
+  if (code.empty()) return res.set_content(opt_.qrAnswer, kScriptType);
   res.set_content(
       "ptuiCB('" + code + "','0','" + url + "','0','" + message + "', '" + nickname + "')\n",
       kScriptType);

@@ -176,6 +176,8 @@ struct SimOptions {
   /// "refuse" (68 where confirm would answer 0).
   std::string qrPlan = "confirm";
   int qrWaitPolls = 2;
+  /// When set, the poll answer (raw bytes) where "confirm" would answer 0.
+  std::string qrAnswer;
   std::string qrViewer = "10002";    ///< the account a QR login logs in
   int rateLimitedLists = 0;          ///< first list requests answered code -10000
   int firewallBlockedLists = 0;      ///< first list requests answered HTTP 403

@@ -8,6 +8,7 @@
 #include "engine/engine_options.h"
 #include "frontend/option_table.h"
 #include "frontend/thread_count_text.h"
+#include "text/terminal_text.h"
 #include "ui/engine_requests.h"
 
 namespace qz {
@@ -40,9 +41,10 @@ bool Stop(int status, int* exitStatus) {
 
 int ReportUsageError(int subcommand, const std::string& message) {
   const CommandLineSpec& grammar = QzalbumCommandLine();
-  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n", message.c_str(),
-               UsageText(grammar, subcommand).c_str(), subcommand == 0 ? "" : " ",
-               grammar.subcommands[subcommand].name);
+  // The message may quote a settings file or the command line.
+  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n",
+               TerminalText(message).c_str(), UsageText(grammar, subcommand).c_str(),
+               subcommand == 0 ? "" : " ", grammar.subcommands[subcommand].name);
   return kExitUsage;
 }
 

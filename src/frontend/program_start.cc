@@ -13,6 +13,7 @@
 #include "frontend/settings_defaults.h"
 #include "frontend/settings_file.h"
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 
@@ -28,7 +29,7 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
   }
   std::string err;
   if (!ApplySettingsFile(grammar, SettingsFilePath(), parsed, &err)) {
-    std::fprintf(stderr, "qzalbum: %s\n", err.c_str());
+    std::fprintf(stderr, "qzalbum: %s\n", TerminalText(err).c_str());  // may quote the file
     return Stop(kExitUsage, exitStatus);
   }
   if (parsed->subcommand == kWindowCommand && !parsed->operands.empty())
@@ -44,7 +45,7 @@ bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int*
   const LoginResult login = engine.startLogin();
   if (login.outcome != LoginOutcome::kFailed) return true;
   std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
-               parsed.value("cookies").c_str(), login.problem.c_str());
+               TerminalText(parsed.value("cookies")).c_str(), TerminalText(login.problem).c_str());
   return Stop(kExitFailed, exitStatus);
 }
 

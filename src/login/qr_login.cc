@@ -65,6 +65,18 @@ bool Pause(QrLoginView& view, int ms) {
   return !view.givenUp();
 }
 
+/// What a failed poll says: the service's message, or the answer itself when
+/// it carries none; at most a couple of hundred bytes of either, cut between
+/// characters, since an answer may be of any size.
+std::string PollMessage(const std::vector<std::string>& args, const std::string& body) {
+  constexpr size_t kShown = 200;
+  const std::string& message = args.size() > 4 ? args[4] : body;
+  if (message.size() <= kShown) return message;
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(message[cut]) & 0xC0) == 0x80) --cut;
+  return message.substr(0, cut) + "...";
+}
+
 QrLoginResult Failed(QrLoginView& view, QrState state, const std::string& reason) {
   view.showState(state, reason);
   QrLoginResult result;
@@ -146,7 +158,6 @@ QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTi
     if (!Get(session, QrPollUrl(qrsig, loginSig), &body)) continue;  // a lost poll: poll again
     const std::vector<std::string> args = PtuiCbArguments(body);
     const std::string code = args.empty() ? "" : args[0];
-    const std::string message = args.size() > 4 ? args[4] : body;
     if (code == "66") {
       view.showState(QrState::kWaiting, "二维码未失效,等待扫码......");
     } else if (code == "67") {
@@ -161,7 +172,7 @@ QrLoginResult RunQrLogin(WebSession& session, QrLoginView& view, const QrLoginTi
     } else if (code == "68") {
       return Failed(view, QrState::kRefused, "登录已在手机上被拒绝.");
     } else {
-      return Failed(view, QrState::kFailed, "登录失败: " + message);
+      return Failed(view, QrState::kFailed, "登录失败: " + PollMessage(args, body));
     }
   }
 }

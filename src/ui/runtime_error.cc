@@ -4,11 +4,12 @@
 #include <cstdio>
 
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 
 void PrintRuntimeError(const std::string& message) {
-  std::string text = "Runtime Error!\n\n" + LocalToUtf8(message) + "\n";
+  std::string text = "Runtime Error!\n\n" + TerminalText(LocalToUtf8(message), true) + "\n";
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }
