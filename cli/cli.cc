@@ -195,11 +195,11 @@ void PrintFailures(const DownloadResult& run) {
                TerminalText(run.failureListError).c_str());
   std::vector<FailedPhoto> entries = run.failures;
   entries.insert(entries.end(), run.reduced.begin(), run.reduced.end());
+  // The lines as the list file would hold them.
   for (const FailedPhoto& f : entries) {
-    std::fputs(TsvLine({LocalToUtf8(f.albumFolder), LocalToUtf8(f.title), LocalToUtf8(f.address),
-                        f.reason})
-                   .c_str(),
-               stderr);
+    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", ListLineField(LocalToUtf8(f.albumFolder)).c_str(),
+                 ListLineField(LocalToUtf8(f.title)).c_str(),
+                 ListLineField(LocalToUtf8(f.address)).c_str(), ListLineField(f.reason).c_str());
   }
 }
 

@@ -5,18 +5,14 @@
 #include "download/file_system.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 namespace {
 
-/// A field of one line: tabs and line breaks would split it.
-std::string Field(const std::string& local) {
-  std::string text = LocalToUtf8(local);
-  for (char& c : text) {
-    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
-  }
-  return text;
-}
+/// A field of one line: tabs and line breaks would split it, and the list
+/// is read on a terminal too.
+std::string Field(const std::string& local) { return ListLineField(LocalToUtf8(local)); }
 
 // path in the local code page.
 bool IsFolderAt(const std::string& path) { return IsFolder(ToFileSystemPath(path)); }
@@ -41,7 +37,7 @@ bool WriteFailureList(const std::string& path, const std::vector<FailedPhoto>& e
   std::string text;
   for (const FailedPhoto& f : entries) {
     text += Field(f.albumFolder) + "\t" + Field(f.title) + "\t" + Field(f.address) + "\t" +
-            f.reason + "\n";
+            ListLineField(f.reason) + "\n";
   }
   bool ok = WriteListFile(ToFileSystemPath(path), text, error);
   if (!ok) RemoveFailureList(path);

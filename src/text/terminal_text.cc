@@ -53,4 +53,12 @@ std::string TsvField(std::string_view utf8) {
   return TerminalText(escaped);
 }
 
+std::string ListLineField(std::string_view utf8) {
+  std::string text(utf8);
+  for (char& c : text) {
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  }
+  return TerminalText(text);
+}
+
 }  // namespace qz

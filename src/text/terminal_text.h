@@ -19,4 +19,8 @@ std::string TerminalText(std::string_view utf8, bool keepLineFeeds = false);
 /// TerminalText of the rest.
 std::string TsvField(std::string_view utf8);
 
+/// One field of a line of the failure list: a tab, CR or LF as a space,
+/// then TerminalText of the rest.
+std::string ListLineField(std::string_view utf8);
+
 }  // namespace qz

@@ -57,5 +57,9 @@ TEST(TerminalTextTest, TsvFieldsKeepTheRecordOnOneLine) {
   for (const auto& c : cases) EXPECT_EQ(TsvField(c.in), c.out) << c.in;
 }
 
+TEST(TerminalTextTest, FailureListFieldsHoldNoBreakAndNoControl) {
+  EXPECT_EQ(ListLineField("a\tb\r\nc\x1b[2J\\"), "a b  c[2J\\");
+}
+
 }  // namespace
 }  // namespace qz
