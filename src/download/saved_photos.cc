@@ -108,7 +108,9 @@ void SavedPhotos::load(bool readOnly) {
     }
     folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size, -1, row.reduced};
   };
-  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readEach(index, &err);
+  const bool opened = readOnly ? db_.openReadOnly(path_, kBusyTimeoutMs, &err)
+                                : db_.open(path_, kBusyTimeoutMs, &err);
+  bool ok = opened && db_.readEach(index, &err);
   if (!ok) db_.close();
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -61,7 +61,8 @@ class SavedPhotos {
 
   /// Opens accountFolder's archive (local code page) and reads its rows.
   /// skip false: nothing counts as saved, no copy is taken over, and rows
-  /// are still recorded. readOnly: nothing is created or recorded. An
+  /// are still recorded. readOnly (a dry run, or a folder that cannot be
+  /// written): the archive is only read, nothing is created or recorded. An
   /// archive that cannot be used leaves the run without skipping and
   /// recording, and a reason for end().
   void begin(const std::string& accountFolder, bool skip, bool readOnly);
