@@ -28,6 +28,9 @@ constexpr char kInsert[] =
 
 constexpr char kSelect[] =
     "SELECT album_id, photo_key, folder, file_name, size, saved_at, reduced FROM photos";
+// An archive made before the reduced column, read without migrating it.
+constexpr char kSelectOld[] =
+    "SELECT album_id, photo_key, folder, file_name, size, saved_at, 0 FROM photos";
 
 /// Frees a prepared statement however its scope ends.
 struct Statement {
@@ -39,6 +42,29 @@ std::string Column(sqlite3_stmt* stmt, int column) {
   const unsigned char* text = sqlite3_column_text(stmt, column);
   int bytes = sqlite3_column_bytes(stmt, column);
   return text == nullptr ? std::string() : std::string(reinterpret_cast<const char*>(text), bytes);
+}
+
+/// path as an SQLite URI ("file:" with the characters URIs give a meaning
+/// to escaped), so that parameters can follow it.
+std::string FileUri(const std::string& path, const char* parameters) {
+  std::string uri = "file:";
+  // An absolute path goes after an empty authority; a drive letter too.
+  if (!path.empty() && path[0] == '/') {
+    uri += "//";
+  } else if (path.size() > 1 && path[1] == ':') {
+    uri += "///";
+  }
+  static const char kHex[] = "0123456789ABCDEF";
+  for (unsigned char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      uri += '%';
+      uri += kHex[c >> 4];
+      uri += kHex[c & 15];
+    } else {
+      uri += static_cast<char>(c);
+    }
+  }
+  return uri + "?" + parameters;
 }
 
 void Bind(sqlite3_stmt* stmt, int index, const std::string& text) {
@@ -61,6 +87,8 @@ bool ArchiveDb::exec(const char* sql, std::string* err) {
 
 bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* err) {
   close();
+  hasTable_ = true;
+  hasReduced_ = true;
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     *err = lastError();
@@ -93,6 +121,43 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
   ok = ok && exec(kSchema, err) && migrate(err);
   if (!ok) close();
   return ok;
+}
+
+bool ArchiveDb::openReadOnly(const std::string& path, int busyTimeoutMs, std::string* err) {
+  close();
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  // A database in WAL mode is read beside its shared-memory file, which a
+  // medium nothing can be written to cannot hold unless an earlier run left
+  // it there: such a medium's archive is read as immutable, which needs
+  // neither that file nor a lock.
+  bool ok = false;
+  for (const char* parameters : {"mode=ro", "mode=ro&immutable=1"}) {
+    close();
+    ok = sqlite3_open_v2(FileUri(path, parameters).c_str(), &db_, flags, nullptr) == SQLITE_OK;
+    if (ok) {
+      sqlite3_busy_timeout(db_, busyTimeoutMs);
+      ok = hasReducedColumn(&hasReduced_, err);
+    } else {
+      *err = lastError();
+    }
+    if (ok || sqlite3_errcode(db_) != SQLITE_CANTOPEN) break;
+  }
+  if (!ok) {
+    close();
+    return false;
+  }
+  // table_info names no column of a table that is not there.
+  Statement table;
+  ok = sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master WHERE type='table' AND name='photos'",
+                          -1, &table.stmt, nullptr) == SQLITE_OK;
+  const int rc = ok ? sqlite3_step(table.stmt) : SQLITE_ERROR;
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+    *err = lastError();
+    close();
+    return false;
+  }
+  hasTable_ = rc == SQLITE_ROW;
+  return true;
 }
 
 bool ArchiveDb::hasReducedColumn(bool* has, std::string* err) {
@@ -130,8 +195,9 @@ bool ArchiveDb::readAll(std::vector<ArchiveRow>* rows, std::string* err) {
 }
 
 bool ArchiveDb::readEach(const std::function<void(ArchiveRow&& row)>& each, std::string* err) {
+  if (db_ != nullptr && !hasTable_) return true;
   Statement select;
-  if (sqlite3_prepare_v2(db_, kSelect, -1, &select.stmt, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, hasReduced_ ? kSelect : kSelectOld, -1, &select.stmt, nullptr) != SQLITE_OK) {
     *err = lastError();
     return false;
   }

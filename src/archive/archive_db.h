@@ -46,10 +46,16 @@ class ArchiveDb {
   /// the reason, when the file is no database, cannot be created, or stays
   /// locked longer than busyTimeoutMs; the object is then closed.
   bool open(const std::string& path, int busyTimeoutMs, std::string* err);
+  /// Opens the archive at path (UTF-8) for reading only: nothing is created
+  /// or changed, and an archive older than a column reads as it would once
+  /// migrated. On a medium nothing can be written to, where the log beside
+  /// the database cannot be made, it is read as it stands. False, with the
+  /// reason, when there is no such file or it is no database.
+  bool openReadOnly(const std::string& path, int busyTimeoutMs, std::string* err);
   bool isOpen() const { return db_ != nullptr; }
   /// The tests' kill points inside a batch (null: none); set before open.
   void setKillSwitch(KillSwitch* killSwitch) { kill_ = killSwitch; }
-  /// Every row. False, with the reason, when the table cannot be read.
+  /// Every row (none when a read-only archive has no table yet). False, with the reason, when the table cannot be read.
   bool readAll(std::vector<ArchiveRow>* rows, std::string* err);
   /// Every row, handed to each as it is read (rows read before a failure
   /// included). False, with the reason, when the table cannot be read.
@@ -67,6 +73,8 @@ class ArchiveDb {
   bool hasReducedColumn(bool* has, std::string* err);
   std::string lastError() const;
   KillSwitch* kill_ = nullptr;
+  bool hasTable_ = true;    // false: an empty file opened read-only
+  bool hasReduced_ = true;  // false: an old archive opened read-only
 
   sqlite3* db_ = nullptr;
 };

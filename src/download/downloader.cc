@@ -15,6 +15,7 @@
 #include "download/photo_fetch.h"
 #include "download/photo_file.h"
 #include "download/safe_name.h"
+#include "download/temp_file.h"
 #include "download/thread_count.h"
 #include "download/worker_slot.h"
 #include "text/code_page.h"
@@ -289,7 +290,11 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
-  archive_.begin(accountFolder, settings.skipSaved, !writes);
+  // A folder nothing can be written into (a read-only medium) still has
+  // its archive read: what it holds counts as saved, and only the photos
+  // that are missing fail, each before its request.
+  const bool writable = writes && FolderTakesFiles(ToFileSystemPath(accountFolder));
+  archive_.begin(accountFolder, settings.skipSaved, !writable);
   // Several workers: the disk writes the saved photos while they fetch. One
   // worker's fetches and saves take turns, and requests for writeback made
   // beside them slowed it down (2000 photos of 100 KiB: a tenth), except
@@ -297,7 +302,7 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   const bool oneWorker = threadCount == 1;
   settings.writebackFromBytes =
       oneWorker ? kOneWorkerWritebackFromBytes : PhotoFile::kWritebackFromBytes;
-  if (writes && !oneWorker) writeback_.start(ToFileSystemPath(accountFolder));
+  if (writable && !oneWorker) writeback_.start(ToFileSystemPath(accountFolder));
   settings.mayHold = HoldingPays(threadCount);
   events_.setStatus(kStatusActivity, LocalText("下载线程开始中,请等待下载完毕......") + threadNote);
 
@@ -305,7 +310,7 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   // Holding the folder's lock, no other run has a temporary file in it.
   {
     ContextGuard published(context_, &context);
-    if (started) queueAlbumTasks(context, request, writes && folderLock.held());
+    if (started) queueAlbumTasks(context, request, writable && folderLock.held());
     events_.runEventsWhile([&run] { return run.pendingTasks.load() > 0; });
     context.waitForEndings();
   }

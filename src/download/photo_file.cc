@@ -233,6 +233,15 @@ bool PhotoFile::sameBytesAs(const std::string& path) {
   return same;
 }
 
+bool PhotoFile::digest(FileDigest* digest) {
+  if (!flush()) return false;
+  int mine = ReopenTemporary(fd_, tempPath_);
+  if (mine < 0) return false;
+  const bool ok = DigestOfDescriptor(mine, digest);
+  ::close(mine);
+  return ok;
+}
+
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,
                    PhotoNaming naming, std::string* savedName, std::string* error) {
   PhotoFile file;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <utility>
 
+#include "download/file_digest.h"
 #include "download/picture_end.h"
 #include "download/text_body.h"
 #include "ui/engine_requests.h"
@@ -88,6 +89,9 @@ class PhotoFile final : public BodyTarget {
   /// Writes what is buffered; true when the file at path (file-system
   /// encoding) holds exactly the bytes of this one.
   bool sameBytesAs(const std::string& path);
+  /// Writes what is buffered; the digest of the bytes the file holds
+  /// (false when they cannot be read back).
+  bool digest(FileDigest* digest);
 
  private:
   bool flush();

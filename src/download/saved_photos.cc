@@ -108,7 +108,9 @@ void SavedPhotos::load(bool readOnly) {
     }
     folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size, -1, row.reduced};
   };
-  bool ok = db_.open(path_, kBusyTimeoutMs, &err) && db_.readEach(index, &err);
+  const bool opened = readOnly ? db_.openReadOnly(path_, kBusyTimeoutMs, &err)
+                                : db_.open(path_, kBusyTimeoutMs, &err);
+  bool ok = opened && db_.readEach(index, &err);
   if (!ok) db_.close();
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -189,7 +191,7 @@ void SavedPhotos::scan(Folder* folder) {
       [folder](const char* name) {
         return EndsWith(name, ".JPG") && folder->named.count(name) == 0;
       },
-      [folder](const char* name, int64_t size) { folder->copies.emplace(size, name); });
+      [folder](const char* name, int64_t size) { folder->copies[size].unread.push_back(name); });
 }
 
 std::vector<SavedForm> SavedPhotos::savedOf(const std::string& albumId,
@@ -234,20 +236,61 @@ bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string&
 }
 
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
+                            const std::function<bool(FileDigest* digest)>& mine,
                             const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
   if (!skip_) return false;
   Folder& folder = folderOf(albumFolder);
-  auto range = folder.copies.equal_range(static_cast<int64_t>(size));
-  for (auto it = range.first; it != range.second; ++it) {
-    if (!same(folder.fsPath + "/" + it->second)) continue;
-    *name = Utf8ToLocal(it->second);
-    folder.copies.erase(it);
-    return true;
+  auto bucket = folder.copies.find(static_cast<int64_t>(size));
+  if (bucket == folder.copies.end()) return false;
+  // Files are read without the lock, which the other workers' claims and
+  // records need meanwhile. The bucket stays: none is erased in a run.
+  SameSize& copies = bucket->second;
+  if (copies.unread.empty() && copies.byDigest.empty() && copies.reading == 0) return false;
+  lock.unlock();
+  FileDigest wanted;
+  if (!mine(&wanted)) return false;
+  lock.lock();
+  // Names of this digest that turned out to hold other bytes.
+  std::unordered_set<std::string> others;
+  for (;;) {
+    auto [from, to] = copies.byDigest.equal_range(wanted);
+    while (from != to && others.count(from->second) > 0) ++from;
+    if (from != to) {
+      // Taken out while it is compared: no other worker claims it meanwhile.
+      std::string copy = std::move(from->second);
+      copies.byDigest.erase(from);
+      lock.unlock();
+      const bool equal = same(folder.fsPath + "/" + copy);
+      lock.lock();
+      if (equal) {
+        *name = Utf8ToLocal(copy);
+        return true;
+      }
+      others.insert(copy);
+      copies.byDigest.emplace(wanted, std::move(copy));
+      continue;
+    }
+    if (!copies.unread.empty()) {
+      std::string copy = std::move(copies.unread.back());
+      copies.unread.pop_back();
+      ++copies.reading;
+      lock.unlock();
+      FileDigest digest;
+      // A file that cannot be read is no copy anyone could take.
+      const bool read = DigestOfFile(folder.fsPath + "/" + copy, &digest);
+      lock.lock();
+      --copies.reading;
+      if (read) copies.byDigest.emplace(digest, std::move(copy));
+      copiesRead_.notify_all();
+      continue;
+    }
+    if (copies.reading == 0) return false;
+    // Another worker reads the last unread files: one of them may be this.
+    copiesRead_.wait(lock);
   }
-  return false;
 }
 
 void SavedPhotos::record(const std::string& albumFolder, const std::string& key,

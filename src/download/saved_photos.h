@@ -30,6 +30,7 @@
 
 #include "archive/archive_db.h"
 #include "archive/archive_writer.h"
+#include "download/file_digest.h"
 
 namespace qz {
 
@@ -61,7 +62,8 @@ class SavedPhotos {
 
   /// Opens accountFolder's archive (local code page) and reads its rows.
   /// skip false: nothing counts as saved, no copy is taken over, and rows
-  /// are still recorded. readOnly: nothing is created or recorded. An
+  /// are still recorded. readOnly (a dry run, or a folder that cannot be
+  /// written): the archive is only read, nothing is created or recorded. An
   /// archive that cannot be used leaves the run without skipping and
   /// recording, and a reason for end().
   void begin(const std::string& accountFolder, bool skip, bool readOnly);
@@ -74,10 +76,14 @@ class SavedPhotos {
   /// The name (local code page) of the file that holds the smaller form of
   /// the photo key of albumFolder, as its row says; false when no row says so.
   bool smallerFile(const std::string& albumFolder, const std::string& key, std::string* name);
-  /// An unclaimed file of albumFolder of this size for which same(path)
-  /// says it holds the caller's bytes, now claimed for the caller: its name
-  /// (local code page) in *name.
+  /// An unclaimed file of albumFolder of this size that holds the caller's
+  /// bytes, now claimed for the caller: its name (local code page) in
+  /// *name. mine gives the digest of the caller's bytes (asked only when
+  /// some file has this size); a file of the same digest is claimed when
+  /// same(path) confirms it. Each unclaimed file is read for its digest at
+  /// most once a run, by the first caller of its size that needs it.
   bool claimCopy(const std::string& albumFolder, uint64_t size,
+                 const std::function<bool(FileDigest* digest)>& mine,
                  const std::function<bool(const std::string& path)>& same, std::string* name);
   /// Records a photo saved as albumFolder/fileName (local code page);
   /// reduced: the file holds a smaller form than its largest. Replaces the
@@ -106,12 +112,18 @@ class SavedPhotos {
     Look look = Look::kNotYet;
     std::string lookedIn;  // the file-system path the sizes were taken in
   };
+  /// The unclaimed files of one size in a folder (names UTF-8).
+  struct SameSize {
+    std::vector<std::string> unread;                 // digest not taken yet
+    std::multimap<FileDigest, std::string> byDigest;  // digest taken
+    int reading = 0;  // files being read for their digests
+  };
   struct Folder {
     std::string rel;     // name under the account folder, UTF-8
     std::string fsPath;  // file-system path
     std::string albumId;
-    std::unordered_set<std::string> named;       // names rows give, UTF-8
-    std::multimap<int64_t, std::string> copies;  // unclaimed files by size
+    std::unordered_set<std::string> named;          // names rows give, UTF-8
+    std::unordered_map<int64_t, SameSize> copies;  // unclaimed files by size
     bool scanned = false;
   };
 
@@ -135,6 +147,7 @@ class SavedPhotos {
 
   std::mutex mutex_;
   std::condition_variable loadedChanged_;
+  std::condition_variable copiesRead_;  // a digest of an unclaimed file taken
   bool loaded_ = true;
   std::thread loader_;
   std::thread ender_;  // endMeanwhile()'s, until end()

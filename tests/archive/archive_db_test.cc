@@ -158,6 +158,51 @@ TEST(ArchiveDb, AnArchiveOfAnEarlierVersionOpensWithItsRowsOfTheLargestForm) {
   EXPECT_EQ(rows[2].fileName, "p3.JPG");
 }
 
+// Read only, as a dry run or a read-only medium reads it: an old archive's
+// rows as they would be once migrated, its table left as it was; an empty
+// file holds no rows; a name with characters URIs give a meaning to is read
+// as the path it is; a missing file or garbage is an error.
+TEST(ArchiveDb, ReadOnlyChangesNothing) {
+  TempDir dir;
+  const std::string old = dir.path() + "/old ?#%41.db";
+  WriteOldArchive(old);
+  std::string err;
+  ArchiveDb db;
+  ASSERT_TRUE(db.openReadOnly(old, 100, &err)) << err;
+  std::vector<ArchiveRow> rows;
+  ASSERT_TRUE(db.readAll(&rows, &err)) << err;
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].fileName, "p2.JPG");
+  EXPECT_FALSE(rows[1].reduced);
+  EXPECT_FALSE(db.write({Row(1)}, &err));
+  db.close();
+  {
+    OtherConnection other(old);
+    EXPECT_EQ(other.exec("SELECT reduced FROM photos"), SQLITE_ERROR);  // not migrated
+  }
+
+  const std::string empty = dir.path() + "/empty.db";
+  std::ofstream(empty, std::ios::binary).flush();
+  ASSERT_TRUE(db.openReadOnly(empty, 100, &err)) << err;
+  rows.clear();
+  EXPECT_TRUE(db.readAll(&rows, &err)) << err;
+  EXPECT_TRUE(rows.empty());
+  struct stat st {};
+  ASSERT_EQ(::stat(empty.c_str(), &st), 0);
+  EXPECT_EQ(st.st_size, 0);
+
+  const std::string garbage = dir.path() + "/garbage.db";
+  std::ofstream(garbage, std::ios::binary) << std::string(8192, '\x5a');
+  for (const std::string& path : {garbage, dir.path() + "/missing.db"}) {
+    SCOPED_TRACE(path);
+    err.clear();
+    ArchiveDb bad;
+    EXPECT_FALSE(bad.openReadOnly(path, 100, &err) && bad.readAll(&rows, &err));
+    EXPECT_FALSE(err.empty());
+  }
+  EXPECT_FALSE(std::ifstream(dir.path() + "/missing.db").good());
+}
+
 TEST(ArchiveDb, UnusableArchivesAreReportedAndKept) {
   TempDir dir;
   std::string err;

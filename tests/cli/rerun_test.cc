@@ -3,8 +3,10 @@
 // and shares the folder with a run at the same time, leaving every photo on
 // disk exactly once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -242,6 +244,75 @@ TEST_F(Rerun, DryRunListsWhatWouldBeFetchedAndSavesNothing) {
   ASSERT_EQ(fresh.exitCode, 0) << fresh.err;
   EXPECT_EQ(Count(fresh.out, "\n"), kPhotos);
   EXPECT_TRUE(fs::is_empty(empty.path()));
+}
+
+/// argv run with folder mounted read-only for it alone (a private mount of
+/// a user namespace: writes fail there even for root); an empty reason in
+/// *unavailable when the system allows that.
+CommandResult RunOnReadOnly(const std::string& folder, std::vector<std::string> argv,
+                            std::vector<std::string> env, std::string* unavailable) {
+  std::string unshare;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+  for (size_t at = 0; unshare.empty() && at <= dirs.size();) {
+    size_t end = std::min(dirs.find(':', at), dirs.size());
+    fs::path candidate = fs::path(dirs.substr(at, end - at)) / "unshare";
+    if (::access(candidate.c_str(), X_OK) == 0) unshare = candidate.string();
+    at = end + 1;
+  }
+  if (unshare.empty()) {
+    *unavailable = "no unshare program for a private read-only mount";
+    return {};
+  }
+  std::vector<std::string> wrapped = {
+      unshare, "--user", "--map-root-user", "--mount", "sh", "-c",
+      "mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" || exit 97;"
+      " ! touch \"$0/.probe\" 2>/dev/null || exit 97; exec \"$@\"",
+      folder};
+  wrapped.insert(wrapped.end(), argv.begin(), argv.end());
+  CommandResult result = RunCommand(wrapped, env);
+  unavailable->clear();
+  if (result.exitCode == 97 || result.err.find("unshare:") != std::string::npos)
+    *unavailable = "no private read-only mount here (unshare --user --mount): " + result.err;
+  return result;
+}
+
+// A complete folder on a read-only medium (a backup disk, a DVD): its
+// archive is read as it stands, nothing is fetched and the run succeeds; a
+// dry run says so too. A photo missing there fails before its request, its
+// reason told once.
+TEST_F(Rerun, AReadOnlyCompleteFolderFetchesNothing) {
+  ASSERT_EQ(Download().exitCode, 0);
+  const std::vector<std::string> argv = {BinaryPath("qzalbum"), "download", "10001", "--all",
+                                         "--out", out_.path(), "--service", sim_->hostPort()};
+  const std::vector<std::string> env = {"QZALBUM_API=classic"};
+  std::string unavailable;
+  CommandResult run = RunOnReadOnly(out_.path(), argv, env, &unavailable);
+  if (!unavailable.empty()) GTEST_SKIP() << unavailable;
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("已有 60 张相片,未重复下载."), std::string::npos) << run.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+
+  std::vector<std::string> dryArgv = argv;
+  dryArgv.push_back("--dry-run");
+  CommandResult dry = RunOnReadOnly(out_.path(), dryArgv, env, &unavailable);
+  EXPECT_EQ(dry.exitCode, 0) << dry.err;
+  EXPECT_EQ(dry.out, "");
+  EXPECT_NE(dry.err.find("to fetch 0, saved before 60"), std::string::npos) << dry.err;
+
+  std::vector<fs::path> photos = Photos();
+  fs::remove(photos[2]);
+  fs::remove(photos[50]);
+  CommandResult partial = RunOnReadOnly(out_.path(), argv, env, &unavailable);
+  EXPECT_EQ(partial.exitCode, 1) << partial.err;
+  EXPECT_NE(partial.err.find("已有 58 张相片"), std::string::npos) << partial.err;
+  EXPECT_EQ(Count(partial.err, "photos failed:"), 1) << partial.err;
+  EXPECT_NE(partial.err.find("2 photos failed: cannot create a file in the album folder: "
+                             "Read-only file system"),
+            std::string::npos)
+      << partial.err;
+  EXPECT_EQ(PhotoRequests(), uint64_t(kPhotos));
+  EXPECT_EQ(Photos().size(), photos.size() - 2);
 }
 
 // Killed at an exact instant (as kill -9 would), then run again: every photo

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "archive/archive_db.h"
+#include "download/file_digest.h"
 #include "tests/support/temp_dir.h"
 
 namespace qz {
@@ -137,4 +138,73 @@ TEST_F(SavedPhotosTest, RowsOfASmallerFormNameTheirFileWhateverItsSize) {
 }
 
 }  // namespace
+// Files no row names, of one size but of other bytes: a fetched photo takes
+// over only the one that holds its bytes, confirmed once, and each file is
+// claimed once; a photo of bytes no file holds takes none.
+TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
+  TempDir dir;
+  const std::string account = dir.path() + "/10001", album = account + "/C";
+  fs::create_directories(album);
+  const std::string bytesA(5000, 'a'), bytesB = std::string(4999, 'a') + "b";
+  for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"a.JPG", bytesA},
+                                    {"b.JPG", bytesB},
+                                    {"short.JPG", "ab"}}) {
+    std::ofstream(album + "/" + name, std::ios::binary) << bytes;
+  }
+  SavedPhotos saved;
+  saved.begin(account, true, false);
+  ASSERT_EQ(saved.savedOf("idC", album, {"k1"}), std::vector<SavedForm>{SavedForm::kNone});
+
+  int compared = 0;
+  auto claim = [&](const std::string& bytes, std::string* name) {
+    auto mine = [&bytes, &dir](FileDigest* digest) {
+      const std::string path = dir.path() + "/mine";
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      return DigestOfFile(path, digest);
+    };
+    auto same = [&](const std::string& path) {
+      ++compared;
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
+    };
+    return saved.claimCopy(album, bytes.size(), mine, same, name);
+  };
+  std::string name;
+  ASSERT_TRUE(claim(bytesB, &name));
+  EXPECT_EQ(name, "b.JPG");
+  EXPECT_EQ(compared, 1);
+  EXPECT_FALSE(claim(bytesB, &name));  // claimed already
+  EXPECT_FALSE(claim(std::string(5000, 'c'), &name));
+  EXPECT_EQ(compared, 1);
+  ASSERT_TRUE(claim(bytesA, &name));
+  EXPECT_EQ(name, "a.JPG");
+  EXPECT_EQ(compared, 2);
+  saved.end();
+}
+
+// The digest tells apart what differs in one byte anywhere, or only in
+// length, and is the same however the bytes were read.
+TEST(FileDigest, DiffersWhereTheBytesDo) {
+  TempDir dir;
+  auto digestOf = [&dir](const std::string& bytes) {
+    const std::string path = dir.path() + "/f";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    FileDigest digest;
+    EXPECT_TRUE(DigestOfFile(path, &digest));
+    return digest;
+  };
+  const std::string base(200000, 'x');
+  const FileDigest whole = digestOf(base);
+  EXPECT_EQ(digestOf(base), whole);
+  for (size_t at : {size_t(0), size_t(31), size_t(32), size_t(65536), base.size() - 1}) {
+    std::string changed = base;
+    changed[at] = 'y';
+    EXPECT_FALSE(digestOf(changed) == whole) << at;
+  }
+  EXPECT_FALSE(digestOf(base + '\0') == whole);
+  EXPECT_FALSE(digestOf("") == digestOf(std::string(1, '\0')));
+  FileDigest none;
+  EXPECT_FALSE(DigestOfFile(dir.path() + "/missing", &none));
+}
+
 }  // namespace qz
