@@ -206,9 +206,13 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   AnswersWiper wiper{request.answers};
   if (!SelectAlbums(options, albums, &request.albums)) return kExitFailed;
   if (!MatchAnswers(options, albums, &request.answers)) return kExitFailed;
+  // Only --all selects nothing, of an account without albums: all of
+  // nothing is done. The engine is not asked (it would call that no selection).
   if (request.albums.empty()) {
-    std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
-    return kExitFailed;
+    if (options.verbosity != Verbosity::kQuiet)
+      std::fprintf(stderr, "qzalbum: account %s has no albums: nothing to download\n",
+                   options.number.c_str());
+    return kExitOk;
   }
   request.account = Utf8ToLocal(options.number);
   request.saveFolder = Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out);
