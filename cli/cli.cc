@@ -215,7 +215,8 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
     return kExitOk;
   }
   request.account = Utf8ToLocal(options.number);
-  request.saveFolder = Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out);
+  // The folder's bytes as given, whatever their encoding.
+  request.saveFolder = FileSystemToLocal(options.out.empty() ? CurrentFolder() : options.out);
   request.threads = options.threads;
   request.naming = options.naming;
   request.skipSaved = options.skipSaved;
