@@ -240,6 +240,34 @@ std::string Utf8ToLocal(std::string_view utf8) {
   return out;
 }
 
+namespace {
+
+// A valid UTF-8 run of a path in the local form. The few characters the
+// conversion cannot give back (private-use ones GB18030 moved) are kept
+// as their bytes.
+void AppendPathRun(std::string_view utf8, std::string* out) {
+  std::string local = Utf8ToLocal(utf8);
+  if (LocalToUtf8(local) == utf8) {
+    *out += local;
+    return;
+  }
+  const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    const size_t used = DecodeUtf8Char(p + i, utf8.size() - i, &cp);
+    const std::string_view character = utf8.substr(i, used);
+    local = Utf8ToLocal(character);
+    if (LocalToUtf8(local) == character) {
+      *out += local;
+    } else {
+      for (size_t k = i; k < i + used; ++k) AppendByteEscape(p[k], out);
+    }
+    i += used;
+  }
+}
+
+}  // namespace
+
 std::string FileSystemToLocal(std::string_view path) {
   std::string out;
   out.reserve(path.size());
@@ -259,11 +287,11 @@ std::string FileSystemToLocal(std::string_view path) {
     }
     // One byte at a time: the bytes after a lead byte that no character
     // ends are continuation bytes, each no character either.
-    out += Utf8ToLocal(path.substr(valid, i - valid));
+    AppendPathRun(path.substr(valid, i - valid), &out);
     AppendByteEscape(p[i], &out);
     valid = ++i;
   }
-  out += Utf8ToLocal(path.substr(valid));
+  AppendPathRun(path.substr(valid), &out);
   return out;
 }
 
