@@ -209,12 +209,17 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   AnswersWiper wiper{request.answers};
   if (!SelectAlbums(options, albums, &request.albums)) return kExitFailed;
   if (!MatchAnswers(options, albums, &request.answers)) return kExitFailed;
+  // Only --all selects nothing, of an account without albums: all of
+  // nothing is done. The engine is not asked (it would call that no selection).
   if (request.albums.empty()) {
-    std::fprintf(stderr, "qzalbum: account %s lists no albums\n", options.number.c_str());
-    return kExitFailed;
+    if (options.verbosity != Verbosity::kQuiet)
+      std::fprintf(stderr, "qzalbum: account %s has no albums: nothing to download\n",
+                   options.number.c_str());
+    return kExitOk;
   }
   request.account = Utf8ToLocal(options.number);
-  request.saveFolder = Utf8ToLocal(options.out.empty() ? CurrentFolder() : options.out);
+  // The folder's bytes as given, whatever their encoding.
+  request.saveFolder = FileSystemToLocal(options.out.empty() ? CurrentFolder() : options.out);
   request.threads = options.threads;
   request.naming = options.naming;
   request.skipSaved = options.skipSaved;

@@ -1,6 +1,8 @@
 // fcg_list_album_v3: pages, the three places albums sit, the table rows.
 #include "catalogue/current_album_list.h"
 
+#include <json-c/json.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -57,6 +59,16 @@ void AddAlbums(json_object* holder, const char* key, std::vector<CurrentAlbum>* 
     CurrentAlbum album = AlbumOf(JsonArrayEntry(holder, key, i));
     if (!album.id.empty()) albums->push_back(std::move(album));
   }
+}
+
+// A page of the album list: data holds one of the three lists as an array,
+// or says the account has no album. Any other answer with code 0 (data of
+// another type, or none of the lists) is no album list, not an empty one.
+bool IsAlbumListPage(json_object* data) {
+  for (const char* key : {"albumListModeSort", "albumListModeClass", "albumList"}) {
+    if (json_object_is_type(JsonMember(data, key), json_type_array)) return true;
+  }
+  return JsonNumber(data, "albumsInUser", -1) == 0;
 }
 
 void AppendRow(EngineEvents& events, const CurrentAlbum& album, AlbumListResult* result) {
@@ -121,6 +133,8 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);
     if (!answer.ok) return Fail(catalogue, answer.message, std::move(result));
     json_object* data = JsonMember(answer.root.get(), "data");
+    if (!IsAlbumListPage(data))
+      return Fail(catalogue, "服务的回答不是相册列表,请稍后重试.", std::move(result));
     std::vector<CurrentAlbum> page = AlbumsOfPage(data);
     std::set<std::string> onPage;
     int added = 0;

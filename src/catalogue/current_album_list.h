@@ -36,8 +36,10 @@ std::string PrivTypeText(const std::string& priv);
 
 /// The retrieval of AlbumListWorker in this dialect, on the calling thread:
 /// every page for the request's account, rows appended as the classic table
-/// has them, each with its facts. A failure is shown in a message and is
-/// the result's error (kFailed, UTF-8), with the rows that came before it.
+/// has them, each with its facts. A failure (among them a page that is no
+/// album list) is shown in a message and is the result's error (kFailed,
+/// UTF-8), with the rows that came before it. An account without albums is
+/// no failure.
 AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequest& request);
 
 }  // namespace qz

@@ -50,7 +50,7 @@ std::string NormalisedPath(const std::string& path) {
   return result;
 }
 
-bool IsDirectory(const std::string& path) { return IsFolder(LocalToUtf8(path)); }
+bool IsDirectory(const std::string& path) { return IsFolder(LocalToFileSystem(path)); }
 
 size_t Utf8Size(const std::string& local) { return LocalToUtf8(local).size(); }
 
@@ -77,7 +77,7 @@ std::vector<std::string> DirectoryRequests(const std::string& path) {
 
 bool MakeDirectoryPath(const std::string& path) {
   for (const std::string& request : DirectoryRequests(path)) {
-    MakeFolder(LocalToUtf8(request));  // outcome ignored, as for every segment
+    MakeFolder(LocalToFileSystem(request));  // outcome ignored, as for every segment
   }
   std::string normalised = NormalisedPath(path);
   return !normalised.empty() && IsDirectory(normalised);

@@ -10,7 +10,8 @@ namespace qz {
 /// separator there. Local code page in and out.
 std::string SafeNamePart(const std::string& title);
 
-/// A local-code-page path as a file-system path (UTF-8, "/" separators).
+/// A local-code-page path as a file-system path (UTF-8, "/" separators;
+/// the bytes of a path given as bytes, LocalToFileSystem).
 std::string ToFileSystemPath(const std::string& localPath);
 
 }  // namespace qz

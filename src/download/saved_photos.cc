@@ -58,7 +58,7 @@ SavedPhotos::SavedPhotos() { db_.setKillSwitch(&kill_); }
 SavedPhotos::~SavedPhotos() { end(); }
 
 void SavedPhotos::unusable(const std::string& what, const std::string& reason) {
-  problem_ = LocalText("下载记录 ") + Utf8ToLocal(path_) + " " + LocalText(what) + " (" +
+  problem_ = LocalText("下载记录 ") + FileSystemToLocal(path_) + " " + LocalText(what) + " (" +
              Utf8ToLocal(reason) + ").";
 }
 

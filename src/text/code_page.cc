@@ -47,6 +47,30 @@ size_t Gb18030Run(std::string_view s, size_t i) {
   return j - i;
 }
 
+// A byte of a file-system path that no UTF-8 character holds (0x80-0xFF),
+// kept in the local form as 0x85 0x30 X Y: the GB18030 four-byte forms from
+// 0x8431A530 to 0x8F39FE39 are assigned to no character.
+constexpr Byte kByteEscapeLead = 0x85;
+constexpr size_t kByteEscapeLength = 4;
+
+void AppendByteEscape(Byte b, std::string* out) {
+  const int index = b - 0x80;
+  out->push_back(static_cast<char>(kByteEscapeLead));
+  out->push_back('0');
+  out->push_back(static_cast<char>(0x81 + index / 10));
+  out->push_back(static_cast<char>('0' + index % 10));
+}
+
+// True when the n bytes at p start with a byte escape; *b is its byte.
+bool IsByteEscape(const Byte* p, size_t n, Byte* b) {
+  if (n < kByteEscapeLength || p[0] != kByteEscapeLead || p[1] != '0') return false;
+  if (p[2] < 0x81 || p[3] < '0' || p[3] > '9') return false;
+  const int index = (p[2] - 0x81) * 10 + (p[3] - '0');
+  if (index >= 0x80) return false;
+  *b = static_cast<Byte>(0x80 + index);
+  return true;
+}
+
 bool IsHighSurrogate(char32_t u) { return u >= 0xD800 && u <= 0xDBFF; }
 bool IsLowSurrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
 
@@ -99,6 +123,15 @@ void LocalRunToUtf8(const char* p, size_t left, std::string* out) {
       continue;
     }
     const size_t length = Gb18030CharLength(b, left);
+    Byte escaped;
+    if (length == kByteEscapeLength && IsByteEscape(b, left, &escaped)) {
+      // A path's byte that is no character: one replacement, as a UTF-8
+      // reader of the path would show it.
+      AppendUtf8(kReplacementChar, out);
+      p += length;
+      left -= length;
+      continue;
+    }
     const char* in = p;
     size_t rest = length;
     if (ConvertRun(IconvRoute::kGb18030ToUtf8, &in, &rest, out) == IconvStop::kDone) {
@@ -204,6 +237,85 @@ std::string Utf8ToLocal(std::string_view utf8) {
     if (j > i) Utf8RunToLocal(utf8.data() + i, j - i, &out);
     i = j;
   }
+  return out;
+}
+
+namespace {
+
+// A valid UTF-8 run of a path in the local form. The few characters the
+// conversion cannot give back (private-use ones GB18030 moved) are kept
+// as their bytes.
+void AppendPathRun(std::string_view utf8, std::string* out) {
+  std::string local = Utf8ToLocal(utf8);
+  if (LocalToUtf8(local) == utf8) {
+    *out += local;
+    return;
+  }
+  const Byte* p = reinterpret_cast<const Byte*>(utf8.data());
+  for (size_t i = 0; i < utf8.size();) {
+    char32_t cp;
+    const size_t used = DecodeUtf8Char(p + i, utf8.size() - i, &cp);
+    const std::string_view character = utf8.substr(i, used);
+    local = Utf8ToLocal(character);
+    if (LocalToUtf8(local) == character) {
+      *out += local;
+    } else {
+      for (size_t k = i; k < i + used; ++k) AppendByteEscape(p[k], out);
+    }
+    i += used;
+  }
+}
+
+}  // namespace
+
+std::string FileSystemToLocal(std::string_view path) {
+  std::string out;
+  out.reserve(path.size());
+  const Byte* p = reinterpret_cast<const Byte*>(path.data());
+  size_t valid = 0;  // start of the valid UTF-8 not converted yet
+  for (size_t i = 0; i < path.size();) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t cp;
+    const size_t used = DecodeUtf8Char(p + i, path.size() - i, &cp);
+    const bool replacementItself = used == 3 && path.substr(i, 3) == "\xEF\xBF\xBD";
+    if (cp != kReplacementChar || replacementItself) {
+      i += used;
+      continue;
+    }
+    // One byte at a time: the bytes after a lead byte that no character
+    // ends are continuation bytes, each no character either.
+    AppendPathRun(path.substr(valid, i - valid), &out);
+    AppendByteEscape(p[i], &out);
+    valid = ++i;
+  }
+  AppendPathRun(path.substr(valid), &out);
+  return out;
+}
+
+std::string LocalToFileSystem(std::string_view local) {
+  std::string out;
+  out.reserve(local.size() + local.size() / 2);
+  const Byte* p = reinterpret_cast<const Byte*>(local.data());
+  size_t pending = 0;  // start of the text not converted yet
+  for (size_t i = 0; i < local.size();) {
+    if (p[i] < 0x80) {
+      ++i;
+      continue;
+    }
+    const size_t length = Gb18030CharLength(p + i, local.size() - i);
+    Byte escaped;
+    if (length != kByteEscapeLength || !IsByteEscape(p + i, local.size() - i, &escaped)) {
+      i += length;
+      continue;
+    }
+    out += LocalToUtf8(local.substr(pending, i - pending));
+    out.push_back(static_cast<char>(escaped));
+    pending = i += length;
+  }
+  out += LocalToUtf8(local.substr(pending));
   return out;
 }
 

@@ -30,6 +30,17 @@ std::string Utf8ToGbkText(std::string_view utf8);
 std::string LocalToUtf8(std::string_view local);
 std::string Utf8ToLocal(std::string_view utf8);
 
+/// A file-system path (bytes; UTF-8 where they are valid) in the local code
+/// page and back: LocalToFileSystem(FileSystemToLocal(path)) == path for
+/// every byte string. A byte no UTF-8 character holds (or of one of the few
+/// characters the conversion cannot give back) stays in the local form as
+/// a four-byte form GB18030 leaves unassigned (0x85 0x30 ...), which
+/// LocalToUtf8 shows as one U+FFFD, so that a path given by the user
+/// reaches the file system as given. Texts shown to a person still go
+/// through LocalToUtf8.
+std::string FileSystemToLocal(std::string_view path);
+std::string LocalToFileSystem(std::string_view local);
+
 /// For a local-code-page text that arrives in pieces: the length of the
 /// longest prefix of local after which the text can be cut, whatever
 /// follows, with LocalToUtf8 of the two parts giving LocalToUtf8 of the

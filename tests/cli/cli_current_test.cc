@@ -80,8 +80,9 @@ TEST_F(CliCurrent, CookiesFromEitherFileForm) {
     netscape += (name == "p_skey" ? "#HttpOnly_" : "") +
                 std::string(".qzone.qq.com\tTRUE\t/\tFALSE\t0\t") + name + "\t" + value + "\n";
   }
-  for (const std::string& path :
-       {Write("cookies.txt", netscape), Write("header.txt", header + "\n")}) {
+  // The file's name is bytes: one that is no UTF-8 is opened as given.
+  for (const std::string& path : {Write("cookies.txt", netscape), Write("header.txt", header + "\n"),
+                                  Write("c\xff\xfe.txt", header + "\n")}) {
     CommandResult r = Qzalbum({"albums", "10001", "--cookies", path});
     EXPECT_EQ(r.exitCode, 0) << path << r.err;
     EXPECT_EQ(LineCount(r.out), 4) << r.out;

@@ -1,5 +1,7 @@
 // qzalbum albums / download as a user runs them: exit codes, output, files.
+#include <dirent.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -88,6 +90,53 @@ TEST_F(Cli, DownloadAllSavesEveryPhoto) {
   std::sort(want.begin(), want.end());
   EXPECT_EQ(got, want);
   EXPECT_NE(r.err.find("下载完毕!"), std::string::npos) << r.err;
+}
+
+// Names in dir as the file system holds them ("." and ".." left out), sorted.
+std::vector<std::string> RawNames(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A save folder is the bytes given, whatever their encoding: from --out, and
+// from a settings file found through a folder whose name is no UTF-8.
+TEST_F(Cli, SaveFoldersAreTheBytesGiven) {
+  StartSim();
+  TempDir parent;
+  size_t publicPhotos = 0;
+  for (const SimAlbum& a : SampleCorpus().accounts[0].albums)
+    if (a.priv == "1") publicPhotos += a.photos.size();
+  ASSERT_GT(publicPhotos, 0u);
+  // Invalid bytes, an overlong "/" (no separator), a character cut short.
+  std::vector<std::string> names = {"\xff\xfe", "x\xc0\xafy", "相册\xe7\x9b"};
+  for (const std::string& name : names) {
+    SCOPED_TRACE(Hex(name));
+    CommandResult r = Qzalbum({"download", "10001", "--all", "--out", parent.path() + "/" + name});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    size_t saved = 0;
+    for (const std::string& f : ListFiles(parent.path() + "/" + name + "/10001"))
+      saved += f.ends_with(".JPG");
+    EXPECT_EQ(saved, publicPhotos);
+  }
+  const std::string config = parent.path() + "/cfg\xfe";
+  ASSERT_EQ(::mkdir(config.c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir((config + "/qzalbum").c_str(), 0700), 0);
+  std::ofstream(config + "/qzalbum/qzalbum.conf") << "out = " << parent.path() << "/set\xff\n";
+  CommandResult r = Qzalbum({"download", "10001", "--all"}, {"XDG_CONFIG_HOME=" + config});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(RawNames(parent.path() + "/set\xff"), std::vector<std::string>{"10001"});
+
+  names.insert(names.end(), {"cfg\xfe", "set\xff"});
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(RawNames(parent.path()), names);  // no "?" in their place, nothing else
 }
 
 TEST_F(Cli, LoginUnlocksTheFriendsOnlyAlbum) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "download/safe_name.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -77,6 +78,8 @@ TEST_F(MakeDirectoryPathTest, CreatesEveryMissingFolder) {
       {"/h\\i/j", true, {"h/i/j"}},
       {"/" + Utf8ToLocal("照片😀") + "/" + Utf8ToLocal("사진"), true, {"照片😀/사진"}},
       {"/" + LocalText("盶题"), true, {"盶题"}},  // second byte 0x5C kept in the name
+      // A path given as bytes that are no UTF-8: made under those bytes.
+      {FileSystemToLocal("/\xff\xfe/x\xc0\xafy\x80"), true, {"\xff\xfe", "\xff\xfe/x\xc0\xafy\x80"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.below);
@@ -139,6 +142,15 @@ std::string Repeat(const std::string& text, int times) {
   std::string result;
   for (int i = 0; i < times; ++i) result += text;
   return result;
+}
+
+// A name from the service holds characters: the local form of a path's
+// raw byte in it is saved as U+FFFD, the name the archive records.
+TEST(SafeNamePartTest, KeepsNoRawByteOfAPath) {
+  const std::string raw = FileSystemToLocal("\xff");
+  EXPECT_EQ(LocalToFileSystem(SafeNamePart("a" + raw + "b")), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(SafeNamePart(Utf8ToLocal("照片\xEF\xBF\xBD")), Utf8ToLocal("照片\xEF\xBF\xBD"));
+  EXPECT_EQ(SafeNamePart(LocalText("盶题")), LocalText("盶题"));
 }
 
 TEST(FitFileNameTest, ShortensAtCharacterBoundaries) {

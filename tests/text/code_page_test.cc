@@ -1,9 +1,11 @@
 // Code-page conversions against tables computed with Python's codecs
 // (code_page_cases.inc), plus round trips and concurrent use.
 #include "text/code_page.h"
+#include "text/unicode_units.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -134,7 +136,8 @@ TEST(CodePageTest, DecodingCutAtLocalCutPointGivesTheWhole) {
                                "a",
                                "]",
                                "\x81<",
-                               "\x84\x31<"};
+                               "\x84\x31<",
+                               FileSystemToLocal("\xff")};
   uint32_t seed = 12345;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
   for (int text = 0; text < 300; ++text) {
@@ -152,6 +155,60 @@ TEST(CodePageTest, DecodingCutAtLocalCutPointGivesTheWhole) {
   EXPECT_EQ(LocalCutPoint("ab<cd"), 3u);
   EXPECT_EQ(LocalCutPoint(Utf8ToLocal("照片") + ">"), 5u);
   EXPECT_EQ(LocalCutPoint(Utf8ToLocal("照片")), 0u);
+}
+
+// A path is bytes: whatever they are, FileSystemToLocal and LocalToFileSystem
+// give them back; valid UTF-8 is the local text Utf8ToLocal gives; a byte
+// no character holds is one U+FFFD when shown, and never a separator.
+TEST(CodePageTest, FileSystemPathsComeBackAsTheirBytes) {
+  const std::string kBad = "\xEF\xBF\xBD";
+  struct Case {
+    std::string path;
+    std::string shown;  // LocalToUtf8 of the local form
+  } cases[] = {
+      {"", ""},
+      {"/tmp/照片😀/a b", "/tmp/照片😀/a b"},
+      {"/tmp/\xff\xfe", "/tmp/" + kBad + kBad},
+      {"a\x80z", "a" + kBad + "z"},
+      {"\xe7\x9b", kBad + kBad},                  // cut short
+      {"\xe7\x9b/x", kBad + kBad + "/x"},
+      {"x\xc0\xafy", "x" + kBad + kBad + "y"},    // an overlong "/"
+      {"\xed\xa0\x80", kBad + kBad + kBad},      // a surrogate
+      {"\xf4\x90\x80\x80", kBad + kBad + kBad + kBad},  // above U+10FFFF
+      {kBad, kBad},                              // U+FFFD itself
+      {"\x85\x30\x81\x30", kBad + "0" + kBad + "0"},  // the bytes of a kept byte's form
+      {"相册\xff" + kBad + "😀\x80", "相册" + kBad + kBad + "😀" + kBad},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Hex(c.path));
+    const std::string local = FileSystemToLocal(c.path);
+    EXPECT_EQ(LocalToFileSystem(local), c.path);
+    EXPECT_EQ(LocalToUtf8(local), c.shown);
+    EXPECT_EQ(std::count(local.begin(), local.end(), '/'),
+              std::count(c.path.begin(), c.path.end(), '/'));
+    EXPECT_EQ(local.find('\\'), std::string::npos);
+  }
+  EXPECT_EQ(FileSystemToLocal("/tmp/照片😀"), Utf8ToLocal("/tmp/照片😀"));
+  EXPECT_EQ(LocalToFileSystem(Utf8ToLocal("/tmp/照片😀")), "/tmp/照片😀");
+
+  // Every character, and byte strings of every kind.
+  std::string all;
+  for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+    if (cp < 0xD800 || cp > 0xDFFF) AppendUtf8(cp, &all);
+  }
+  EXPECT_TRUE(LocalToFileSystem(FileSystemToLocal(all)) == all);
+  // A private-use character GB18030 moved is kept as its bytes.
+  EXPECT_EQ(LocalToFileSystem(FileSystemToLocal("a\uE78Db")), "a\uE78Db");
+  EXPECT_EQ(LocalToUtf8(FileSystemToLocal("\uE78D")), kBad + kBad + kBad);
+  const std::string alphabet = "a/0\x80\xbf\xc0\xc3\xa9\xe7\x9b\xb8\xed\xa0\xf0\x9f\x98\x80\xf4\x90\xff"
+                               "\x85\x30\x81";
+  uint32_t seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+  for (int text = 0; text < 20000; ++text) {
+    std::string path;
+    for (int n = static_cast<int>(next() % 10); n > 0; --n) path += alphabet[next() % alphabet.size()];
+    ASSERT_EQ(LocalToFileSystem(FileSystemToLocal(path)), path) << Hex(path);
+  }
 }
 
 TEST(CodePageTest, ConcurrentConversionsAgree) {
