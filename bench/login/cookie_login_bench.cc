@@ -38,7 +38,11 @@ void BM_CookieLogin(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_CookieLogin)->Arg(3000)->Arg(30000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_CookieLogin)
+    ->Arg(3000)
+    ->Arg(30000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
 }  // namespace

@@ -42,7 +42,8 @@ bool ReadBounded(HANDLE file, size_t bound, std::string* bytes, std::string* err
   char chunk[64 * 1024];
   for (;;) {
     DWORD got = 0;
-    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr)) return Fail(GetLastError(), err, nullptr);
+    if (!ReadFile(file, chunk, sizeof chunk, &got, nullptr))
+      return Fail(GetLastError(), err, nullptr);
     if (got == 0) return true;
     if (bytes->size() + got > bound) {
       *err = tooLarge;
