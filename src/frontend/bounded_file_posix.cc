@@ -1,7 +1,7 @@
 // ReadRegularFile on Linux: stat refuses what is no regular file without
-// opening it; O_NONBLOCK keeps the open of a FIFO put there since from
-// waiting for a writer, and fstat checks what was opened. The read stops
-// past the bound whatever the size said (files under /proc say 0).
+// opening it; should a FIFO take its place before the open, O_NONBLOCK keeps
+// the open from waiting for a writer, and fstat checks what was opened. The
+// read stops past the bound whatever the size said (files under /proc say 0).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
