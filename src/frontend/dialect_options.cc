@@ -3,23 +3,16 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 #include "engine/secrets.h"
+#include "frontend/bounded_file.h"
 #include "frontend/common_options.h"
 
 namespace qz {
 namespace {
 
-bool ReadWholeFile(const std::string& path, std::string* text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  *text = buffer.str();
-  return true;
-}
+// A browser's cookies of every site fit many times over.
+constexpr size_t kCookiesFileBound = 1024 * 1024;
 
 }  // namespace
 
@@ -42,8 +35,10 @@ bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options
   }
   const std::string path = parsed.value("cookies");
   KeepProcessPrivate();  // before the session's cookies are read
-  if (!ReadWholeFile(path, &options->cookies)) {
-    std::fprintf(stderr, "qzalbum: cannot read the cookies file %s\n", path.c_str());
+  std::string why;
+  if (!ReadRegularFile(path, kCookiesFileBound, &options->cookies, &why)) {
+    std::fprintf(stderr, "qzalbum: cannot read the cookies file %s: %s\n", path.c_str(),
+                 why.c_str());
     return Stop(kExitFailed, exitStatus);
   }
   return true;

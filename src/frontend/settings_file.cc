@@ -2,15 +2,16 @@
 // of flat keys, and every fault must name its line.
 #include "frontend/settings_file.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
+
+#include "frontend/bounded_file.h"
 
 namespace qz {
 namespace {
+
+// A handful of keys; anything near this is no settings file.
+constexpr size_t kSettingsFileBound = 256 * 1024;
 
 std::string Trim(const std::string& s) {
   const char* blanks = " \t\r";
@@ -66,18 +67,14 @@ bool ParseSettings(const std::string& text, const std::vector<std::string>& know
 
 bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
                       std::vector<Setting>* settings, std::string* err) {
-  // The path is UTF-8: through std::filesystem it reaches the wide-character
-  // API on Windows, and is the same bytes on Linux.
-  std::ifstream file(std::filesystem::path(std::u8string(path.begin(), path.end())),
-                     std::ios::binary);
-  if (!file) {
-    if (errno == ENOENT) return true;
-    *err = path + ": cannot read: " + std::strerror(errno);
+  std::string text, why;
+  bool missing = false;
+  if (!ReadRegularFile(path, kSettingsFileBound, &text, &why, &missing)) {
+    if (missing) return true;
+    *err = path + ": cannot read: " + why;
     return false;
   }
-  std::ostringstream text;
-  text << file.rdbuf();
-  if (!ParseSettings(text.str(), known, settings, err)) {
+  if (!ParseSettings(text, known, settings, err)) {
     // "line N: ..." becomes "path:N: ...", the form editors jump to.
     *err = path + ":" + err->substr(5);
     return false;

@@ -28,7 +28,9 @@ bool ParseSettings(const std::string& text, const std::vector<std::string>& know
                    std::vector<Setting>* settings, std::string* err);
 
 /// Reads and parses the file at path (UTF-8). A missing file is no settings (true);
-/// an unreadable one is an error. Errors start with "path:line: ".
+/// an unreadable one, one that is no regular file (a FIFO, a device, a folder)
+/// or one larger than 256 KiB is an error ("path: cannot read: ..."). Errors
+/// of the text start with "path:line: ".
 bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
                       std::vector<Setting>* settings, std::string* err);
 

@@ -64,7 +64,28 @@ std::vector<StoredCookie> ServiceCookies(const std::vector<StoredCookie>& cookie
       out[at->second] = std::move(cookie);
     }
   }
-  return out;
+  if (out.size() <= kMaxServiceCookies) return out;
+  // The store compares each cookie added with every one it holds of the
+  // site, so it is filled with a bounded number: the session's own first.
+  auto identity = [](const StoredCookie& c) {
+    return c.name == "uin" || c.name == "p_uin" || c.name == "p_skey" || c.name == "skey";
+  };
+  size_t others = kMaxServiceCookies;
+  for (const StoredCookie& cookie : out) {
+    if (identity(cookie) && others > 0) --others;
+  }
+  std::vector<StoredCookie> kept;
+  kept.reserve(kMaxServiceCookies);
+  for (StoredCookie& cookie : out) {
+    if (kept.size() == kMaxServiceCookies) break;
+    if (identity(cookie)) {
+      kept.push_back(std::move(cookie));
+    } else if (others > 0) {
+      --others;
+      kept.push_back(std::move(cookie));
+    }
+  }
+  return kept;
 }
 
 }  // namespace qz

@@ -15,10 +15,16 @@ namespace qz {
 /// "="), with an empty domain. Malformed pieces are skipped.
 std::vector<StoredCookie> ParseCookieFile(const std::string& text);
 
+/// The most cookies ServiceCookies keeps. A browser keeps some 180 of one
+/// site, and the store sends at most 150 in one request.
+constexpr size_t kMaxServiceCookies = 1000;
+
 /// The cookies to keep for the service, each under its own domain: those of
 /// qq.com and its subdomains, a cookie without a domain (the header form)
 /// under qq.com; cookies of other sites are left out. Of one name in one
-/// domain the last read stays.
+/// domain the last read stays. Of more than kMaxServiceCookies, those that
+/// make the session (uin, p_uin, p_skey, skey) and the first others read, in
+/// the order read.
 std::vector<StoredCookie> ServiceCookies(const std::vector<StoredCookie>& cookies);
 
 }  // namespace qz

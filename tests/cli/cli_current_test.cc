@@ -29,11 +29,11 @@ class CliCurrent : public ::testing::Test {
     sim_ = std::make_unique<SimServer>(std::move(options));
     ASSERT_TRUE(sim_->start());
   }
-  CommandResult Qzalbum(std::vector<std::string> args) {
+  CommandResult Qzalbum(std::vector<std::string> args, int timeoutSeconds = 120) {
     args.insert(args.begin(), BinaryPath("qzalbum"));
     args.push_back("--service");
     args.push_back(sim_->hostPort());
-    return RunCommand(args, {"QZALBUM_API="});
+    return RunCommand(args, {"QZALBUM_API="}, "", timeoutSeconds);
   }
   std::string Write(const std::string& name, const std::string& text) {
     const std::string path = dir_.path() + "/" + name;
@@ -99,6 +99,41 @@ TEST_F(CliCurrent, StaleSessionIsExitOneWithTheReason) {
   EXPECT_NE(r.err.find("-3000"), std::string::npos) << r.err;
   CommandResult missing = Qzalbum({"albums", "10001", "--cookies", dir_.path() + "/none"});
   EXPECT_EQ(missing.exitCode, 1);
+}
+
+// The cookies file is read only when it is a regular file of at most 1 MiB:
+// a device, a FIFO with no writer and a folder are refused at once (a
+// blocking open or an endless read would meet the timeout), a larger file
+// with the bound in the message, all before any request. A file of just
+// 1 MiB still logs in.
+TEST_F(CliCurrent, CookiesFileIsASmallRegularFile) {
+  Start({});
+  std::string header;
+  for (const auto& [name, value] : sim_->issueSession("10002")) header += name + "=" + value + "; ";
+  const std::string fifo = dir_.path() + "/fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string tooLarge = Write("large.txt", header + std::string(1024 * 1024, ' '));
+  const struct {
+    std::string path, why;
+  } cases[] = {{"/dev/zero", "not a regular file"},
+               {fifo, "not a regular file"},
+               {dir_.path(), "not a regular file"},
+               {tooLarge, "larger than 1 MiB"},
+               {dir_.path() + "/none", "No such file or directory"}};
+  for (const auto& c : cases) {
+    const uint64_t before = sim_->stats().albumPages;
+    CommandResult r = Qzalbum({"albums", "10001", "--cookies", c.path}, 20);
+    EXPECT_EQ(r.exitCode, 1) << c.path;
+    EXPECT_NE(r.err.find("qzalbum: cannot read the cookies file " + c.path + ": " + c.why),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(sim_->stats().albumPages, before) << c.path;
+  }
+  const std::string body = header + "\n";
+  const std::string full = Write("full.txt", body + std::string(1024 * 1024 - body.size(), ' '));
+  CommandResult r = Qzalbum({"albums", "10001", "--cookies", full});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(LineCount(r.out), 4) << r.out;
 }
 
 TEST_F(CliCurrent, DialectChoice) {

@@ -2,9 +2,11 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <future>
 
 #include "ui/engine_requests.h"
@@ -38,12 +40,12 @@ class Cli : public ::testing::Test {
     service_ = "127.0.0.1:" + sim_->firstLine();
   }
   CommandResult Qzalbum(std::vector<std::string> args, std::vector<std::string> env = {},
-                        const std::string& input = "") {
+                        const std::string& input = "", int timeoutSeconds = 120) {
     args.insert(args.begin(), BinaryPath("qzalbum"));
     args.push_back("--service");
     args.push_back(service_);
     env.push_back("QZALBUM_API=classic");  // these are the classic dialect's cases
-    return RunCommand(args, env, input);
+    return RunCommand(args, env, input, timeoutSeconds);
   }
 
   std::unique_ptr<BackgroundProcess> sim_;
@@ -600,6 +602,46 @@ TEST_F(Cli, MalformedSettingsFileIsAUsageErrorNamingItsLine) {
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find(home.path() + "/.config/qzalbum/qzalbum.conf:1:"), std::string::npos)
       << r.err;
+}
+
+// The settings file is read only when it is a regular file of at most
+// 256 KiB: a link to /dev/zero, a FIFO with no writer and a folder in its
+// place are refused at once (a blocking open or an endless read would meet
+// the timeout), a larger file with the bound in the message; each is exit 2
+// with nothing listed. A file of just 256 KiB still applies.
+TEST_F(Cli, SettingsFileIsASmallRegularFile) {
+  StartSim();
+  SettingsDir settings;
+  settings.write("");
+  const std::string path = settings.path();
+  auto clear = [&path] { ASSERT_EQ(RunCommand({"/bin/rm", "-rf", path}).exitCode, 0); };
+  const struct {
+    std::function<void()> make;
+    const char* why;
+  } cases[] = {
+      {[&] { ASSERT_EQ(::symlink("/dev/zero", path.c_str()), 0); }, "not a regular file"},
+      {[&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+      {[&] { ASSERT_EQ(::mkdir(path.c_str(), 0700), 0); }, "not a regular file"},
+      {[&] { std::ofstream(path) << "threads = 2\n"
+                                 << std::string(256 * 1024, '#'); },
+       "larger than 256 KiB"},
+  };
+  for (const auto& c : cases) {
+    clear();
+    c.make();
+    CommandResult r = Qzalbum({"albums", "10001"}, {settings.env()}, "", 20);
+    EXPECT_EQ(r.exitCode, 2) << c.why;
+    EXPECT_NE(r.err.find("qzalbum: " + path + ": cannot read: " + c.why), std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.out, "");
+  }
+  clear();
+  TempDir out;
+  const std::string lines = "out = " + out.path() + "\n";
+  std::ofstream(path) << lines << std::string(256 * 1024 - lines.size() - 1, '#') << "\n";
+  CommandResult r = Qzalbum({"download", "10001", "--all"}, {settings.env()});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_FALSE(ListFiles(out.path() + "/10001").empty());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "login/cookie_file.h"
+#include "login/service_session.h"
+#include "web/web_session.h"
 
 namespace qz {
 namespace {
@@ -46,6 +48,33 @@ TEST(CookieFile, ServiceCookiesKeepTheirDomains) {
                                        {"qq.com", "skey", "last"}};
   EXPECT_EQ(Names(ServiceCookies(cookies)),
             "qun.qq.com|p_skey=decoy qzone.qq.com|p_skey=right qq.com|skey=last qq.com|uin=o01 ");
+}
+
+// A file of 100 000 cookies (a hostile or broken export) is read in one
+// pass and fills the store with a bounded number of them: the session's own
+// cookies, read last, are among those kept, and the login works. The run
+// finishing at all is the check (the store's filling used to grow with the
+// square of the count).
+TEST(CookieFile, HundredThousandCookiesStayBounded) {
+  constexpr int kCount = 100000;
+  std::string text = "# Netscape HTTP Cookie File\n";
+  for (int i = 0; i < kCount - 2; ++i)
+    text += ".qq.com\tTRUE\t/\tFALSE\t0\tc" + std::to_string(i) + "\tv\n";
+  text += ".qzone.qq.com\tTRUE\t/\tFALSE\t0\tuin\to0277892183\n";
+  text += ".qzone.qq.com\tTRUE\t/\tFALSE\t0\tp_skey\tkey\n";
+  const std::vector<StoredCookie> parsed = ParseCookieFile(text);
+  ASSERT_EQ(parsed.size(), static_cast<size_t>(kCount));
+  const std::vector<StoredCookie> kept = ServiceCookies(parsed);
+  ASSERT_EQ(kept.size(), kMaxServiceCookies);
+  EXPECT_EQ(kept.front().name, "c0");  // the first others read, in order
+  EXPECT_EQ(kept[kMaxServiceCookies - 3].name, "c" + std::to_string(kMaxServiceCookies - 3));
+  EXPECT_EQ(Names({kept.end() - 2, kept.end()}),
+            "qzone.qq.com|uin=o0277892183 qzone.qq.com|p_skey=key ");
+
+  WebSession session;
+  std::string err;
+  ASSERT_TRUE(LoginWithCookieText(session, text, &err)) << err;
+  EXPECT_EQ(session.serviceSession().uin, "277892183");
 }
 
 }  // namespace
