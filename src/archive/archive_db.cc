@@ -61,7 +61,10 @@ bool ArchiveDb::exec(const char* sql, std::string* err) {
 
 bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* err) {
   close();
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  // No link is followed, for the database nor in the folders above it; its
+  // journal, log and shared memory are opened without following one too.
+  int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     *err = lastError();
     close();

@@ -289,6 +289,13 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
+  // A lock file that is a link is not written through: the run goes on
+  // without the lock, and says so.
+  std::string lockNote;
+  if (!folderLock.refused().empty()) {
+    lockNote = LocalText("下载锁 ") + accountFolder + "/" + LockFileName() +
+               LocalText(" 无法使用, 本次下载没有加锁 (") + folderLock.refused() + ").";
+  }
   archive_.begin(accountFolder, settings.skipSaved, !writes);
   // Several workers: the disk writes the saved photos while they fetch. One
   // worker's fetches and saves take turns, and requests for writeback made
@@ -325,6 +332,9 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
     folderSync_.load()(accountFolder, &run.syncError);
   }
   std::string archiveNote = archive_.end();
+  if (!lockNote.empty()) {
+    archiveNote = archiveNote.empty() ? lockNote : lockNote + "\n" + archiveNote;
+  }
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   events_.showMessage(completionText(accountFolder, started, archiveNote, answers),
                       LocalText("信息"));
