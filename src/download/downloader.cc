@@ -165,9 +165,10 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
   std::vector<std::string> folders;
   for (const auto& album : request.albums) {
     // A name too long for one folder name is shortened, not left to fail
-    // every photo of the album.
+    // every photo of the album; one the account folder's own files take is
+    // set apart.
     folders.push_back(request.saveFolder + "/" + request.account + "/" +
-                      FitFileName(SafeNamePart(album.name), ""));
+                      AlbumFolderName(album.name));
     if (!context.settings.dryRun) MakeDirectoryPath(folders.back());
     // All before the first task: two albums may share a folder, and this
     // run's own files must not go.
@@ -221,6 +222,7 @@ PhotoListResult Downloader::listPhotos(const std::string& account, const Selecte
   RunContext context{events_, web_,     lists_,   run,          archive_,
                      tasks,   progress, writeback_, albumAnswers, RunSettings{}};
   context.settings.account = account;
+  context.settings.listing = true;
   PhotoListResult result;
   CollectingHandlers handlers(context, &result.photos);
   tasks.setHandlers(&handlers);
