@@ -119,6 +119,9 @@ TEST_F(PlantedLinks, AnAlbumFolderThatIsALinkIsNotFollowed) {
     fs::remove_all(SaveFolder());
     fs::create_directories(Account());
     Plant("a", outside_.path() + target);
+    // A name a run's leftover temporary file has, which a run clears from
+    // its album folders.
+    std::fclose(std::fopen((outside_.path() + "/.qzalbum-left.part").c_str(), "w"));
     const std::vector<std::string> before = Listing(outside_.path());
     ListAlbums(sim_->hostPort());
     ASSERT_EQ(ui_->table.rowCount(), 2);
@@ -141,6 +144,28 @@ TEST_F(PlantedLinks, AnAlbumFolderThatIsALinkIsNotFollowed) {
     }
     EXPECT_EQ(reasons, 3u) << list;
   }
+}
+
+// The links a user made are followed: the save folder and the account
+// folder may be links, and the archive in a linked account folder is used.
+TEST_F(PlantedLinks, TheUsersOwnLinksAreFollowed) {
+  fs::remove_all(SaveFolder());
+  fs::create_directories(outside_.path() + "/real/10001");
+  fs::create_directories(save_.path() + "/d1");
+  ASSERT_EQ(::symlink((outside_.path() + "/real").c_str(), SaveFolder().c_str()), 0);
+  ListAlbums(sim_->hostPort());
+  Download();
+  ExpectCalmEnd();
+  EXPECT_EQ(run_.failed, 0) << FailureList();
+  EXPECT_EQ(run_.saved, 6);
+  EXPECT_TRUE(fs::is_regular_file(outside_.path() + "/real/10001/.qzalbum.db"));
+  EXPECT_EQ(ListFiles(outside_.path() + "/real/10001/a"),
+            (std::vector<std::string>{"a1.JPG", "a2.JPG", "a3.JPG"}));
+
+  ListAlbums(sim_->hostPort());
+  Download();
+  EXPECT_EQ(run_.skipped, 6);
+  EXPECT_EQ(Message(), "信息|下载完毕!\n已有 6 张相片,未重复下载.");
 }
 
 }  // namespace
