@@ -89,7 +89,10 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
   close();
   hasTable_ = true;
   hasReduced_ = true;
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  // No link is followed, for the database nor in the folders above it; its
+  // journal, log and shared memory are opened without following one too.
+  int flags =
+      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     *err = lastError();
     close();
@@ -125,7 +128,7 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
 
 bool ArchiveDb::openReadOnly(const std::string& path, int busyTimeoutMs, std::string* err) {
   close();
-  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX;
+  const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
   // A database in WAL mode is read beside its shared-memory file, which a
   // medium nothing can be written to cannot hold unless an earlier run left
   // it there: such a medium's archive is read as immutable, which needs

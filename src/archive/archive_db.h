@@ -43,8 +43,10 @@ class ArchiveDb {
 
   /// Opens or creates the archive at path (UTF-8) and its table, adding the
   /// columns an older archive lacks. False, with
-  /// the reason, when the file is no database, cannot be created, or stays
-  /// locked longer than busyTimeoutMs; the object is then closed.
+  /// the reason, when the file is no database, cannot be created, stays
+  /// locked longer than busyTimeoutMs, or a symbolic link is on the path
+  /// (path is to be given with its folders resolved); the object is then
+  /// closed.
   bool open(const std::string& path, int busyTimeoutMs, std::string* err);
   /// Opens the archive at path (UTF-8) for reading only: nothing is created
   /// or changed, and an archive older than a column reads as it would once

@@ -147,7 +147,11 @@ void QueuePhotoBatch(RunContext& context, const std::string& albumId,
                            : saved[k] == SavedForm::kSmaller ? PhotoForm::kEnlarges
                                                              : PhotoForm::kFull;
     // A replacement keeps the name of the file it replaces.
-    if (!photo.titled && form != PhotoForm::kEnlarges) {
+    // An empty title (or none: a title that is no text in today's lists
+    // reads as empty) would name a hidden ".JPG". A listing shows the
+    // titles as they are.
+    const bool untitled = !photo.titled || photo.title.empty();
+    if (untitled && form != PhotoForm::kEnlarges && !context.settings.listing) {
       // Named as the random mode would name it, and said so in the list.
       photo.title = MakeRandomName();
       run.addNote({folder, photo.title, photo.address,

@@ -166,9 +166,10 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
   std::vector<std::string> folders;
   for (const auto& album : request.albums) {
     // A name too long for one folder name is shortened, not left to fail
-    // every photo of the album.
+    // every photo of the album; one the account folder's own files take is
+    // set apart.
     folders.push_back(request.saveFolder + "/" + request.account + "/" +
-                      FitFileName(SafeNamePart(album.name), ""));
+                      AlbumFolderName(album.name));
     if (!context.settings.dryRun) MakeDirectoryPath(folders.back());
     // All before the first task: two albums may share a folder, and this
     // run's own files must not go.
@@ -222,6 +223,7 @@ PhotoListResult Downloader::listPhotos(const std::string& account, const Selecte
   RunContext context{events_, web_,     lists_,   run,          archive_,
                      tasks,   progress, writeback_, albumAnswers, RunSettings{}};
   context.settings.account = account;
+  context.settings.listing = true;
   PhotoListResult result;
   CollectingHandlers handlers(context, &result.photos);
   tasks.setHandlers(&handlers);
@@ -290,6 +292,13 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
                       LocalText("另一个下载正在保存到这个文件夹,等待它完毕......"));
     events_.runEventsWhile([&] { return !folderLock.tryLock(accountFolder); });
   }
+  // A lock file that is a link is not written through: the run goes on
+  // without the lock, and says so.
+  std::string lockNote;
+  if (!folderLock.refused().empty()) {
+    lockNote = LocalText("下载锁 ") + accountFolder + "/" + LockFileName() +
+               LocalText(" 无法使用, 本次下载没有加锁 (") + folderLock.refused() + ").";
+  }
   // A folder nothing can be written into (a read-only medium) still has
   // its archive read: what it holds counts as saved, and only the photos
   // that are missing fail, each before its request.
@@ -330,6 +339,9 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
     folderSync_.load()(accountFolder, &run.syncError);
   }
   std::string archiveNote = archive_.end();
+  if (!lockNote.empty()) {
+    archiveNote = archiveNote.empty() ? lockNote : lockNote + "\n" + archiveNote;
+  }
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
   events_.showMessage(completionText(accountFolder, started, archiveNote, answers),
                       LocalText("信息"));

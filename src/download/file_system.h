@@ -14,6 +14,16 @@ bool MakeFolder(const std::string& path);
 /// True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
+/// True when path itself is a symbolic link (on Windows also a junction),
+/// whatever it points to; the link is not followed.
+bool IsLink(const std::string& path);
+
+/// The folder path with the links in it resolved, as an absolute path: the
+/// form in which a file below it can be opened without following a link,
+/// since the folders a user linked are then no links. The path as given
+/// when it cannot be resolved; on Windows always as given.
+std::string ResolvedFolder(const std::string& path);
+
 /// Makes what was written below folder durable at the end of a run. True
 /// when that is done (or there is no folder); false with the reason.
 bool FlushFilesBelow(const std::string& folder, std::string* error);

@@ -32,6 +32,20 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool IsLink(const std::string& path) {
+  // Only links count: other reparse points (a file kept in the cloud, a
+  // deduplicated file) are ordinary files and folders to their user.
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(WidePath(path).c_str(), &entry);
+  if (find == INVALID_HANDLE_VALUE) return false;
+  FindClose(find);
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (entry.dwReserved0 == IO_REPARSE_TAG_SYMLINK ||
+          entry.dwReserved0 == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+std::string ResolvedFolder(const std::string& path) { return path; }
+
 bool FlushFilesBelow(const std::string& folder, std::string* error) {
   HANDLE dir = CreateFileW(WidePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,

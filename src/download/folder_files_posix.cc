@@ -22,7 +22,9 @@ int64_t FileSize(int dirFd, const char* name) {
 bool PathExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
 FolderFiles::FolderFiles(const std::string& path) : path_(path) {
-  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // An album folder that is a link is not looked into: its photos are not
+  // saved there.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
   opened_ = fd_ >= 0;
 }
 
@@ -37,8 +39,13 @@ int64_t FolderFiles::sizeOf(const std::string& name) const {
 void ForEachRegularFile(const std::string& path,
                         const std::function<bool(const char* name)>& wanted,
                         const std::function<void(const char* name, int64_t size)>& each) {
-  DIR* dir = ::opendir(path.c_str());
-  if (dir == nullptr) return;
+  int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    ::close(fd);
+    return;
+  }
   int dirFd = ::dirfd(dir);
   while (dirent* entry = ::readdir(dir)) {
     if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;

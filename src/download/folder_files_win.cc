@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "download/file_system.h"
 #include "text/wide_path.h"
 
 namespace qz {
@@ -24,8 +25,11 @@ bool PathExists(const std::string& path) {
 }
 
 FolderFiles::FolderFiles(const std::string& path) : path_(path) {
+  // An album folder that is a link is not looked into: its photos are not
+  // saved there.
   DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
-  opened_ = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  opened_ = attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !IsLink(path);
 }
 
 FolderFiles::~FolderFiles() = default;
@@ -43,6 +47,7 @@ int64_t FolderFiles::sizeOf(const std::string& name) const {
 void ForEachRegularFile(const std::string& path,
                         const std::function<bool(const char* name)>& wanted,
                         const std::function<void(const char* name, int64_t size)>& each) {
+  if (IsLink(path)) return;
   WIN32_FIND_DATAW entry;
   HANDLE find = FindFirstFileW(WidePath(path + "/*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;

@@ -10,6 +10,9 @@
 
 namespace qz {
 
+/// File name of the lock in an account folder.
+const char* LockFileName();
+
 class FolderLock {
  public:
   FolderLock() = default;
@@ -18,10 +21,13 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
 
   /// Takes the lock of folder (local code page) without waiting. True when
-  /// this object holds it, or when the lock file cannot be made at all (a
-  /// folder nobody can write into needs no turn); false while another
-  /// holds it.
+  /// this object holds it, when the lock file cannot be made at all (a
+  /// folder nobody can write into needs no turn), or when it is a symbolic
+  /// link (not followed: refused() says so); false while another holds it.
   bool tryLock(const std::string& folder);
+  /// Why the lock file was not used (plain English): it is a symbolic link.
+  /// Empty otherwise.
+  const std::string& refused() const { return refused_; }
   void unlock();
   /// True while this object holds the lock (not when tryLock found no lock
   /// file could be made).
@@ -29,6 +35,7 @@ class FolderLock {
 
  private:
   int fd_ = -1;  // a C runtime descriptor on both systems
+  std::string refused_;
 };
 
 }  // namespace qz

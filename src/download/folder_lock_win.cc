@@ -12,21 +12,43 @@
 namespace qz {
 namespace {
 
+// A link is opened as itself, not followed (OPEN_ALWAYS would make its
+// target), and then refused.
 HANDLE OpenLockFile(const std::wstring& path, DWORD access) {
   return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr);
 }
 
+/// True when the open file is a link (other reparse points, such as a file
+/// kept in the cloud, are ordinary files).
+bool IsLinkFile(HANDLE file) {
+  FILE_ATTRIBUTE_TAG_INFO info;
+  return GetFileInformationByHandleEx(file, FileAttributeTagInfo, &info, sizeof info) &&
+         (info.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
+         (info.ReparseTag == IO_REPARSE_TAG_SYMLINK ||
+          info.ReparseTag == IO_REPARSE_TAG_MOUNT_POINT);
+}
+
+constexpr char kLinkRefused[] = "the lock file is a symbolic link; not followed";
+
 }  // namespace
+
+const char* LockFileName() { return ".qzalbum.lock"; }
 
 FolderLock::~FolderLock() { unlock(); }
 
 bool FolderLock::tryLock(const std::string& folder) {
   if (fd_ >= 0) return true;
-  std::wstring path = WidePath(ToFileSystemPath(folder) + "/.qzalbum.lock");
+  std::wstring path = WidePath(ToFileSystemPath(folder) + "/" + LockFileName());
   HANDLE file = OpenLockFile(path, GENERIC_READ | GENERIC_WRITE);
   if (file == INVALID_HANDLE_VALUE) file = OpenLockFile(path, GENERIC_READ);
   if (file == INVALID_HANDLE_VALUE) return true;
+  if (IsLinkFile(file)) {
+    CloseHandle(file);
+    refused_ = kLinkRefused;
+    return true;
+  }
   OVERLAPPED at = {};
   if (!LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
     CloseHandle(file);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "download/file_system.h"
 #include "download/folders.h"
 #include "download/random_name.h"
 #include "download/safe_name.h"
@@ -83,6 +84,11 @@ void PhotoFile::close() {
 bool PhotoFile::open(const std::string& folder, std::string* error) {
   close();
   dir_ = ToFileSystemPath(folder);
+  // An album folder that is a link would put the photo where it points.
+  if (IsLink(dir_)) {
+    *error = "the album folder is a symbolic link; not followed";
+    return false;
+  }
   if (!FolderTakesFiles(dir_)) {
     *error = CreateError();
     return false;

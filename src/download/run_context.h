@@ -29,6 +29,8 @@ struct RunSettings {
   PhotoNaming naming = PhotoNaming::kByTitle;
   bool skipSaved = true;  ///< photos saved before are not fetched again
   bool dryRun = false;    ///< list what would be fetched, save nothing
+  /// The photos are listed, not fetched: titles stay as their lists give them.
+  bool listing = false;
   /// The smallest photo whose writeback starts when it is saved (PhotoFile).
   std::uint64_t writebackFromBytes = PhotoFile::kWritebackFromBytes;
   /// A fetched photo may wait to be saved until its worker's next task is

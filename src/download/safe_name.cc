@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "download/failure_list.h"
+#include "download/folder_lock.h"
 #include "download/folders.h"
+#include "download/saved_photos.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -20,6 +23,47 @@ std::string SafeNamePart(const std::string& title) {
   std::replace(utf8.begin(), utf8.end(), '\\', '_');
   std::replace(utf8.begin(), utf8.end(), '\0', '_');
   return Utf8ToLocal(utf8);
+}
+
+namespace {
+
+/// name (UTF-8) as Windows would compare it: ASCII letters in lower case,
+/// trailing dots and spaces gone.
+std::string Compared(std::string name) {
+  while (!name.empty() && (name.back() == '.' || name.back() == ' ')) name.pop_back();
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+/// True when the folder name (UTF-8) is the name of one of the account
+/// folder's own files.
+bool IsOwnFileName(const std::string& utf8) {
+  const std::string name = Compared(utf8);
+  const std::string archive = ArchiveFileName();
+  for (const std::string& own : {archive, archive + "-journal", archive + "-wal",
+                                 archive + "-shm", std::string(LockFileName()),
+                                 LocalToUtf8(FailureListName())}) {
+    if (name == Compared(own)) return true;
+  }
+  // The failure list's other names, taken when a folder has its first one.
+  static const std::string kStem = "下载失败清单_";
+  static const std::string kTail = ".txt";
+  if (name.size() <= kStem.size() + kTail.size() || !name.starts_with(kStem) ||
+      !name.ends_with(kTail)) {
+    return false;
+  }
+  const std::string number = name.substr(kStem.size(), name.size() - kStem.size() - kTail.size());
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string AlbumFolderName(const std::string& albumName) {
+  const std::string safe = SafeNamePart(albumName);
+  if (!safe.empty() && !IsOwnFileName(LocalToUtf8(safe))) return FitFileName(safe, "");
+  return "_" + FitFileName(safe, "_");
 }
 
 std::string ToFileSystemPath(const std::string& localPath) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <system_error>
 
+#include "download/file_system.h"
 #include "download/folder_files.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
@@ -48,6 +49,19 @@ std::vector<int64_t> SizesOf(const FolderFiles& files,
   for (size_t part = started; part < parts; ++part) statPart(part);
   for (std::thread& helper : helpers) helper.join();
   return sizes;
+}
+
+/// Why the archive at path (file-system form) is not opened: it, or the
+/// journal, log or shared memory beside it, is a symbolic link, which a
+/// write would follow out of the folder. Empty when none is.
+std::string LinkedArchive(const std::string& path) {
+  if (IsLink(path)) return "the archive is a symbolic link; not followed";
+  for (const char* tail : {"-journal", "-wal", "-shm"}) {
+    if (IsLink(path + tail))
+      return std::string("its file ") + ArchiveFileName() + tail +
+             " is a symbolic link; not followed";
+  }
+  return std::string();
 }
 
 }  // namespace
@@ -108,9 +122,15 @@ void SavedPhotos::load(bool readOnly) {
     }
     folder->byKey[std::move(row.photoKey)] = {std::move(row.fileName), row.size, -1, row.reduced};
   };
-  const bool opened = readOnly ? db_.openReadOnly(path_, kBusyTimeoutMs, &err)
-                                : db_.open(path_, kBusyTimeoutMs, &err);
-  bool ok = opened && db_.readEach(index, &err);
+  // Opened in the resolved folder: the account folder and the folders above
+  // it may be links the user made, the archive and its files may not.
+  const std::string path =
+      ResolvedFolder(ToFileSystemPath(accountFolder_)) + "/" + ArchiveFileName();
+  err = LinkedArchive(path);
+  bool ok = err.empty() &&
+            (readOnly ? db_.openReadOnly(path, kBusyTimeoutMs, &err)
+                      : db_.open(path, kBusyTimeoutMs, &err)) &&
+            db_.readEach(index, &err);
   if (!ok) db_.close();
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -57,13 +57,16 @@ class FailureListRun : public BadInputRun {
   std::atomic<bool> badFails_{true};
 };
 
+// An album of the list's name gets a folder of its own name; a folder of
+// that name an older run made keeps it, and the list takes the next one.
 TEST_F(FailureListRun, AnAlbumFolderOfItsNameDoesNotTakeItsPlace) {
+  std::filesystem::create_directories(Account() + kListName);
   Serve({kListName, "b"});
   Download();
   ExpectCalmEnd();
-  ASSERT_TRUE(std::filesystem::is_directory(Account() + kListName));
+  ASSERT_TRUE(std::filesystem::is_directory(Account() + "_" + kListName));
   const std::string list = testing::ReadFile(Account() + "下载失败清单_2.txt");
-  EXPECT_NE(list.find(std::string(kListName) + "\tbad\t"), std::string::npos) << list;
+  EXPECT_NE(list.find("_" + std::string(kListName) + "\tbad\t"), std::string::npos) << list;
   EXPECT_NE(list.find("/b\tbad\t"), std::string::npos) << list;
   EXPECT_NE(Message().find("清单: " + Account() + "下载失败清单_2.txt"), std::string::npos)
       << Message();

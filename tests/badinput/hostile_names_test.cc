@@ -60,18 +60,9 @@ TEST_F(HostileNames, FromTheSubstituteServiceStayInsideTheirAlbumFolders) {
 
   ExpectCalmEnd();
   // A name holding a line feed is not captured, so the names after it move
-  // up a row and the last row has none: an empty album name is the account
-  // folder itself, as the folder rule gives. Only that row's photos may lie
-  // directly in save/10001.
-  bool emptyName = false;
-  for (int row = 0; row < ui_->table.rowCount(); ++row) emptyName |= ui_->table.cell(row, 0).empty();
-  std::vector<std::string> stray;
-  for (const std::string& f : StrayFiles()) {
-    bool inAccount = f.rfind("10001/", 0) == 0 && f.find('/', 6) == std::string::npos &&
-                     f.size() > 4 && f.compare(f.size() - 4, 4, ".JPG") == 0;
-    if (!(emptyName && inAccount)) stray.push_back(f);
-  }
-  EXPECT_EQ(stray, std::vector<std::string>{});
+  // up a row and the last row has none: an empty album name gets a folder
+  // of its own too, never the account folder.
+  EXPECT_EQ(StrayFiles(), std::vector<std::string>{});
   // Every photo whose album got a row is saved; nothing is lost on the way.
   EXPECT_EQ(run_.failed, 0) << FailureList();
   EXPECT_EQ(static_cast<int>(SavedPhotos().size()),

@@ -3,6 +3,8 @@
 // each photo, the floatview list, a locked album reported, damaged entries.
 #include <json-c/json.h>
 
+#include <regex>
+
 #include "tests/current/current_fixture.h"
 #include "text/code_page.h"
 
@@ -101,6 +103,36 @@ TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhotoAndAreListed) {
        at = failures.find("photo broken:", at + 1))
     ++listed;
   EXPECT_EQ(listed, 3u) << failures;
+}
+
+// A photo whose list gives an empty title is not saved as a hidden ".JPG":
+// it gets a random name, and the list and the message say so. (A title that
+// is no text, null or an array, reads as empty: PhotoEntry's test.)
+TEST_F(ListsAndDownload, AnUntitledPhotoIsNamedAtRandomAndListed) {
+  SimOptions options;
+  options.corpus = SampleCorpus();
+  options.corpus.accounts[0].albums[0].photos[0].title = "";
+  StartSim(std::move(options));
+  LoginWith(SessionHeader());
+  ListAlbums();
+  ASSERT_EQ(ui_->table.rowCount(), 4);
+  const std::string failures = DownloadAll();
+  EXPECT_EQ(Files("旅行风景"), Expected("s01"));
+  std::vector<std::string> random;
+  for (const std::string& f : ListFiles(save_.path() + "/10001/旅行风景")) {
+    EXPECT_NE(f, ".JPG");
+    if (std::regex_match(f, std::regex("[0-9a-z]{5,8}\\.JPG"))) random.push_back(f);
+  }
+  ASSERT_EQ(random.size(), 1u);
+  const std::string stem = random[0].substr(0, random[0].size() - 4);
+  EXPECT_NE(failures.find("/旅行风景\t" + stem + "\thttp://b1.photo.store.qq.com/photo/s01/1.jpg"
+                          "\tno readable title in the photo list; named at random\n"),
+            std::string::npos)
+      << failures;
+  const std::vector<std::string> messages = ui_->window.messages();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("有 1 张相片在列表中没有可读的名称,已随机命名."), std::string::npos)
+      << messages.back();
 }
 
 TEST_F(ListsAndDownload, CookiesFromBothFileForms) {

@@ -56,5 +56,20 @@ TEST(PhotoEntry, LargestPictureFirst) {
   }
 }
 
+// A title that is no text reads as none, which names the photo at random.
+TEST(PhotoEntry, TitleThatIsNoTextIsEmpty) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"name":"IMG 1","raw":"R"})", "IMG 1"}, {R"({"name":12,"raw":"R"})", "12"},
+      {R"({"name":"","raw":"R"})", ""},           {R"({"name":null,"raw":"R"})", ""},
+      {R"({"name":["a"],"raw":"R"})", ""},        {R"({"name":{"a":1},"raw":"R"})", ""},
+      {R"({"name":true,"raw":"R"})", ""},         {R"({"raw":"R"})", ""},
+  };
+  for (const auto& [entry, title] : cases) {
+    JsonPtr parsed = ParseServiceAnswer(entry, nullptr, nullptr);
+    ASSERT_TRUE(parsed) << entry;
+    EXPECT_EQ(PhotoOfEntry(parsed.get()).title, title) << entry;
+  }
+}
+
 }  // namespace
 }  // namespace qz

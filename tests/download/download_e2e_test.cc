@@ -126,21 +126,35 @@ TEST_F(Download, TitleNamesFollowTheRules) {
   ASSERT_EQ(files.size(), 7u);
   std::string dir = save_.path() + "/10001/x_y_z/";
   EXPECT_EQ(ReadFile(dir + "a_b_c.JPG"), "3");
-  EXPECT_EQ(ReadFile(dir + ".JPG"), "4");
   EXPECT_EQ(ReadFile(dir + "_.JPG"), "5");
   EXPECT_EQ(ReadFile(dir + "照片.JPG"), "6");
+  // An empty title names no hidden ".JPG": the photo is named at random and
+  // listed.
   int titled = 0, suffixed = 0, longOnes = 0;
+  std::string untitled;
   for (const std::string& f : files) {
     if (f == "T.JPG") ++titled;
     if (std::regex_match(f, std::regex("T_[0-9a-z]{5,8}\\.JPG"))) ++suffixed;
     if (f.rfind("长长长", 0) == 0 && f.size() <= 255) ++longOnes;
+    if (std::regex_match(f, std::regex("[0-9a-z]{5,8}\\.JPG"))) untitled = f;
   }
   EXPECT_EQ(titled, 1);
   EXPECT_EQ(suffixed, 1);
   EXPECT_EQ(longOnes, 1);
+  ASSERT_FALSE(untitled.empty());
+  EXPECT_EQ(ReadFile(dir + untitled), "4");
   EXPECT_EQ(Contents("x_y_z"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(window_.lastStatus(kStatusActivity), "线程下载完毕......");
-  EXPECT_EQ(window_.messages(), std::vector<std::string>{"信息|下载完毕!"});
+  const std::string list = save_.path() + "/10001/下载失败清单.txt";
+  EXPECT_EQ(window_.messages(),
+            std::vector<std::string>{"信息|下载完毕!\n有 1 张相片在列表中没有可读的名称,已随机命名.\n清单: " +
+                                     list});
+  const std::string stem = untitled.substr(0, untitled.size() - 4);
+  EXPECT_TRUE(std::regex_match(
+      ReadFile(list),
+      std::regex(".*/x_y_z\t" + stem + "\thttp://[^\t]+\tno readable title in the photo list; "
+                 "named at random\n")))
+      << ReadFile(list);
   EXPECT_EQ(window_.lastStatus(kStatusProgress), "7/7");
 }
 

@@ -178,5 +178,44 @@ TEST(FitFileNameTest, ShortensAtCharacterBoundaries) {
   }
 }
 
+// Names of the account folder's own files, and an empty one, are set apart;
+// every other name stays as it was, so that existing folders keep theirs.
+TEST(AlbumFolderNameTest, OwnFileNamesAndEmptyNamesAreMapped) {
+  struct Case {
+    std::string album;  // UTF-8
+    std::string folder;
+  } cases[] = {
+      {"", "_"},
+      {".", "_"},
+      {"..", "_"},
+      {".qzalbum.db", "_.qzalbum.db"},
+      {".qzalbum.db-journal", "_.qzalbum.db-journal"},
+      {".qzalbum.db-wal", "_.qzalbum.db-wal"},
+      {".qzalbum.db-shm", "_.qzalbum.db-shm"},
+      {".qzalbum.lock", "_.qzalbum.lock"},
+      {".QZALBUM.DB", "_.QZALBUM.DB"},      // one file on Windows
+      {".qzalbum.lock. ", "_.qzalbum.lock. "},  // Windows drops the trailing dot and space
+      {"下载失败清单.txt", "_下载失败清单.txt"},
+      {"下载失败清单_2.txt", "_下载失败清单_2.txt"},
+      {"下载失败清单_999.txt", "_下载失败清单_999.txt"},
+      // Names that are no file of the program keep theirs.
+      {"_", "_"},
+      {"_.qzalbum.db", "_.qzalbum.db"},
+      {".qzalbum.db-x", ".qzalbum.db-x"},
+      {".qzalbum", ".qzalbum"},
+      {"qzalbum.db", "qzalbum.db"},
+      {"下载失败清单_.txt", "下载失败清单_.txt"},
+      {"下载失败清单_2a.txt", "下载失败清单_2a.txt"},
+      {"下载失败清单", "下载失败清单"},
+      {"旅行 2024", "旅行 2024"},
+      {"a/b", "a_b"},
+      {Repeat("a", 300), Repeat("a", 255)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.album);
+    EXPECT_EQ(LocalToUtf8(AlbumFolderName(Utf8ToLocal(c.album))), c.folder);
+  }
+}
+
 }  // namespace
 }  // namespace qz

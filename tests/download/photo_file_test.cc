@@ -92,6 +92,39 @@ TEST(PhotoFile, FolderGoneBeforeTheFirstWriteFailsWithTheReason) {
   EXPECT_TRUE(ListFiles(dir.path()).empty());
 }
 
+// An album folder that is a link fails the photo with the reason; one made
+// a link while the photo comes (before its file is made, or after) is not
+// written through either: nothing lands where the link points.
+TEST(PhotoFile, AnAlbumFolderThatIsALinkIsNotWrittenThrough) {
+  // A large photo's file is made before it is complete, a small one's when
+  // it is named.
+  for (const std::string& body : {std::string(100u << 10, 'x'), std::string("small")}) {
+    for (const bool linkedBefore : {true, false}) {
+      SCOPED_TRACE(std::to_string(body.size()) + (linkedBefore ? " linked before" : " swapped"));
+      TempDir dir, outside;
+      const std::string folder = dir.path() + "/album";
+      std::string error;
+      PhotoFile file;
+      if (linkedBefore) {
+        ASSERT_EQ(::symlink(outside.path().c_str(), folder.c_str()), 0);
+        EXPECT_FALSE(file.open(folder, &error));
+        EXPECT_EQ(error, "the album folder is a symbolic link; not followed");
+        EXPECT_TRUE(ListFiles(outside.path()).empty());
+        continue;
+      }
+      ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+      ASSERT_TRUE(file.open(folder, &error)) << error;
+      ASSERT_TRUE(file.write(body.data(), body.size()));
+      ASSERT_EQ(::rename(folder.c_str(), (dir.path() + "/moved").c_str()), 0);
+      ASSERT_EQ(::symlink(outside.path().c_str(), folder.c_str()), 0);
+      SavedPhoto saved;
+      EXPECT_FALSE(file.publish("T", PhotoNaming::kByTitle, &saved, &error));
+      EXPECT_FALSE(file.replace("T.JPG", &saved, &error));
+      EXPECT_TRUE(ListFiles(outside.path()).empty());
+    }
+  }
+}
+
 TEST(PhotoFile, ReplaceGoesOverTheOldFileInOneStep) {
   TempDir dir;
   ASSERT_EQ(Save(dir.path(), "T", "small", PhotoNaming::kByTitle), "T.JPG");
