@@ -147,15 +147,21 @@ void QueuePhotoBatch(RunContext& context, const std::string& albumId,
                            : saved[k] == SavedForm::kSmaller ? PhotoForm::kEnlarges
                                                              : PhotoForm::kFull;
     // A replacement keeps the name of the file it replaces.
-    // An empty title (or none: a title that is no text in today's lists
-    // reads as empty) would name a hidden ".JPG". A listing shows the
-    // titles as they are.
-    const bool untitled = !photo.titled || photo.title.empty();
-    if (untitled && form != PhotoForm::kEnlarges && !context.settings.listing) {
-      // Named as the random mode would name it, and said so in the list.
-      photo.title = MakeRandomName();
-      run.addNote({folder, photo.title, photo.address,
-                   "no readable title in the photo list; named at random"});
+    // A listing shows the titles as they are.
+    if (form != PhotoForm::kEnlarges && !context.settings.listing) {
+      if (!photo.titled) {
+        // Named as the random mode would name it, and said so in the list:
+        // the list element held no title that could be read.
+        photo.title = MakeRandomName();
+        run.addNote({folder, photo.title, photo.address,
+                     "no readable title in the photo list; named at random"});
+      } else if (photo.title.empty()) {
+        // An empty title (or one that is no text in today's lists) would
+        // name a hidden ".JPG": named at random and counted, as photos
+        // without a title are common and none of them failed.
+        photo.title = MakeRandomName();
+        ++run.photosUntitled;
+      }
     }
     context.tasks.addPhoto(std::move(photo.title), std::move(photo.address),
                                 std::move(photo.key), albumFolder, form);

@@ -16,6 +16,7 @@ void DownloadRun::reset() {
   photosReduced = 0;
   photosEnlarged = 0;
   albumsShort = 0;
+  photosUntitled = 0;
   poolStarted = true;
   diskFull = false;
   syncError.clear();

@@ -25,6 +25,9 @@ struct DownloadRun {
   std::atomic<int> photosReduced{0};   // saved at a smaller form: their largest was not known
   std::atomic<int> photosEnlarged{0};  // saved smaller before, now replaced by their largest form
   std::atomic<int> albumsShort{0};  // of albumsFailed: lists that brought fewer photos than listed
+  // Photos the list gave an empty title (or one that is no text): named at
+  // random. Counted, not listed: a photo without a title is no failure.
+  std::atomic<int> photosUntitled{0};
   std::atomic<bool> diskFull{false};    // a photo could not be written for lack of space
   std::atomic<bool> poolStarted{true};  // false: no worker ran, nothing was fetched
 

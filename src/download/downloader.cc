@@ -142,7 +142,7 @@ std::string Downloader::completionText(const std::string& accountFolder, bool po
   if (!archiveNote.empty()) text += "\n" + archiveNote;
   int photos = run.photosFailed.load();
   int albums = run.albumsFailed.load();
-  int untitled = static_cast<int>(run.notes().size());
+  int untitled = static_cast<int>(run.notes().size()) + run.photosUntitled.load();
   if (photos > 0) text += CountLine(photos, " 张相片下载失败.");
   const int failedLists = albums - run.albumsShort.load();
   if (failedLists > 0) text += CountLine(failedLists, " 个相册的相片列表无法获取.");

@@ -213,10 +213,9 @@ TEST_F(Rerun, AFailedPhotoIsRetriedByTheNextRunAndTheListRefreshed) {
   CommandResult first = Download();
   EXPECT_EQ(first.exitCode, 1) << first.err;
   std::string list = ReadFile(Account() + "/下载失败清单.txt");
-  // The two failures, beside the untitled photos named at random.
-  const int untitled = Count(list, "\tno readable title in the photo list; named at random\n");
-  EXPECT_GT(untitled, 0) << list;
-  EXPECT_EQ(Count(list, "\n") - untitled, 2) << list;
+  // The two failures; the photos with empty titles, named at random, are
+  // counted in the message but did not fail.
+  EXPECT_EQ(Count(list, "\n"), 2) << list;
 
   // The same service, now whole: the two photos and nothing else.
   StartSim({}, port);

@@ -106,9 +106,10 @@ TEST_F(ListsAndDownload, DamagedEntriesLoseNoPhotoAndAreListed) {
 }
 
 // A photo whose list gives an empty title is not saved as a hidden ".JPG":
-// it gets a random name, and the list and the message say so. (A title that
-// is no text, null or an array, reads as empty: PhotoEntry's test.)
-TEST_F(ListsAndDownload, AnUntitledPhotoIsNamedAtRandomAndListed) {
+// it gets a random name and the message counts it; the failure list does
+// not name it, as it did not fail. (A title that is no text, null or an
+// array, reads as empty: PhotoEntry's test.)
+TEST_F(ListsAndDownload, AnUntitledPhotoIsNamedAtRandomAndCounted) {
   SimOptions options;
   options.corpus = SampleCorpus();
   options.corpus.accounts[0].albums[0].photos[0].title = "";
@@ -124,11 +125,7 @@ TEST_F(ListsAndDownload, AnUntitledPhotoIsNamedAtRandomAndListed) {
     if (std::regex_match(f, std::regex("[0-9a-z]{5,8}\\.JPG"))) random.push_back(f);
   }
   ASSERT_EQ(random.size(), 1u);
-  const std::string stem = random[0].substr(0, random[0].size() - 4);
-  EXPECT_NE(failures.find("/旅行风景\t" + stem + "\thttp://b1.photo.store.qq.com/photo/s01/1.jpg"
-                          "\tno readable title in the photo list; named at random\n"),
-            std::string::npos)
-      << failures;
+  EXPECT_EQ(failures.find("no readable title"), std::string::npos) << failures;
   const std::vector<std::string> messages = ui_->window.messages();
   ASSERT_FALSE(messages.empty());
   EXPECT_NE(messages.back().find("有 1 张相片在列表中没有可读的名称,已随机命名."), std::string::npos)

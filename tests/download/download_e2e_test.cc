@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <regex>
@@ -129,7 +130,7 @@ TEST_F(Download, TitleNamesFollowTheRules) {
   EXPECT_EQ(ReadFile(dir + "_.JPG"), "5");
   EXPECT_EQ(ReadFile(dir + "照片.JPG"), "6");
   // An empty title names no hidden ".JPG": the photo is named at random and
-  // listed.
+  // counted, but not listed: it did not fail.
   int titled = 0, suffixed = 0, longOnes = 0;
   std::string untitled;
   for (const std::string& f : files) {
@@ -145,16 +146,9 @@ TEST_F(Download, TitleNamesFollowTheRules) {
   EXPECT_EQ(ReadFile(dir + untitled), "4");
   EXPECT_EQ(Contents("x_y_z"), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
   EXPECT_EQ(window_.lastStatus(kStatusActivity), "线程下载完毕......");
-  const std::string list = save_.path() + "/10001/下载失败清单.txt";
   EXPECT_EQ(window_.messages(),
-            std::vector<std::string>{"信息|下载完毕!\n有 1 张相片在列表中没有可读的名称,已随机命名.\n清单: " +
-                                     list});
-  const std::string stem = untitled.substr(0, untitled.size() - 4);
-  EXPECT_TRUE(std::regex_match(
-      ReadFile(list),
-      std::regex(".*/x_y_z\t" + stem + "\thttp://[^\t]+\tno readable title in the photo list; "
-                 "named at random\n")))
-      << ReadFile(list);
+            std::vector<std::string>{"信息|下载完毕!\n有 1 张相片在列表中没有可读的名称,已随机命名."});
+  EXPECT_FALSE(std::filesystem::exists(save_.path() + "/10001/下载失败清单.txt"));
   EXPECT_EQ(window_.lastStatus(kStatusProgress), "7/7");
 }
 
