@@ -58,8 +58,7 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
   }
   std::uint64_t size = file.writtenSize();
   auto mine = [&file](FileDigest* digest) { return file.digest(digest); };
-  auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
-  if (archive.claimCopy(photo.albumFolder, size, mine, same, &saved->name)) {
+  if (archive.claimCopy(photo.albumFolder, size, mine, &saved->name)) {
     saved->size = size;
   } else {
     if (!file.publish(photo.title, photo.naming, saved, reason)) return false;

@@ -257,7 +257,6 @@ bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string&
 
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
                             const std::function<bool(FileDigest* digest)>& mine,
-                            const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
@@ -273,25 +272,12 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
   FileDigest wanted;
   if (!mine(&wanted)) return false;
   lock.lock();
-  // Names of this digest that turned out to hold other bytes.
-  std::unordered_set<std::string> others;
   for (;;) {
-    auto [from, to] = copies.byDigest.equal_range(wanted);
-    while (from != to && others.count(from->second) > 0) ++from;
-    if (from != to) {
-      // Taken out while it is compared: no other worker claims it meanwhile.
-      std::string copy = std::move(from->second);
-      copies.byDigest.erase(from);
-      lock.unlock();
-      const bool equal = same(folder.fsPath + "/" + copy);
-      lock.lock();
-      if (equal) {
-        *name = Utf8ToLocal(copy);
-        return true;
-      }
-      others.insert(copy);
-      copies.byDigest.emplace(wanted, std::move(copy));
-      continue;
+    auto same = copies.byDigest.find(wanted);
+    if (same != copies.byDigest.end()) {
+      *name = Utf8ToLocal(same->second);
+      copies.byDigest.erase(same);
+      return true;
     }
     if (!copies.unread.empty()) {
       std::string copy = std::move(copies.unread.back());

@@ -79,12 +79,11 @@ class SavedPhotos {
   /// An unclaimed file of albumFolder of this size that holds the caller's
   /// bytes, now claimed for the caller: its name (local code page) in
   /// *name. mine gives the digest of the caller's bytes (asked only when
-  /// some file has this size); a file of the same digest is claimed when
-  /// same(path) confirms it. Each unclaimed file is read for its digest at
-  /// most once a run, by the first caller of its size that needs it.
+  /// some file has this size); a file of the same digest holds them. Each
+  /// unclaimed file is read for its digest at most once a run, by the first
+  /// caller of its size that needs it.
   bool claimCopy(const std::string& albumFolder, uint64_t size,
-                 const std::function<bool(FileDigest* digest)>& mine,
-                 const std::function<bool(const std::string& path)>& same, std::string* name);
+                 const std::function<bool(FileDigest* digest)>& mine, std::string* name);
   /// Records a photo saved as albumFolder/fileName (local code page);
   /// reduced: the file holds a smaller form than its largest. Replaces the
   /// photo's earlier row.
