@@ -101,7 +101,7 @@ bool PhotoFile::write(const char* data, std::size_t size) {
     return true;
   }
   picture_.feed(data, size);
-  hash_.update(data, size);
+  if (digesting_) hash_.update(data, size);
   while (size > 0) {
     std::size_t take = std::min(size, kChunkBytes - buffer_.size());
     buffer_.append(data, take);
@@ -198,7 +198,7 @@ bool PhotoFile::replace(const std::string& name, SavedPhoto* saved, std::string*
 std::uint64_t PhotoFile::writtenSize() { return flush() ? size_ : 0; }
 
 bool PhotoFile::digest(FileDigest* digest) {
-  if (!flush()) return false;
+  if (!digesting_ || !flush()) return false;
   *digest = hash_.final();
   return true;
 }

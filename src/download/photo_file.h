@@ -86,8 +86,12 @@ class PhotoFile final : public BodyTarget {
   std::uint64_t receivedSize() const { return size_ + buffer_.size(); }
   /// Writes what is buffered; the bytes the file holds (0 after a write error).
   std::uint64_t writtenSize();
+  /// Takes the digest of the bytes as they are written from now on: call
+  /// before the first write when digest() will be wanted.
+  void takeDigest() { digesting_ = true; }
   /// Writes what is buffered; the digest of the bytes the file holds, taken
-  /// as they were written (false after a write error).
+  /// as they were written (false after a write error, or when takeDigest()
+  /// was not called).
   bool digest(FileDigest* digest);
 
  private:
@@ -103,6 +107,7 @@ class PhotoFile final : public BodyTarget {
   const std::uint64_t writebackFromBytes_;
   std::string writeError_;
   bool diskFull_ = false;
+  bool digesting_ = false;
   Sha256 hash_;  // of the bytes taken since the file was last started
   PictureEnd picture_;
   TextBody text_;  // a body that is a text document is not written

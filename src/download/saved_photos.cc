@@ -211,7 +211,10 @@ void SavedPhotos::scan(Folder* folder) {
       [folder](const char* name) {
         return EndsWith(name, ".JPG") && folder->named.count(name) == 0;
       },
-      [folder](const char* name, int64_t size) { folder->copies[size].unread.push_back(name); });
+      [folder](const char* name, int64_t size) {
+        folder->copies[size].unread.push_back(name);
+        ++folder->unclaimed;
+      });
 }
 
 std::vector<SavedForm> SavedPhotos::savedOf(const std::string& albumId,
@@ -255,6 +258,12 @@ bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string&
   return true;
 }
 
+bool SavedPhotos::mayClaim(const std::string& albumFolder) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
+  return skip_ && folderOf(albumFolder).unclaimed > 0;
+}
+
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
                             const std::function<bool(FileDigest* digest)>& mine,
                             std::string* name) {
@@ -277,6 +286,7 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
     if (same != copies.byDigest.end()) {
       *name = Utf8ToLocal(same->second);
       copies.byDigest.erase(same);
+      --folder.unclaimed;
       return true;
     }
     if (!copies.unread.empty()) {
@@ -289,7 +299,11 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
       const bool read = DigestOfFile(folder.fsPath + "/" + copy, &digest);
       lock.lock();
       --copies.reading;
-      if (read) copies.byDigest.emplace(digest, std::move(copy));
+      if (read) {
+        copies.byDigest.emplace(digest, std::move(copy));
+      } else {
+        --folder.unclaimed;
+      }
       copiesRead_.notify_all();
       continue;
     }

@@ -76,6 +76,10 @@ class SavedPhotos {
   /// The name (local code page) of the file that holds the smaller form of
   /// the photo key of albumFolder, as its row says; false when no row says so.
   bool smallerFile(const std::string& albumFolder, const std::string& key, std::string* name);
+  /// True when albumFolder has unclaimed files left, which a photo of its
+  /// that is to be fetched may turn out to be (see claimCopy): only such a
+  /// photo needs its digest. Call after savedOf for the folder.
+  bool mayClaim(const std::string& albumFolder);
   /// An unclaimed file of albumFolder of this size that holds the caller's
   /// bytes, now claimed for the caller: its name (local code page) in
   /// *name. mine gives the digest of the caller's bytes (asked only when
@@ -123,6 +127,7 @@ class SavedPhotos {
     std::string albumId;
     std::unordered_set<std::string> named;          // names rows give, UTF-8
     std::unordered_map<int64_t, SameSize> copies;  // unclaimed files by size
+    size_t unclaimed = 0;  // files of copies neither claimed nor found unreadable
     bool scanned = false;
   };
 

@@ -153,12 +153,14 @@ TEST(PhotoFile, ReplaceGoesOverTheOldFileInOneStep) {
 }
 
 // The digest is taken from the bytes as they are written, in pieces across
-// the file's writes; a restarted body (a retry) counts from its new start.
+// the file's writes, when asked for before them; a restarted body (a retry)
+// counts from its new start.
 TEST(PhotoFile, DigestIsOfTheBytesTheFileHolds) {
   TempDir dir;
   PhotoFile file;
   std::string error;
   ASSERT_TRUE(file.open(dir.path(), &error)) << error;
+  file.takeDigest();
   std::string first(100000, 'x'), second(150001, '\0');
   first[0] = second[0] = '\xFF';
   for (size_t k = 1; k < second.size(); ++k) second[k] = static_cast<char>(k * 7 + k / 300);
@@ -177,6 +179,11 @@ TEST(PhotoFile, DigestIsOfTheBytesTheFileHolds) {
   Sha256 hash;
   hash.update(second.data(), second.size());
   EXPECT_EQ(digest, hash.final());
+
+  PhotoFile unhashed;  // a photo no unclaimed file may be has no digest
+  ASSERT_TRUE(unhashed.open(dir.path(), &error)) << error;
+  ASSERT_TRUE(unhashed.write(second.data(), second.size()));
+  EXPECT_FALSE(unhashed.digest(&digest));
 }
 
 TEST(PhotoFile, AReplaceThatFailsLeavesTheOldOneAndNoTemporary) {

@@ -142,7 +142,8 @@ TEST_F(SavedPhotosTest, RowsOfASmallerFormNameTheirFileWhateverItsSize) {
 // Files no row names, of one size but of other bytes: a fetched photo takes
 // over only the one that holds its bytes, and each file is claimed once; a
 // photo of bytes no file holds takes none, and one of a size no file has is
-// not even asked for its digest.
+// not even asked for its digest. Photos need digests while some file is
+// unclaimed.
 TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
   TempDir dir;
   const std::string account = dir.path() + "/10001", album = account + "/C";
@@ -157,6 +158,7 @@ TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
   SavedPhotos saved;
   saved.begin(account, true, false);
   ASSERT_EQ(saved.savedOf("idC", album, {"k1"}), std::vector<SavedForm>{SavedForm::kNone});
+  EXPECT_TRUE(saved.mayClaim(album));
 
   int asked = 0;
   auto claim = [&](const std::string& bytes, std::string* name) {
@@ -180,8 +182,10 @@ TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
   EXPECT_EQ(asked, 4);
   ASSERT_TRUE(claim(bytesA, &name));
   EXPECT_EQ(name, "a.JPG");
+  EXPECT_TRUE(saved.mayClaim(album));
   ASSERT_TRUE(claim("ab", &name));
   EXPECT_EQ(name, "short.JPG");
+  EXPECT_FALSE(saved.mayClaim(album));  // every file claimed: none to hash for
   saved.end();
 }
 
