@@ -1,9 +1,18 @@
 // SHA-256: 64-byte blocks of sixteen big-endian words, a schedule of 64
 // words, 64 rounds over eight working words; the message ends with a 1 bit,
 // zeros and its bit length in the last block (FIPS 180-4, 5.1.1 and 6.2).
+// Where the processor has the SHA extensions (x86), they do the rounds:
+// about 2 GB/s a core, against 330 MB/s for the plain rounds.
 #include "facilities/sha256.h"
 
+#include <atomic>
 #include <cstring>
+
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+#define QZ_SHA_INSTRUCTIONS 1
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace qz {
 namespace {
@@ -42,7 +51,7 @@ inline Word LoadBig(const unsigned char* p) {
 }
 
 /// Adds blocks 64-byte blocks at p to state.
-void AddBlocks(Word state[8], const unsigned char* p, std::size_t blocks) {
+void AddBlocksPlain(Word state[8], const unsigned char* p, std::size_t blocks) {
   for (; blocks > 0; --blocks, p += 64) {
     Word w[64];
     for (int t = 0; t < 16; ++t) w[t] = LoadBig(p + 4 * t);
@@ -73,7 +82,87 @@ void AddBlocks(Word state[8], const unsigned char* p, std::size_t blocks) {
   }
 }
 
+#ifdef QZ_SHA_INSTRUCTIONS
+/// AddBlocksPlain with the SHA extensions. The state is kept as the words
+/// ABEF and CDGH that sha256rnds2 takes; each step of the loop does four
+/// rounds and, from the message words, the schedule's words three steps on.
+__attribute__((target("sha,ssse3,sse4.1"))) void AddBlocksSha(Word state[8],
+                                                             const unsigned char* p,
+                                                             std::size_t blocks) {
+  const __m128i byteOrder = _mm_set_epi64x(0x0c0d0e0f08090a0bll, 0x0405060700010203ll);
+  __m128i dcba = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[0]));
+  __m128i hgfe = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&state[4]));
+  const __m128i cdab = _mm_shuffle_epi32(dcba, 0xB1);
+  const __m128i efgh = _mm_shuffle_epi32(hgfe, 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+  for (; blocks > 0; --blocks, p += 64) {
+    const __m128i abefBefore = abef, cdghBefore = cdgh;
+    __m128i w[4];  // the schedule's words 4i..4i+3 of step i at w[i % 4]
+    for (int k = 0; k < 4; ++k) {
+      w[k] = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k)),
+                              byteOrder);
+    }
+#pragma GCC unroll 16
+    for (int i = 0; i < 16; ++i) {
+      __m128i words = _mm_add_epi32(
+          w[i % 4], _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * i])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, words);
+      if (i >= 3 && i <= 14) {
+        __m128i& next = w[(i + 1) % 4];
+        next = _mm_add_epi32(next, _mm_alignr_epi8(w[i % 4], w[(i + 3) % 4], 4));
+        next = _mm_sha256msg2_epu32(next, w[i % 4]);
+      }
+      words = _mm_shuffle_epi32(words, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, words);
+      if (i >= 1 && i <= 12) {
+        __m128i& before = w[(i + 3) % 4];
+        before = _mm_sha256msg1_epu32(before, w[i % 4]);
+      }
+    }
+    abef = _mm_add_epi32(abef, abefBefore);
+    cdgh = _mm_add_epi32(cdgh, cdghBefore);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  dcba = _mm_blend_epi16(feba, dchg, 0xF0);
+  hgfe = _mm_alignr_epi8(dchg, feba, 8);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[0]), dcba);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&state[4]), hgfe);
+}
+
+bool HasShaInstructions() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = (c & bit_SSSE3) != 0, sse41 = (c & bit_SSE4_1) != 0;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && (b & bit_SHA) != 0;
+}
+#else
+bool HasShaInstructions() { return false; }
+#endif
+
+std::atomic<bool> shaInstructionsAllowed{true};
+
+bool ShaInstructions() {
+  static const bool present = HasShaInstructions();
+  return present && shaInstructionsAllowed.load(std::memory_order_relaxed);
+}
+
+void AddBlocks(Word state[8], const unsigned char* p, std::size_t blocks) {
+  if (blocks == 0) return;
+#ifdef QZ_SHA_INSTRUCTIONS
+  if (ShaInstructions()) return AddBlocksSha(state, p, blocks);
+#endif
+  AddBlocksPlain(state, p, blocks);
+}
+
 }  // namespace
+
+bool Sha256::allowShaInstructions(bool allowed) {
+  shaInstructionsAllowed.store(allowed);
+  return ShaInstructions();
+}
 
 void Sha256::reset() {
   std::memcpy(state_, kInitial, sizeof state_);

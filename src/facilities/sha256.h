@@ -20,6 +20,11 @@ class Sha256 {
   /// bytes may follow.
   Digest final() const;
 
+  /// Whether the processor's SHA instructions may do the rounds where it
+  /// has them (the default), else plain C++ does; for the tests of both.
+  /// True when they now do.
+  static bool allowShaInstructions(bool allowed);
+
  private:
   std::uint32_t state_[8];
   unsigned char block_[64];

@@ -1,6 +1,7 @@
 // Sha256 against the examples of FIPS 180-2 (appendix B) and, for the
 // lengths at the edges of the padding blocks, sha256sum; bytes given in
-// pieces of every size give the digest of the whole.
+// pieces of every size give the digest of the whole. Each with the
+// processor's SHA instructions (where it has them) and with the plain rounds.
 #include "facilities/sha256.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,18 @@ std::string HexOf(const std::string& message) {
   return Hex(hash.final());
 }
 
-TEST(Sha256, MatchesTheStandardsExamples) {
+class Sha256Rounds : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    if (Sha256::allowShaInstructions(GetParam()) != GetParam())
+      GTEST_SKIP() << "this processor has no SHA instructions";
+  }
+  void TearDown() override { Sha256::allowShaInstructions(true); }
+};
+
+INSTANTIATE_TEST_SUITE_P(ShaInstructionsAndPlain, Sha256Rounds, ::testing::Bool());
+
+TEST_P(Sha256Rounds, MatchesTheStandardsExamples) {
   const struct {
     std::string message, hex;
   } cases[] = {
@@ -43,7 +55,7 @@ TEST(Sha256, MatchesTheStandardsExamples) {
 
 // 55 bytes are the most the last block takes with the length; 56 need a
 // second padding block; 64 are one whole block.
-TEST(Sha256, MatchesSha256sumAtBlockEdges) {
+TEST_P(Sha256Rounds, MatchesSha256sumAtBlockEdges) {
   const struct {
     std::size_t length;
     const char* hex;
@@ -59,7 +71,7 @@ TEST(Sha256, MatchesSha256sumAtBlockEdges) {
   for (const auto& c : cases) EXPECT_EQ(HexOf(std::string(c.length, 'a')), c.hex) << c.length;
 }
 
-TEST(Sha256, PiecesGiveTheDigestOfTheWhole) {
+TEST_P(Sha256Rounds, PiecesGiveTheDigestOfTheWhole) {
   const std::string whole(1000000, 'a');
   const std::string wanted = "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0";
   for (std::size_t piece : {1, 3, 55, 63, 64, 65, 127, 4096, 65537}) {
