@@ -1,27 +1,15 @@
-// A 128-bit digest of a file's bytes, to tell files of one size apart
-// without comparing each with every other: equal digests are then confirmed
-// byte for byte, so that a collision costs a comparison, never a photo.
+// The SHA-256 digest of a file's bytes, to tell files of one size apart
+// without comparing each with every other: no one can make two files of
+// other bytes with one digest, so equal digests are taken for equal bytes.
 #pragma once
 
-#include <cstdint>
 #include <string>
-#include <tuple>
+
+#include "facilities/sha256.h"
 
 namespace qz {
 
-struct FileDigest {
-  std::uint64_t low = 0, high = 0;
-  bool operator==(const FileDigest& other) const {
-    return low == other.low && high == other.high;
-  }
-  bool operator<(const FileDigest& other) const {
-    return std::tie(low, high) < std::tie(other.low, other.high);
-  }
-};
-
-/// The digest of the bytes read from fd (a C runtime descriptor) to its
-/// end; false on a read error.
-bool DigestOfDescriptor(int fd, FileDigest* digest);
+using FileDigest = Sha256::Digest;
 
 /// The digest of the file at path (file-system encoding); false when it
 /// cannot be read.

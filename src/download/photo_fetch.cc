@@ -58,8 +58,7 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
   }
   std::uint64_t size = file.writtenSize();
   auto mine = [&file](FileDigest* digest) { return file.digest(digest); };
-  auto same = [&file](const std::string& path) { return file.sameBytesAs(path); };
-  if (archive.claimCopy(photo.albumFolder, size, mine, same, &saved->name)) {
+  if (archive.claimCopy(photo.albumFolder, size, mine, &saved->name)) {
     saved->size = size;
   } else {
     if (!file.publish(photo.title, photo.naming, saved, reason)) return false;
@@ -75,6 +74,9 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
 bool Fetch(RunContext& context, FetchedPhoto& photo, std::string* reason) {
   DownloadRun& run = context.run;
   if (!photo.file->open(photo.albumFolder, reason)) return false;
+  // A photo is hashed as it arrives only where it may be a file a lost
+  // archive did not record: a fresh download hashes nothing.
+  if (context.archive.mayClaim(photo.albumFolder)) photo.file->takeDigest();
   FetchOutcome answer = FetchWithRetry(context.web, photo.address, photo.file.get());
   if (answer.tries > 1) run.photosRetried += answer.tries - 1;
   if (!answer.ok) {

@@ -2,13 +2,8 @@
 // picture, and the create-new naming (the system's part: temp_file.h).
 #include "download/photo_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 #include "download/file_system.h"
@@ -42,33 +37,6 @@ std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw)
   if (draw == 0) return FitFileName(stem, kSuffix) + kSuffix;
   std::string suffix = "_" + MakeRandomName() + kSuffix;
   return FitFileName(stem, suffix) + suffix;
-}
-
-/// Reads n bytes, fewer only at the end of the file; -1 on an error.
-ssize_t ReadFull(int fd, char* p, std::size_t n) {
-  std::size_t got = 0;
-  while (got < n) {
-    ssize_t r = ::read(fd, p + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return -1;
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return static_cast<ssize_t>(got);
-}
-
-/// True when two open files hold the same bytes.
-bool SameContent(int a, int b) {
-  struct stat sa, sb;
-  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0 || sa.st_size != sb.st_size) return false;
-  std::string bufA(kChunkBytes, '\0'), bufB(kChunkBytes, '\0');
-  for (;;) {
-    ssize_t na = ReadFull(a, bufA.data(), bufA.size());
-    ssize_t nb = ReadFull(b, bufB.data(), bufB.size());
-    if (na < 0 || na != nb) return false;
-    if (na == 0) return true;
-    if (std::memcmp(bufA.data(), bufB.data(), static_cast<std::size_t>(na)) != 0) return false;
-  }
 }
 
 }  // namespace
@@ -133,6 +101,7 @@ bool PhotoFile::write(const char* data, std::size_t size) {
     return true;
   }
   picture_.feed(data, size);
+  if (digesting_) hash_.update(data, size);
   while (size > 0) {
     std::size_t take = std::min(size, kChunkBytes - buffer_.size());
     buffer_.append(data, take);
@@ -147,6 +116,7 @@ bool PhotoFile::restart(std::string* error) {
   buffer_.clear();
   picture_ = PictureEnd();
   text_ = TextBody();
+  hash_.reset();
   if (size_ == 0) return true;
   if (!EmptyTemporary(fd_)) {
     *error = ErrnoText("cannot empty the temporary file");
@@ -227,25 +197,10 @@ bool PhotoFile::replace(const std::string& name, SavedPhoto* saved, std::string*
 
 std::uint64_t PhotoFile::writtenSize() { return flush() ? size_ : 0; }
 
-bool PhotoFile::sameBytesAs(const std::string& path) {
-  if (!flush()) return false;
-  // The temporary file is open for writing only: read it through a second
-  // descriptor of the same file.
-  int mine = ReopenTemporary(fd_, tempPath_);
-  int theirs = OpenForReading(path);
-  bool same = mine >= 0 && theirs >= 0 && SameContent(mine, theirs);
-  if (mine >= 0) ::close(mine);
-  if (theirs >= 0) ::close(theirs);
-  return same;
-}
-
 bool PhotoFile::digest(FileDigest* digest) {
-  if (!flush()) return false;
-  int mine = ReopenTemporary(fd_, tempPath_);
-  if (mine < 0) return false;
-  const bool ok = DigestOfDescriptor(mine, digest);
-  ::close(mine);
-  return ok;
+  if (!digesting_ || !flush()) return false;
+  *digest = hash_.final();
+  return true;
 }
 
 bool SavePhotoFile(const std::string& folder, const std::string& title, std::string_view bytes,

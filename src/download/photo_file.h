@@ -86,11 +86,12 @@ class PhotoFile final : public BodyTarget {
   std::uint64_t receivedSize() const { return size_ + buffer_.size(); }
   /// Writes what is buffered; the bytes the file holds (0 after a write error).
   std::uint64_t writtenSize();
-  /// Writes what is buffered; true when the file at path (file-system
-  /// encoding) holds exactly the bytes of this one.
-  bool sameBytesAs(const std::string& path);
-  /// Writes what is buffered; the digest of the bytes the file holds
-  /// (false when they cannot be read back).
+  /// Takes the digest of the bytes as they are written from now on: call
+  /// before the first write when digest() will be wanted.
+  void takeDigest() { digesting_ = true; }
+  /// Writes what is buffered; the digest of the bytes the file holds, taken
+  /// as they were written (false after a write error, or when takeDigest()
+  /// was not called).
   bool digest(FileDigest* digest);
 
  private:
@@ -106,6 +107,8 @@ class PhotoFile final : public BodyTarget {
   const std::uint64_t writebackFromBytes_;
   std::string writeError_;
   bool diskFull_ = false;
+  bool digesting_ = false;
+  Sha256 hash_;  // of the bytes taken since the file was last started
   PictureEnd picture_;
   TextBody text_;  // a body that is a text document is not written
   std::function<void()> whileAwaiting_;

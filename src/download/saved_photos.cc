@@ -211,7 +211,10 @@ void SavedPhotos::scan(Folder* folder) {
       [folder](const char* name) {
         return EndsWith(name, ".JPG") && folder->named.count(name) == 0;
       },
-      [folder](const char* name, int64_t size) { folder->copies[size].unread.push_back(name); });
+      [folder](const char* name, int64_t size) {
+        folder->copies[size].unread.push_back(name);
+        ++folder->unclaimed;
+      });
 }
 
 std::vector<SavedForm> SavedPhotos::savedOf(const std::string& albumId,
@@ -255,9 +258,14 @@ bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string&
   return true;
 }
 
+bool SavedPhotos::mayClaim(const std::string& albumFolder) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
+  return skip_ && folderOf(albumFolder).unclaimed > 0;
+}
+
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
                             const std::function<bool(FileDigest* digest)>& mine,
-                            const std::function<bool(const std::string& path)>& same,
                             std::string* name) {
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
@@ -273,25 +281,13 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
   FileDigest wanted;
   if (!mine(&wanted)) return false;
   lock.lock();
-  // Names of this digest that turned out to hold other bytes.
-  std::unordered_set<std::string> others;
   for (;;) {
-    auto [from, to] = copies.byDigest.equal_range(wanted);
-    while (from != to && others.count(from->second) > 0) ++from;
-    if (from != to) {
-      // Taken out while it is compared: no other worker claims it meanwhile.
-      std::string copy = std::move(from->second);
-      copies.byDigest.erase(from);
-      lock.unlock();
-      const bool equal = same(folder.fsPath + "/" + copy);
-      lock.lock();
-      if (equal) {
-        *name = Utf8ToLocal(copy);
-        return true;
-      }
-      others.insert(copy);
-      copies.byDigest.emplace(wanted, std::move(copy));
-      continue;
+    auto same = copies.byDigest.find(wanted);
+    if (same != copies.byDigest.end()) {
+      *name = Utf8ToLocal(same->second);
+      copies.byDigest.erase(same);
+      --folder.unclaimed;
+      return true;
     }
     if (!copies.unread.empty()) {
       std::string copy = std::move(copies.unread.back());
@@ -303,7 +299,11 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
       const bool read = DigestOfFile(folder.fsPath + "/" + copy, &digest);
       lock.lock();
       --copies.reading;
-      if (read) copies.byDigest.emplace(digest, std::move(copy));
+      if (read) {
+        copies.byDigest.emplace(digest, std::move(copy));
+      } else {
+        --folder.unclaimed;
+      }
       copiesRead_.notify_all();
       continue;
     }

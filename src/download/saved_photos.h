@@ -76,15 +76,18 @@ class SavedPhotos {
   /// The name (local code page) of the file that holds the smaller form of
   /// the photo key of albumFolder, as its row says; false when no row says so.
   bool smallerFile(const std::string& albumFolder, const std::string& key, std::string* name);
+  /// True when albumFolder has unclaimed files left, which a photo of its
+  /// that is to be fetched may turn out to be (see claimCopy): only such a
+  /// photo needs its digest. Call after savedOf for the folder.
+  bool mayClaim(const std::string& albumFolder);
   /// An unclaimed file of albumFolder of this size that holds the caller's
   /// bytes, now claimed for the caller: its name (local code page) in
   /// *name. mine gives the digest of the caller's bytes (asked only when
-  /// some file has this size); a file of the same digest is claimed when
-  /// same(path) confirms it. Each unclaimed file is read for its digest at
-  /// most once a run, by the first caller of its size that needs it.
+  /// some file has this size); a file of the same digest holds them. Each
+  /// unclaimed file is read for its digest at most once a run, by the first
+  /// caller of its size that needs it.
   bool claimCopy(const std::string& albumFolder, uint64_t size,
-                 const std::function<bool(FileDigest* digest)>& mine,
-                 const std::function<bool(const std::string& path)>& same, std::string* name);
+                 const std::function<bool(FileDigest* digest)>& mine, std::string* name);
   /// Records a photo saved as albumFolder/fileName (local code page);
   /// reduced: the file holds a smaller form than its largest. Replaces the
   /// photo's earlier row.
@@ -124,6 +127,7 @@ class SavedPhotos {
     std::string albumId;
     std::unordered_set<std::string> named;          // names rows give, UTF-8
     std::unordered_map<int64_t, SameSize> copies;  // unclaimed files by size
+    size_t unclaimed = 0;  // files of copies neither claimed nor found unreadable
     bool scanned = false;
   };
 

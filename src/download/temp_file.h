@@ -43,10 +43,6 @@ bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& fin
 /// True when the errno value says the disk (or the user's quota) is full.
 bool IsDiskFull(int error);
 
-/// A second descriptor, for reading, of the temporary file fd (tempPath
-/// when named); -1 on failure.
-int ReopenTemporary(int fd, const std::string& tempPath);
-
 /// The file path opened for reading (binary); -1 on failure.
 int OpenForReading(const std::string& path);
 

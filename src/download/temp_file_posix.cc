@@ -137,11 +137,6 @@ bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& fin
 
 bool IsDiskFull(int error) { return error == ENOSPC || error == EDQUOT; }
 
-int ReopenTemporary(int fd, const std::string& tempPath) {
-  std::string self = tempPath.empty() ? "/proc/self/fd/" + std::to_string(fd) : tempPath;
-  return ::open(self.c_str(), O_RDONLY | O_CLOEXEC);
-}
-
 int OpenForReading(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_CLOEXEC); }
 
 void CloseTemporary(int fd, const std::string& tempPath) {

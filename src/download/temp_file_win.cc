@@ -172,18 +172,6 @@ bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& fin
 
 bool IsDiskFull(int error) { return error == ENOSPC; }
 
-int ReopenTemporary(int fd, const std::string& tempPath) {
-  // A file about to be removed cannot be opened by its name.
-  RemoveAtLastClose(fd, false);
-  HANDLE file = CreateFileW(WidePath(tempPath).c_str(), GENERIC_READ, kShareAll, nullptr,
-                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  RemoveAtLastClose(fd, true);
-  if (file == INVALID_HANDLE_VALUE) return -1;
-  int reader = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_RDONLY | _O_BINARY);
-  if (reader < 0) CloseHandle(file);
-  return reader;
-}
-
 int OpenForReading(const std::string& path) {
   return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
 }

@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "download/file_digest.h"
 #include "download/left_temporaries.h"
 #include "download/photo_file.h"
 #include "download/temp_file.h"
@@ -149,6 +150,40 @@ TEST(PhotoFile, ReplaceGoesOverTheOldFileInOneStep) {
   EXPECT_EQ(::read(reader, old, sizeof old), 5);
   EXPECT_STREQ(old, "small");
   ::close(reader);
+}
+
+// The digest is taken from the bytes as they are written, in pieces across
+// the file's writes, when asked for before them; a restarted body (a retry)
+// counts from its new start.
+TEST(PhotoFile, DigestIsOfTheBytesTheFileHolds) {
+  TempDir dir;
+  PhotoFile file;
+  std::string error;
+  ASSERT_TRUE(file.open(dir.path(), &error)) << error;
+  file.takeDigest();
+  std::string first(100000, 'x'), second(150001, '\0');
+  first[0] = second[0] = '\xFF';
+  for (size_t k = 1; k < second.size(); ++k) second[k] = static_cast<char>(k * 7 + k / 300);
+  ASSERT_TRUE(file.write(first.data(), first.size()));
+  ASSERT_TRUE(file.restart(&error)) << error;
+  for (size_t at = 0; at < second.size(); at += 70001)
+    ASSERT_TRUE(file.write(second.data() + at, std::min<size_t>(70001, second.size() - at)));
+  FileDigest digest;
+  ASSERT_TRUE(file.digest(&digest));
+  SavedPhoto saved;
+  ASSERT_TRUE(file.publish("D", PhotoNaming::kByTitle, &saved, &error)) << error;
+  ASSERT_EQ(ReadFile(dir.path() + "/D.JPG"), second);
+  FileDigest onDisk;
+  ASSERT_TRUE(DigestOfFile(dir.path() + "/D.JPG", &onDisk));
+  EXPECT_EQ(digest, onDisk);
+  Sha256 hash;
+  hash.update(second.data(), second.size());
+  EXPECT_EQ(digest, hash.final());
+
+  PhotoFile unhashed;  // a photo no unclaimed file may be has no digest
+  ASSERT_TRUE(unhashed.open(dir.path(), &error)) << error;
+  ASSERT_TRUE(unhashed.write(second.data(), second.size()));
+  EXPECT_FALSE(unhashed.digest(&digest));
 }
 
 TEST(PhotoFile, AReplaceThatFailsLeavesTheOldOneAndNoTemporary) {

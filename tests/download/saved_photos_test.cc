@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -139,8 +140,10 @@ TEST_F(SavedPhotosTest, RowsOfASmallerFormNameTheirFileWhateverItsSize) {
 
 }  // namespace
 // Files no row names, of one size but of other bytes: a fetched photo takes
-// over only the one that holds its bytes, confirmed once, and each file is
-// claimed once; a photo of bytes no file holds takes none.
+// over only the one that holds its bytes, and each file is claimed once; a
+// photo of bytes no file holds takes none, and one of a size no file has is
+// not even asked for its digest. Photos need digests while some file is
+// unclaimed.
 TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
   TempDir dir;
   const std::string account = dir.path() + "/10001", album = account + "/C";
@@ -148,61 +151,59 @@ TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
   const std::string bytesA(5000, 'a'), bytesB = std::string(4999, 'a') + "b";
   for (const auto& [name, bytes] : {std::pair<std::string, std::string>{"a.JPG", bytesA},
                                     {"b.JPG", bytesB},
+                                    {"twin.JPG", bytesB},
                                     {"short.JPG", "ab"}}) {
     std::ofstream(album + "/" + name, std::ios::binary) << bytes;
   }
   SavedPhotos saved;
   saved.begin(account, true, false);
   ASSERT_EQ(saved.savedOf("idC", album, {"k1"}), std::vector<SavedForm>{SavedForm::kNone});
+  EXPECT_TRUE(saved.mayClaim(album));
 
-  int compared = 0;
+  int asked = 0;
   auto claim = [&](const std::string& bytes, std::string* name) {
-    auto mine = [&bytes, &dir](FileDigest* digest) {
-      const std::string path = dir.path() + "/mine";
-      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-      return DigestOfFile(path, digest);
+    auto mine = [&](FileDigest* digest) {
+      ++asked;
+      Sha256 hash;
+      hash.update(bytes.data(), bytes.size());
+      *digest = hash.final();
+      return true;
     };
-    auto same = [&](const std::string& path) {
-      ++compared;
-      std::ifstream in(path, std::ios::binary);
-      return std::string(std::istreambuf_iterator<char>(in), {}) == bytes;
-    };
-    return saved.claimCopy(album, bytes.size(), mine, same, name);
+    return saved.claimCopy(album, bytes.size(), mine, name);
   };
-  std::string name;
-  ASSERT_TRUE(claim(bytesB, &name));
-  EXPECT_EQ(name, "b.JPG");
-  EXPECT_EQ(compared, 1);
-  EXPECT_FALSE(claim(bytesB, &name));  // claimed already
+  std::string first, second, name;
+  ASSERT_TRUE(claim(bytesB, &first));
+  ASSERT_TRUE(claim(bytesB, &second));  // the other file of these bytes
+  EXPECT_EQ(std::set<std::string>({first, second}), std::set<std::string>({"b.JPG", "twin.JPG"}));
+  EXPECT_FALSE(claim(bytesB, &name));  // both claimed already
   EXPECT_FALSE(claim(std::string(5000, 'c'), &name));
-  EXPECT_EQ(compared, 1);
+  EXPECT_EQ(asked, 4);
+  EXPECT_FALSE(claim("abc", &name));  // no file of 3 bytes
+  EXPECT_EQ(asked, 4);
   ASSERT_TRUE(claim(bytesA, &name));
   EXPECT_EQ(name, "a.JPG");
-  EXPECT_EQ(compared, 2);
+  EXPECT_TRUE(saved.mayClaim(album));
+  ASSERT_TRUE(claim("ab", &name));
+  EXPECT_EQ(name, "short.JPG");
+  EXPECT_FALSE(saved.mayClaim(album));  // every file claimed: none to hash for
   saved.end();
 }
 
-// The digest tells apart what differs in one byte anywhere, or only in
-// length, and is the same however the bytes were read.
-TEST(FileDigest, DiffersWhereTheBytesDo) {
+// DigestOfFile is the SHA-256 of the file's bytes however many reads they
+// take, and fails on a file that cannot be read.
+TEST(FileDigest, IsTheSha256OfTheFile) {
   TempDir dir;
-  auto digestOf = [&dir](const std::string& bytes) {
-    const std::string path = dir.path() + "/f";
+  const std::string path = dir.path() + "/f";
+  for (size_t length : {size_t(0), size_t(1), size_t(65536), size_t(200001)}) {
+    std::string bytes(length, '\0');
+    for (size_t k = 0; k < length; ++k) bytes[k] = static_cast<char>(k * 131 + k / 977);
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    Sha256 hash;
+    hash.update(bytes.data(), bytes.size());
     FileDigest digest;
-    EXPECT_TRUE(DigestOfFile(path, &digest));
-    return digest;
-  };
-  const std::string base(200000, 'x');
-  const FileDigest whole = digestOf(base);
-  EXPECT_EQ(digestOf(base), whole);
-  for (size_t at : {size_t(0), size_t(31), size_t(32), size_t(65536), base.size() - 1}) {
-    std::string changed = base;
-    changed[at] = 'y';
-    EXPECT_FALSE(digestOf(changed) == whole) << at;
+    ASSERT_TRUE(DigestOfFile(path, &digest)) << length;
+    EXPECT_EQ(digest, hash.final()) << length;
   }
-  EXPECT_FALSE(digestOf(base + '\0') == whole);
-  EXPECT_FALSE(digestOf("") == digestOf(std::string(1, '\0')));
   FileDigest none;
   EXPECT_FALSE(DigestOfFile(dir.path() + "/missing", &none));
 }
