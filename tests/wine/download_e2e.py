@@ -20,6 +20,8 @@ import tempfile
 
 SIM, NATIVE, EXE, WINE, SEAMS_EXE = sys.argv[1:6]
 RANDOM_TAIL = re.compile(r"^(.*)_[0-9a-z]{5,8}\.JPG$")
+# A photo without a title is named at random as a whole.
+RANDOM_NAME = re.compile(r"^[0-9a-z]{5,8}\.JPG$")
 # The account folder's download archive and its lock: compared by their rows.
 ARCHIVE, LOCK = ".qzalbum.db", ".qzalbum.lock"
 # The classic dialect's lists need no login; today's is tried by qr_login().
@@ -30,7 +32,8 @@ def tree(root):
     """Every saved file as (folder, name, digest). Which of the photos of one
     title gets the title's own name depends on which worker came first; the
     others get "_" and a random text (the title shortened to fit), so such a
-    name counts as "another of" the file whose name it starts like."""
+    name counts as "another of" the file whose name it starts like. A photo
+    without a title is named at random as a whole: it counts as such."""
     files = collections.Counter()
     for folder, _, names in os.walk(root):
         names = [n for n in names if not n.startswith((ARCHIVE, LOCK))]
@@ -41,6 +44,8 @@ def tree(root):
             m = RANDOM_TAIL.match(name)
             owners = [n for n in firsts if m and n.startswith(m.group(1))] if m else []
             key = "another of " + min(owners, key=len) if owners else name
+            if RANDOM_NAME.match(name):
+                key = "named at random"
             files[(os.path.relpath(folder, root), key)] += 1
             files[("digest", digest)] += 1
     return files
