@@ -8,6 +8,7 @@
 #include "download/failure_list.h"
 #include "download/batched_writeback.h"
 #include "download/photo_file.h"
+#include "download/safe_name.h"
 #include "download/progress.h"
 #include "download/run_context.h"
 #include "download/saved_photos.h"
@@ -58,7 +59,8 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
   }
   std::uint64_t size = file.writtenSize();
   auto mine = [&file](FileDigest* digest) { return file.digest(digest); };
-  if (archive.claimCopy(photo.albumFolder, size, mine, &saved->name)) {
+  const std::string likely = ToFileSystemPath(FirstFileName(photo.title, photo.naming));
+  if (archive.claimCopy(photo.albumFolder, size, likely, mine, &saved->name)) {
     saved->size = size;
   } else {
     if (!file.publish(photo.title, photo.naming, saved, reason)) return false;

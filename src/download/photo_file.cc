@@ -41,6 +41,11 @@ std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw)
 
 }  // namespace
 
+std::string FirstFileName(const std::string& title, PhotoNaming naming) {
+  if (naming == PhotoNaming::kByRandomName) return std::string();
+  return CandidateName(SafeNamePart(title), naming, 0);
+}
+
 PhotoFile::~PhotoFile() { close(); }
 
 void PhotoFile::close() {

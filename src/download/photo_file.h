@@ -28,6 +28,10 @@ struct SavedPhoto {
   std::uint64_t size = 0;
 };
 
+/// The name (local code page) a photo of this title is published under
+/// first, when that name is free; empty for random names.
+std::string FirstFileName(const std::string& title, PhotoNaming naming);
+
 /// The temporary file of one photo: filled by FetchWithRetry, then
 /// published. Owned by one thread.
 class PhotoFile final : public BodyTarget {

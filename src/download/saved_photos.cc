@@ -265,6 +265,7 @@ bool SavedPhotos::mayClaim(const std::string& albumFolder) {
 }
 
 bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
+                            const std::string& likely,
                             const std::function<bool(FileDigest* digest)>& mine,
                             std::string* name) {
   std::unique_lock<std::mutex> lock(mutex_);
@@ -290,7 +291,13 @@ bool SavedPhotos::claimCopy(const std::string& albumFolder, uint64_t size,
       return true;
     }
     if (!copies.unread.empty()) {
-      std::string copy = std::move(copies.unread.back());
+      // The file this photo's name would take first goes before the rest.
+      auto next = copies.unread.end() - 1;
+      if (!likely.empty()) {
+        auto at = std::find(copies.unread.begin(), copies.unread.end(), likely);
+        if (at != copies.unread.end()) std::iter_swap(at, next);
+      }
+      std::string copy = std::move(*next);
       copies.unread.pop_back();
       ++copies.reading;
       lock.unlock();

@@ -86,7 +86,11 @@ class SavedPhotos {
   /// some file has this size); a file of the same digest holds them. Each
   /// unclaimed file is read for its digest at most once a run, by the first
   /// caller of its size that needs it.
-  bool claimCopy(const std::string& albumFolder, uint64_t size,
+  /// likely: the file name (as the file system spells it) the caller's
+  /// photo would take first; that file, when it is one of them, is read
+  /// before the others, so a re-run after a lost archive reads about one
+  /// file per photo.
+  bool claimCopy(const std::string& albumFolder, uint64_t size, const std::string& likely,
                  const std::function<bool(FileDigest* digest)>& mine, std::string* name);
   /// Records a photo saved as albumFolder/fileName (local code page);
   /// reduced: the file holds a smaller form than its largest. Replaces the

@@ -169,7 +169,7 @@ TEST(SavedPhotosCopies, OnlyTheFileOfTheSameBytesIsClaimed) {
       *digest = hash.final();
       return true;
     };
-    return saved.claimCopy(album, bytes.size(), mine, name);
+    return saved.claimCopy(album, bytes.size(), std::string(), mine, name);
   };
   std::string first, second, name;
   ASSERT_TRUE(claim(bytesB, &first));
