@@ -114,7 +114,8 @@ TEST_F(Cli, SaveFoldersAreTheBytesGiven) {
   StartSim();
   TempDir parent;
   size_t publicPhotos = 0;
-  for (const SimAlbum& a : SampleCorpus().accounts[0].albums)
+  const SimCorpus corpus = SampleCorpus();
+  for (const SimAlbum& a : corpus.accounts[0].albums)
     if (a.priv == "1") publicPhotos += a.photos.size();
   ASSERT_GT(publicPhotos, 0u);
   // Invalid bytes, an overlong "/" (no separator), a character cut short.
