@@ -26,15 +26,8 @@ mkfifo "$T/fifo"
 "$BIN/qzalbum-sim" --port 0 --generate "1,$COUNT,$((SIZE_KB * 1024))" > "$T/fifo" 2> /dev/null &
 SIM_PID=$!
 read -r -t 10 port < "$T/fifo"
-timed() {  # runs qzalbum download into $1, prints seconds
-  local start end
-  start=$(date +%s.%N)
-  "$BIN/qzalbum" download 10001 --all --out "$1" --threads "$THREADS" \
-    --service "127.0.0.1:$port" --api classic 2> "$T/err" || { cat "$T/err" >&2; exit 1; }
-  end=$(date +%s.%N)
-  awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f\n", b - a }'
-}
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# shellcheck source=download_timing.sh
+. "$ROOT/bench/download/download_timing.sh"
 
 timed "$T/warm" > /dev/null  # warm-up: page cache, the service's first answers
 : > "$T/fresh" && : > "$T/lost"
