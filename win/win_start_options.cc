@@ -2,6 +2,7 @@
 #include "win/win_start_options.h"
 
 #include "frontend/window_controls.h"
+#include "text/shown_path.h"
 #include "win/win_text.h"
 #include "win/win_window.h"
 
@@ -10,7 +11,7 @@ namespace qz {
 void ApplyStartOptions(const ParsedCommandLine& parsed, WinWindow* window) {
   HWND dialog = window->handle();
   if (parsed.has("out"))
-    SetDlgItemTextW(dialog, kSaveFolderEdit, WideFromUtf8(parsed.value("out")).c_str());
+    SetDlgItemTextW(dialog, kSaveFolderEdit, WideFromUtf8(ShownPath(parsed.value("out"))).c_str());
   if (parsed.has("threads"))
     SetDlgItemTextW(dialog, kThreadCountEdit, WideFromUtf8(parsed.value("threads")).c_str());
   if (parsed.has("names")) {

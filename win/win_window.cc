@@ -7,11 +7,11 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "frontend/chinese_message.h"
 #include "frontend/maker_site.h"
 #include "frontend/thread_count_text.h"
 #include "frontend/window_controls.h"
 #include "ui/engine_requests.h"
-#include "ui/runtime_error.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
 #include "win/win_shell.h"
@@ -22,7 +22,12 @@ namespace {
 
 constexpr UINT kRunMessage = WM_APP + 1;     // lParam: std::function<void()>*
 constexpr UINT kStatusMessage = WM_APP + 2;  // wParam: part, lParam: new std::wstring
+constexpr UINT kProgressMessage = WM_APP + 3;  // wParam: done, lParam: found
+constexpr UINT kDetailMessage = WM_APP + 4;    // lParam: new std::wstring
 constexpr int kTableId = 1022;
+constexpr int kProgressBarId = 1023;
+constexpr int kDetailLineId = 1024;
+constexpr int kBarGap = 4;  // px between part 2's text and the bar
 
 std::wstring WindowText(HWND window) {
   int length = GetWindowTextLengthW(window);
@@ -43,7 +48,7 @@ void AddColumn(HWND table, int index, const wchar_t* heading, int width) {
 
 HWND CreateAlbumTable(HWND dialog) {
   HWND table = CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 5, 190, 495, 137,
+      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 5, 190, 495, 121,
       dialog, reinterpret_cast<HMENU>(kTableId), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
@@ -57,6 +62,45 @@ HWND CreateAlbumTable(HWND dialog) {
   AddColumn(table, 3, L"数量", 50);
   AddColumn(table, 4, L"id", 0);
   return table;
+}
+
+// The line of the transfer's bytes, speed and time left, between the table
+// and the status bar, in the dialog's font.
+HWND CreateDetailLine(HWND dialog) {
+  HWND line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
+                              7, 314, 491, 15, dialog, reinterpret_cast<HMENU>(kDetailLineId),
+                              GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(line, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), TRUE);
+  return line;
+}
+
+// The bar inside the status bar, placed by PlaceProgressBar; hidden until a
+// run has found photos.
+HWND CreateProgressBar(HWND status) {
+  return CreateWindowExW(0, PROGRESS_CLASSW, L"", WS_CHILD | PBS_SMOOTH, 0, 0, 0, 0, status,
+                         reinterpret_cast<HMENU>(kProgressBarId), GetModuleHandleW(nullptr),
+                         nullptr);
+}
+
+// The bar takes the room right of part 2's text, as the Qt window's does,
+// and shrinks as the counts grow, so that the whole text stays readable.
+void PlaceProgressBar(HWND status, HWND bar) {
+  RECT part;
+  if (!SendMessageW(status, SB_GETRECT, kStatusProgress, reinterpret_cast<LPARAM>(&part))) return;
+  const LRESULT length = SendMessageW(status, SB_GETTEXTLENGTHW, kStatusProgress, 0);
+  std::wstring text(LOWORD(length) + 1, L'\0');
+  SendMessageW(status, SB_GETTEXTW, kStatusProgress, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(LOWORD(length));
+  SIZE extent{};
+  HDC dc = GetDC(status);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(status, WM_GETFONT, 0, 0)));
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+  SelectObject(dc, old);
+  ReleaseDC(status, dc);
+  const int left = part.left + 2 * kBarGap + extent.cx;
+  const int right = part.right - kBarGap;
+  MoveWindow(bar, left, part.top + 2, right > left ? right - left : 0, part.bottom - part.top - 4,
+             TRUE);
 }
 
 // The program's own folder: its file's path cut before the last backslash.
@@ -109,6 +153,16 @@ INT_PTR CALLBACK WinWindow::Proc(HWND dialog, UINT message, WPARAM w, LPARAM l) 
       std::wstring* text = reinterpret_cast<std::wstring*>(l);
       SendMessageW(self.status_, SB_SETTEXTW, w, reinterpret_cast<LPARAM>(text->c_str()));
       delete text;
+      if (w == kStatusProgress) PlaceProgressBar(self.status_, self.bar_);
+      return TRUE;
+    }
+    case kProgressMessage:
+      self.showProgress(static_cast<int>(w), static_cast<int>(l));
+      return TRUE;
+    case kDetailMessage: {
+      std::wstring* text = reinterpret_cast<std::wstring*>(l);
+      SetWindowTextW(self.detail_, text->c_str());
+      delete text;
       return TRUE;
     }
     default:
@@ -134,6 +188,8 @@ void WinWindow::initialise() {
   SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
   SendMessageW(status_, SB_SETTEXTW, kStatusLogin, reinterpret_cast<LPARAM>(L"未登录"));
   table_ = CreateAlbumTable(dialog_);
+  detail_ = CreateDetailLine(dialog_);
+  bar_ = CreateProgressBar(status_);
   std::thread(TrimWorkingSetForever).detach();
 }
 
@@ -252,11 +308,37 @@ void WinWindow::setStatus(int part, const std::string& text) {
                reinterpret_cast<LPARAM>(new std::wstring(WideFromLocal(text))));
 }
 
-void WinWindow::showMessage(const std::string& text, const std::string& title) {
-  MessageBoxW(nullptr, WideFromLocal(text).c_str(), WideFromLocal(title).c_str(), MB_OK);
+void WinWindow::setProgress(int done, int found) {
+  PostMessageW(dialog_, kProgressMessage, static_cast<WPARAM>(done), static_cast<LPARAM>(found));
 }
 
-void WinWindow::runtimeError(const std::string& message) { PrintRuntimeError(message); }
+void WinWindow::setProgressDetail(const std::string& text) {
+  PostMessageW(dialog_, kDetailMessage, 0,
+               reinterpret_cast<LPARAM>(new std::wstring(WideFromLocal(text))));
+}
+
+void WinWindow::showProgress(int done, int found) {
+  if (found <= 0) {
+    ShowWindow(bar_, SW_HIDE);
+    return;
+  }
+  SendMessageW(bar_, PBM_SETRANGE32, 0, found);
+  SendMessageW(bar_, PBM_SETPOS, done < 0 ? 0 : (done > found ? found : done), 0);
+  PlaceProgressBar(status_, bar_);
+  ShowWindow(bar_, SW_SHOWNA);
+}
+
+void WinWindow::showMessage(const std::string& text, const std::string& title) {
+  MessageBoxW(nullptr, WideFromLocal(ChineseMessage(text)).c_str(),
+              WideFromLocal(ChineseMessage(title)).c_str(), MB_OK);
+}
+
+// The Qt window's box, in Chinese: a program of the window subsystem has no
+// stderr a user would see.
+void WinWindow::runtimeError(const std::string& message) {
+  const std::wstring text = WideFromUtf8("运行时错误!\n\n") + WideFromLocal(ChineseMessage(message));
+  MessageBoxW(nullptr, text.c_str(), WideFromUtf8("错误").c_str(), MB_OK | MB_ICONERROR);
+}
 
 void WinWindow::clearAlbums() {
   onWindowThread([&] {

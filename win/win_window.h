@@ -37,10 +37,14 @@ class WinWindow final : public EngineEvents {
 
   // The engine's events.
   void setStatus(int part, const std::string& text) override;
+  /// The bar in status part 2 and the line above the status bar (posted).
+  void setProgress(int done, int found) override;
+  void setProgressDetail(const std::string& text) override;
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
+  /// A box with the message, its English details in Chinese (ChineseMessage).
   void showMessage(const std::string& text, const std::string& title) override;
-  /// As before the engine had events: "Runtime Error!" on stderr.
+  /// The runtime error box, as the Qt window's ("运行时错误!" and the message).
   void runtimeError(const std::string& message) override;
   /// On the window thread: the messages pumped while busy() is true, and
   /// once more at the end, so that what the login thread posted before the
@@ -67,6 +71,8 @@ class WinWindow final : public EngineEvents {
   static INT_PTR CALLBACK Proc(HWND dialog, UINT message, WPARAM w, LPARAM l);
   void initialise();
   void command(int id);
+  /// The bar at done of found, hidden while found <= 0 (window thread).
+  void showProgress(int done, int found);
   /// An edit's text (local code page), read on the window thread.
   std::string editText(int id);
   void setCell(int row, int column, const std::string& text);
@@ -79,6 +85,8 @@ class WinWindow final : public EngineEvents {
   HWND dialog_ = nullptr;
   HWND table_ = nullptr;
   HWND status_ = nullptr;
+  HWND bar_ = nullptr;     // the progress bar, a child of the status bar
+  HWND detail_ = nullptr;  // the transfer's bytes, speed and time left
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
   std::vector<AlbumFacts> rowFacts_;  // the table's rows', in order; window thread only

@@ -19,6 +19,7 @@
 #include "download/thread_count.h"
 #include "download/worker_slot.h"
 #include "text/code_page.h"
+#include "text/shown_path.h"
 #include "ui/engine_events.h"
 #include "web/web_session.h"
 
@@ -125,7 +126,7 @@ std::string Downloader::listLine(const std::string& accountFolder) {
     return "\n" + LocalText("失败清单无法写入: ") + error;
   }
   run.failureListPath = path;
-  return "\n" + LocalText("清单: ") + path;
+  return "\n" + LocalText("清单: ") + ShownPath(path);
 }
 
 /// "下载完毕!" and, when something was lost, what and where it is listed.
@@ -296,7 +297,7 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   // without the lock, and says so.
   std::string lockNote;
   if (!folderLock.refused().empty()) {
-    lockNote = LocalText("下载锁 ") + accountFolder + "/" + LockFileName() +
+    lockNote = LocalText("下载锁 ") + ShownPath(accountFolder + "/" + LockFileName()) +
                LocalText(" 无法使用, 本次下载没有加锁 (") + folderLock.refused() + ").";
   }
   // A folder nothing can be written into (a read-only medium) still has

@@ -13,10 +13,12 @@ namespace qz {
 namespace {
 
 // A link is opened as itself, not followed (OPEN_ALWAYS would make its
-// target), and then refused.
+// target), and then refused. A new lock file is made hidden; an existing one
+// keeps its attributes (OPEN_ALWAYS, unlike CREATE_ALWAYS, opens a hidden
+// file whatever attributes are passed).
 HANDLE OpenLockFile(const std::wstring& path, DWORD access) {
   return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                     nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT,
                      nullptr);
 }
 

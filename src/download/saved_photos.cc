@@ -7,8 +7,10 @@
 
 #include "download/file_system.h"
 #include "download/folder_files.h"
+#include "download/hidden_file.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
+#include "text/shown_path.h"
 
 namespace qz {
 namespace {
@@ -72,7 +74,7 @@ SavedPhotos::SavedPhotos() { db_.setKillSwitch(&kill_); }
 SavedPhotos::~SavedPhotos() { end(); }
 
 void SavedPhotos::unusable(const std::string& what, const std::string& reason) {
-  problem_ = LocalText("下载记录 ") + FileSystemToLocal(path_) + " " + LocalText(what) + " (" +
+  problem_ = LocalText("下载记录 ") + ShownPath(FileSystemToLocal(path_)) + " " + LocalText(what) + " (" +
              Utf8ToLocal(reason) + ").";
 }
 
@@ -132,6 +134,12 @@ void SavedPhotos::load(bool readOnly) {
                       : db_.open(path, kBusyTimeoutMs, &err)) &&
             db_.readEach(index, &err);
   if (!ok) db_.close();
+  // The archive and the log and shared memory beside it, which the open
+  // has made: SQLite makes them plain files. The log and shared memory go at
+  // the last close and come back at the next open, hidden again here.
+  if (ok && !readOnly) {
+    for (const char* tail : {"", "-wal", "-shm", "-journal"}) HideFile(path + tail);
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!ok) unusable("无法使用, 本次没有跳过已有相片, 也没有记录新相片", err);

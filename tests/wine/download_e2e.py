@@ -69,6 +69,26 @@ def archive_rows(root):
     return rows
 
 
+def hidden(path):
+    """Whether the program gave the file the hidden attribute: wine keeps a
+    file's DOS attributes in its extended attribute user.DOSATTRIB (and
+    reports every dot file hidden without one, so only this tells)."""
+    try:
+        return int(os.getxattr(path, "user.DOSATTRIB").rstrip(b"\0"), 16) & 0x2 != 0
+    except OSError:
+        return False
+
+
+def assert_hidden(name, root, when):
+    """The archive, the lock and whatever of the archive's log is left in
+    each account folder below root are hidden."""
+    folders = [folder for folder, _, names in os.walk(root) if ARCHIVE in names]
+    assert folders, (name, when, "no archive")
+    for folder in folders:
+        for own in [n for n in os.listdir(folder) if n.startswith((ARCHIVE, LOCK))] + [LOCK]:
+            assert hidden(os.path.join(folder, own)), (name, when, own, "not hidden")
+
+
 def run(args, **kw):
     """Runs a program to its end, its output caught in files: wine starts
     helper processes on demand that inherit the program's handles and
@@ -91,6 +111,9 @@ def rerun(name, out, service, expect_photos):
     assert skipped.encode("gb18030") in again.stderr or skipped.encode() in again.stderr, (
         name, again.stderr)
     assert tree(out) == before, (name, "second run")
+    # The hidden archive and lock were opened again (the skip proves the
+    # archive read) and are still hidden.
+    assert_hidden(name, out, "second run")
     for folder, _, names in os.walk(out):
         for gone in [n for n in names if n.startswith(ARCHIVE)]:
             os.remove(os.path.join(folder, gone))
@@ -98,6 +121,7 @@ def rerun(name, out, service, expect_photos):
     assert again.returncode == 0, (name, again.stderr)
     assert tree(out) == before, (name, "run without the archive")
     assert sum(archive_rows(out).values()) == expect_photos, (name, "rows made again")
+    assert_hidden(name, out, "archive made again")
 
 
 def two_at_once(name, out, service, expect_tree):
@@ -165,6 +189,7 @@ def scenario(name, sim_args, expect_photos):
             a, b = archive_rows(win_out), archive_rows(linux_out)
             assert sum(a.values()) == expect_photos, (name, sum(a.values()))
             assert a == b, (name, sorted((a - b).items())[:10], sorted((b - a).items())[:10])
+            assert_hidden(name, win_out, "first run")
             rerun(name, win_out, service, expect_photos)
             if expect_photos <= 8:
                 both = os.path.join(tmp, "both")

@@ -33,6 +33,8 @@ CASES = [
     ("command line beats the file", "out = Z:\\tmp\\a\nthreads = 7\nnames = random\n",
      ["--out", "Z:\\tmp\\b", "--threads=3", "--names", "title"],
      {"folder": "Z:\\tmp\\b", "threads": "3", "naming": "0"}),
+    ("folder with slashes shown with backslashes", "out = Z:/tmp/相册/a\n", ["--out", "Z:/tmp/b/c"],
+     dict(DEFAULTS, folder="Z:\\tmp\\b\\c")),
     ("command line without a file", None, ["--threads", "64", "--names=random"],
      dict(DEFAULTS, threads="64", naming="1")),
     ("malformed file", "threads\n", [],
