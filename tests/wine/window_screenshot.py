@@ -9,12 +9,19 @@ dialect (its screenshot beside OUT_PNG, "-qr.png"), and every Chinese text of
 the window and its dialogs must have its glyphs in the fonts they use
 (glyph_check.exe).
 
-Then the window is driven as a user does, against qzalbum-sim running
-natively: the friend number typed, "获取好友QQ相册列表" clicked, every row
-selected, "开始下载选中相册" clicked; the photos must be in the album folders
-under the program's own folder (the default save folder).
+In the mode "download" the window is driven as a user does instead,
+against qzalbum-sim running natively with every photo answered late (two
+workers, so that the run lasts a few seconds): the friend number typed,
+"获取好友QQ相册列表" clicked, every row selected, "开始下载选中相册" clicked.
+In the middle of the run the progress bar is up, part way, above the transfer
+line (window_probe.exe reads them; a screenshot
+"-progress.png" beside OUT_PNG). The photos must be in the album folders
+under the program's own folder (the default save folder), and the
+completion box, whose archive could not be opened (a folder in its place),
+says so wholly in Chinese, with the path in backslashes.
 
-usage: window_screenshot.py WINE64 QZALBUM_EXE GLYPH_CHECK_EXE SIM OUT_PNG SOURCES...
+usage: window_screenshot.py screenshots|download WINE64 QZALBUM_EXE GLYPH_CHECK_EXE
+                            WINDOW_PROBE_EXE SIM OUT_PNG SOURCES...
 """
 import os
 import shutil
@@ -23,8 +30,8 @@ import sys
 import tempfile
 import time
 
-WINE, EXE, CHECK, SIM, OUT = sys.argv[1:6]
-SOURCES = sys.argv[6:]
+MODE, WINE, EXE, CHECK, PROBE, SIM, OUT = sys.argv[1:8]
+SOURCES = sys.argv[8:]
 SUBSTITUTED = ["MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2",
                "Tahoma", "SimSun", "宋体", "NSimSun"]
 
@@ -100,13 +107,34 @@ def start_sim(*args):
     return sim, "127.0.0.1:" + sim.stdout.readline().strip()
 
 
+def probe(env):
+    """What window_probe.exe reads off the window, as a dict."""
+    done = subprocess.run([WINE, PROBE], env=env, capture_output=True, timeout=60,
+                          stdin=subprocess.DEVNULL)
+    fields = {}
+    for line in done.stdout.decode("utf-8", "replace").splitlines():
+        for part in (line.split(" ") if line.startswith("bar=") else [line]):
+            key, _, value = part.partition("=")
+            fields[key] = value
+    return fields
+
+
+def album_folders(albums):
+    return [a for a in os.listdir(albums) if os.path.isdir(os.path.join(albums, a))
+            and a != ".qzalbum.db"] if os.path.isdir(albums) else []
+
+
 def drive_download(env):
-    sim, service = start_sim()
+    sim, service = start_sim("--fault", "photo:slow=100", "--slow-ms", "1500")
     folder = tempfile.mkdtemp()
     try:
         shutil.copy(EXE, folder)
+        albums = os.path.join(folder, "10001")
+        # A folder where the archive would be: SQLite cannot open it.
+        os.makedirs(os.path.join(albums, ".qzalbum.db"))
         run_env = dict(env, QZALBUM_SERVICE=service, QZALBUM_API="classic")
-        program = subprocess.Popen([WINE, os.path.join(folder, os.path.basename(EXE))], env=run_env,
+        program = subprocess.Popen([WINE, os.path.join(folder, os.path.basename(EXE)),
+                                    "--threads", "2"], env=run_env,
                                    stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         try:
@@ -119,7 +147,6 @@ def drive_download(env):
             click(276, 22)  # edit 1010
             xdotool(env, "type", "--delay", "30", "10001")
             click(253, 40)  # button 1011
-            albums = os.path.join(folder, "10001")
             counts = {}
             # Until the table is filled a download click only brings the box
             # asking for a selection (and makes no folder): dismiss, retry.
@@ -128,22 +155,42 @@ def drive_download(env):
                 xdotool(env, "key", "shift+End")
                 click(279, 97)  # button 1018
                 for _ in range(50):
-                    if os.path.isdir(albums) or wait_for_window(env, "信息", tries=1):
+                    if album_folders(albums) or wait_for_window(env, "信息", tries=1):
                         break
                     time.sleep(0.1)
-                if os.path.isdir(albums):
+                if album_folders(albums):
                     break
                 xdotool(env, "key", "Return")
                 time.sleep(0.5)
-            for _ in range(100):
+            # The middle of the run: the bar part way (the photos come two
+            # at a time, 1.5 s apart).
+            middle = {}
+            for _ in range(60):
+                middle = probe(env)
+                if (middle.get("bar") == "shown" and 0 < int(middle.get("pos", 0)) <
+                        int(middle.get("max", 0))):
+                    break
+                time.sleep(0.2)
+            assert middle.get("bar") == "shown" and 0 < int(middle["pos"]) < int(middle["max"]), middle
+            progress_out = OUT[:-len(".png")] + "-progress.png"
+            subprocess.run(["import", "-window", "root", progress_out], env=env, check=True, timeout=60)
+            assert "/s" in middle["detail"] and "剩余" in middle["detail"], middle
+            print("in the middle:", middle, progress_out)
+            for _ in range(300):
                 counts = {a: len([f for f in os.listdir(os.path.join(albums, a)) if f.endswith(".JPG")])
-                          for a in os.listdir(albums) if os.path.isdir(os.path.join(albums, a))
-                          } if os.path.isdir(albums) else {}
+                          for a in album_folders(albums)}
                 if sum(counts.values()) == 8 and wait_for_window(env, "信息", tries=1):
                     break
                 time.sleep(0.1)
             assert counts == {"旅行风景": 5, "美食记录": 3, "私密相册": 0}, counts
             print("the window downloaded", counts)
+            end = probe(env)
+            message = end.get("message", "")
+            assert "下载完毕" in message and "无法打开数据库文件" in message, end
+            assert "\\10001\\.qzalbum.db" in message and "/" not in message, message
+            assert "unable" not in message, message
+            assert end.get("bar") == "shown" and end["pos"] == end["max"] == "8", end
+            print("the completion box:", message)
         finally:
             program.kill()
             program.wait()
@@ -153,13 +200,7 @@ def drive_download(env):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-def main():
-    # The session's desktop takes the display of its first program.
-    xvfb, display = start_display()
-    env = dict(os.environ, DISPLAY=display)
-    server = own_prefix(env)
-    env["WINEPREFIX"] = os.environ["WINEPREFIX"]
-    register_fonts()
+def screenshots(env):
     # Today's dialect from a substitute that never sees the code scanned: the
     # login button opens the QR-code dialog, which stays up.
     sim, service = start_sim("--qr-polls", "1000000")
@@ -186,8 +227,17 @@ def main():
         program.wait()
         sim.terminate()
         sim.wait()
+
+
+def main():
+    # The session's desktop takes the display of its first program.
+    xvfb, display = start_display()
+    env = dict(os.environ, DISPLAY=display)
+    server = own_prefix(env)
+    env["WINEPREFIX"] = os.environ["WINEPREFIX"]
+    register_fonts()
     try:
-        drive_download(env)
+        screenshots(env) if MODE == "screenshots" else drive_download(env)
     finally:
         xvfb.terminate()
         xvfb.wait()
