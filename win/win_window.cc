@@ -194,22 +194,34 @@ void WinWindow::initialise() {
 }
 
 void WinWindow::command(int id) {
+  // What a message all in English is about while the request goes.
+  struct Doing {
+    std::atomic<const char*>& what;
+    Doing(std::atomic<const char*>& slot, const char* sentence) : what(slot) { what = sentence; }
+    ~Doing() { what = kSomethingFailed; }
+  };
   switch (id) {
-    case kLoginButton:
+    case kLoginButton: {
+      Doing doing(whatFailed_, "登录没有完成");
       engine_.login(loginRequest());
       break;
+    }
     case kQuitButton:
       QuitCommand(engine_);
       break;
-    case kAlbumListButton:
+    case kAlbumListButton: {
+      Doing doing(whatFailed_, "相册列表无法获取");
       engine_.requestAlbumList(albumListRequest());
       break;
+    }
     case kBrowseButton:
       SetDlgItemTextW(dialog_, kSaveFolderEdit, ChooseFolder(dialog_).c_str());
       break;
-    case kDownloadButton:
+    case kDownloadButton: {
+      Doing doing(whatFailed_, "下载没有完成");
       engine_.download(downloadRequest());
       break;
+    }
     case IDCANCEL:
       CloseCommand(engine_);
       break;
@@ -329,7 +341,7 @@ void WinWindow::showProgress(int done, int found) {
 }
 
 void WinWindow::showMessage(const std::string& text, const std::string& title) {
-  MessageBoxW(nullptr, WideFromLocal(ChineseMessage(text)).c_str(),
+  MessageBoxW(nullptr, WideFromLocal(ChineseMessage(text, whatFailed_.load())).c_str(),
               WideFromLocal(ChineseMessage(title)).c_str(), MB_OK);
 }
 

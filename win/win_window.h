@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -89,6 +90,10 @@ class WinWindow final : public EngineEvents {
   HWND detail_ = nullptr;  // the transfer's bytes, speed and time left
   DWORD thread_ = 0;
   std::vector<HWND> dialogs_;
+  static constexpr const char* kSomethingFailed = "操作没有完成";
+  // The sentence a message all in English is shown in (ChineseMessage): what
+  // the request of the button clicked last does, while it goes.
+  std::atomic<const char*> whatFailed_{kSomethingFailed};
   std::vector<AlbumFacts> rowFacts_;  // the table's rows', in order; window thread only
   std::unique_ptr<WinCaptchaDialog> captcha_;
   std::unique_ptr<WinQrDialog> qr_;

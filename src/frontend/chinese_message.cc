@@ -58,9 +58,19 @@ constexpr Detail kDetails[] = {
     {"Windows error ", "系统错误 "},
 };
 
+// True when text holds a Latin letter and nothing beyond ASCII.
+bool AllEnglish(const std::string& text) {
+  bool letter = false;
+  for (unsigned char c : text) {
+    if (c >= 0x80) return false;
+    letter = letter || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+  return letter;
+}
+
 }  // namespace
 
-std::string ChineseMessage(const std::string& text) {
+std::string ChineseMessage(const std::string& text, std::string_view whatFailed) {
   static const std::vector<std::string> chinese = [] {
     std::vector<std::string> local;
     for (const Detail& detail : kDetails) local.push_back(LocalText(detail.chinese));
@@ -86,6 +96,7 @@ std::string ChineseMessage(const std::string& text) {
     out += chinese[k];
     at += kDetails[k].english.size();
   }
+  if (AllEnglish(out)) return LocalText(whatFailed) + " (" + out + ")";
   return out;
 }
 

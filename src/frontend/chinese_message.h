@@ -6,11 +6,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace qz {
 
 /// text (local code page) with every English detail it knows in Chinese;
-/// anything else unchanged.
-std::string ChineseMessage(const std::string& text);
+/// anything else unchanged. A text that is still all English (a reason from
+/// the layers below, quoted whole) becomes the sentence whatFailed (UTF-8)
+/// with the text in brackets.
+std::string ChineseMessage(const std::string& text, std::string_view whatFailed = "操作没有完成");
 
 }  // namespace qz

@@ -33,12 +33,23 @@ TEST(ChineseMessage, GivesTheQuotedDetailsInChineseAndKeepsTheRest) {
       // Nothing to translate: the same bytes back.
       {"下载完毕!\n清单: C:\\Photos\\10001\\下载失败清单.txt",
        "下载完毕!\n清单: C:\\Photos\\10001\\下载失败清单.txt"},
-      {"an English text of the service", "an English text of the service"},
       {"", ""},
+      {"(-3000) 404", "(-3000) 404"},  // no word to put in brackets
   };
   for (const Case& c : cases) {
     EXPECT_EQ(LocalToUtf8(ChineseMessage(Utf8ToLocal(c.given))), c.expected) << c.given;
   }
+}
+
+TEST(ChineseMessage, PutsAReasonAllInEnglishInBracketsAfterWhatFailed) {
+  // What the album list's box said when the service could not be reached.
+  const std::string reason =
+      "Failed to connect to 127.0.0.1 port 1 after 0 ms: Couldn't connect to server";
+  EXPECT_EQ(LocalToUtf8(ChineseMessage(reason, "相册列表无法获取")),
+            "相册列表无法获取 (" + reason + ")");
+  EXPECT_EQ(LocalToUtf8(ChineseMessage("body incomplete")), "操作没有完成 (body incomplete)");
+  // Known details first: what is left is Chinese, so no sentence around it.
+  EXPECT_EQ(LocalToUtf8(ChineseMessage("Permission denied", "下载没有完成")), "没有权限");
 }
 
 TEST(ChineseMessage, NeverMatchesFromTheTrailByteOfACharacter) {
