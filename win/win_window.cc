@@ -14,6 +14,7 @@
 #include "ui/runtime_error.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
+#include "win/win_save_folder.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -57,14 +58,6 @@ HWND CreateAlbumTable(HWND dialog) {
   AddColumn(table, 3, L"数量", 50);
   AddColumn(table, 4, L"id", 0);
   return table;
-}
-
-// The program's own folder: its file's path cut before the last backslash.
-std::wstring ProgramFolder() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
 }
 
 }  // namespace
@@ -123,7 +116,7 @@ void WinWindow::initialise() {
   if (icon != nullptr)
     SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   status_ = GetDlgItem(dialog_, kStatusBar);
-  SetDlgItemTextW(dialog_, kSaveFolderEdit, ProgramFolder().c_str());
+  SetDlgItemTextW(dialog_, kSaveFolderEdit, DefaultSaveFolderWin().c_str());
   HWND combo = GetDlgItem(dialog_, kSaveModeCombo);
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以标题名方式保存"));
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以随机名方式保存"));
