@@ -32,7 +32,7 @@ constexpr OptionSpec kOptions[] = {
     {"cookies", 0, "FILE", nullptr,
      "log in with browser cookies: a cookies.txt or one Cookie header line", kForAll},
     {"settings", 0, "FILE", nullptr,
-     "read the defaults of options from FILE instead of the usual qzalbum.conf", kForAll},
+     "read the defaults of options from FILE, not qzalbum.conf", kForAll},
     {"no-settings", 0, nullptr, nullptr, "read no settings file", kForAll},
     {"proxy", 0, "URL", nullptr, "connect through this proxy (default: direct)", kForAll},
     {"all", 0, nullptr, nullptr, "download every album", kForDownload},
