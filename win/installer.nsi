@@ -1,5 +1,7 @@
-; The installer of qzalbum for Windows (NSIS): a per-user install, so that
-; the program's own folder, its default save folder, stays writable.
+; The installer of qzalbum for Windows (NSIS): a per-user install, no
+; administrator needed. The uninstall.exe beside qzalbum.exe (or the folder
+; under %LOCALAPPDATA%\Programs) tells the program it is an installed copy,
+; which saves into the user's Pictures folder rather than its own.
 ; makensis -DVERSION=... -DSOURCE=folder-with-qzalbum.exe -DOUTFILE=... installer.nsi
 Unicode true
 ; A 64-bit installer for the 64-bit program.

@@ -14,6 +14,7 @@
 #include "ui/engine_requests.h"
 #include "win/win_captcha.h"
 #include "win/win_qr_dialog.h"
+#include "win/win_save_folder.h"
 #include "win/win_shell.h"
 #include "win/win_text.h"
 
@@ -103,14 +104,6 @@ void PlaceProgressBar(HWND status, HWND bar) {
              TRUE);
 }
 
-// The program's own folder: its file's path cut before the last backslash.
-std::wstring ProgramFolder() {
-  std::wstring path(32768, L'\0');
-  path.resize(GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size())));
-  size_t slash = path.rfind(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
-}
-
 }  // namespace
 
 WinWindow::WinWindow(Engine& engine)
@@ -177,7 +170,7 @@ void WinWindow::initialise() {
   if (icon != nullptr)
     SendMessageW(dialog_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
   status_ = GetDlgItem(dialog_, kStatusBar);
-  SetDlgItemTextW(dialog_, kSaveFolderEdit, ProgramFolder().c_str());
+  SetDlgItemTextW(dialog_, kSaveFolderEdit, DefaultSaveFolderWin().c_str());
   HWND combo = GetDlgItem(dialog_, kSaveModeCombo);
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以标题名方式保存"));
   SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"以随机名方式保存"));

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QTableWidget>
 
 #include "app/album_table.h"
@@ -184,9 +183,7 @@ void MainWindow::registerClickHandlers() {
 }
 
 void MainWindow::setDefaults() {
-  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  edit(kSaveFolderEdit)
-      ->setText(ToQString(DefaultSaveFolder(ProgramFolder(), ToLocalText(pictures))));
+  edit(kSaveFolderEdit)->setText(ToQString(WindowSaveFolder()));
   combo_->addItem(QStringLiteral("以标题名方式保存"));
   combo_->addItem(QStringLiteral("以随机名方式保存"));
   combo_->setCurrentIndex(0);

@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include "frontend/pictures_folder.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -34,10 +35,28 @@ std::string ProgramFolder() {
   return Utf8ToLocal(FolderOfProgramPath(std::string(buffer, static_cast<size_t>(length))));
 }
 
+bool IsPrefixFolder(const std::string& programFolder) {
+  std::string folder = programFolder;
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  const size_t slash = folder.rfind('/');
+  const std::string name = slash == std::string::npos ? folder : folder.substr(slash + 1);
+  const std::string parent = slash == std::string::npos ? "" : folder.substr(0, slash);
+  const size_t parentSlash = parent.rfind('/');
+  const std::string parentName =
+      parentSlash == std::string::npos ? parent : parent.substr(parentSlash + 1);
+  return name == "bin" || name == "sbin" || name == "libexec" || parentName == "libexec";
+}
+
 std::string DefaultSaveFolder(const std::string& programFolder, const std::string& picturesFolder) {
-  const bool writable =
-      !programFolder.empty() && ::access(LocalToUtf8(programFolder).c_str(), W_OK | X_OK) == 0;
-  return writable ? programFolder : picturesFolder;
+  const bool portable = !programFolder.empty() && !IsPrefixFolder(programFolder) &&
+                        ::access(LocalToFileSystem(programFolder).c_str(), W_OK | X_OK) == 0;
+  return portable ? programFolder : picturesFolder;
+}
+
+std::string WindowSaveFolder() {
+  const std::string pictures = PicturesFolder();
+  return DefaultSaveFolder(ProgramFolder(),
+                           pictures.empty() ? std::string() : FileSystemToLocal(pictures + "/qzalbum"));
 }
 
 }  // namespace qz

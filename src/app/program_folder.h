@@ -18,9 +18,20 @@ void SetCommandPath(const std::string& path);
 /// /proc/self/exe) in the local code page; empty when the path cannot be had.
 std::string ProgramFolder();
 
-/// The default save folder: programFolder when this user may create files
-/// in it, else picturesFolder (a program installed in /usr/bin would fail
-/// every photo). Both in the local code page.
+/// True when programFolder is a folder of an installation prefix, which is
+/// no place for photos: its name is "bin" or "sbin" (/usr/bin, /usr/local/bin,
+/// ~/.local/bin, /opt/NAME/bin, a build's bin), or it is a libexec folder or
+/// one right under one (/usr/libexec/qzalbum).
+bool IsPrefixFolder(const std::string& programFolder);
+
+/// The default save folder: programFolder when it is a portable copy's own
+/// folder (no prefix folder, and this user may create files in it), else
+/// picturesFolder. Both in the local code page.
 std::string DefaultSaveFolder(const std::string& programFolder, const std::string& picturesFolder);
+
+/// The window's default save folder: DefaultSaveFolder of ProgramFolder()
+/// and the user's pictures folder + "/qzalbum" (PicturesFolder), in the
+/// local code page.
+std::string WindowSaveFolder();
 
 }  // namespace qz

@@ -29,6 +29,10 @@ bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options
                 exitStatus);
   }
   if (!parsed.has("cookies")) return true;
+  // The settings file's cookies are for the dialect that logs in with them;
+  // only --cookies typed with another dialect is a mistake.
+  const bool typed = parsed.fromSettings.count("cookies") == 0;
+  if (options->dialect != ServiceDialect::kCurrent && !typed) return true;
   if (options->dialect != ServiceDialect::kCurrent) {
     return Stop(ReportUsageError(parsed.subcommand, "--cookies is for the current dialect"),
                 exitStatus);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ struct ParsedCommandLine {
   std::vector<std::string> operands;  ///< non-option arguments after the subcommand
   /// Values by long name, in order given; a flag holds one empty value per use.
   std::map<std::string, std::vector<std::string>> values;
+  /// The names of values that came from the settings file, not the command line.
+  std::set<std::string> fromSettings;
 
   bool has(const std::string& name) const { return values.count(name) != 0; }
   /// The last value given for name; empty when absent.

@@ -28,7 +28,7 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
     return Stop(kExitOk, exitStatus);
   }
   std::string err;
-  if (!ApplySettingsFile(grammar, SettingsFilePath(), parsed, &err)) {
+  if (!ApplyChosenSettings(grammar, parsed, &err)) {
     std::fprintf(stderr, "qzalbum: %s\n", TerminalText(err).c_str());  // may quote the file
     return Stop(kExitUsage, exitStatus);
   }

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "frontend/home_folder.h"
 #include "frontend/thread_count_text.h"
 #include "ui/engine_requests.h"
 #include "frontend/settings_file.h"
@@ -14,6 +15,9 @@ namespace {
 
 /// The options a settings file may set, where the table has them.
 constexpr const char* kSettable[] = {"out", "threads", "names", "api", "proxy", "cookies"};
+
+/// The settable options whose values name files: "~" is the home folder there.
+bool IsPathKey(const std::string& key) { return key == "out" || key == "cookies"; }
 
 const OptionSpec* FindOption(const CommandLineSpec& grammar, const std::string& name) {
   for (const OptionSpec& option : grammar.options)
@@ -56,14 +60,19 @@ bool CheckValue(const CommandLineSpec& grammar, const OptionSpec& option, const 
 }  // namespace
 
 bool ApplySettingsFile(const CommandLineSpec& grammar, const std::string& path,
-                       ParsedCommandLine* parsed, std::string* err) {
+                       ParsedCommandLine* parsed, std::string* err, bool mustExist) {
   if (path.empty()) return true;
   std::vector<std::string> known;
   for (const char* name : kSettable)
     if (FindOption(grammar, name) != nullptr) known.push_back(name);
   std::vector<Setting> settings;
-  if (!ReadSettingsFile(path, known, &settings, err)) return false;
-  for (const Setting& setting : settings) {
+  if (!ReadSettingsFile(path, known, &settings, err, mustExist)) return false;
+  std::string home;
+  for (Setting& setting : settings) {
+    if (IsPathKey(setting.key)) {
+      if (home.empty()) home = HomeFolder();
+      setting.value = ExpandHome(setting.value, home);
+    }
     const OptionSpec& option = *FindOption(grammar, setting.key);
     std::string refused;
     if (!CheckValue(grammar, option, setting.value, &refused)) {
@@ -71,9 +80,30 @@ bool ApplySettingsFile(const CommandLineSpec& grammar, const std::string& path,
       return false;
     }
     const bool taken = (option.commands & (1u << parsed->subcommand)) != 0;
-    if (taken && !parsed->has(setting.key)) parsed->values[setting.key] = {setting.value};
+    if (taken && !parsed->has(setting.key)) {
+      parsed->values[setting.key] = {setting.value};
+      parsed->fromSettings.insert(setting.key);
+    }
   }
   return true;
+}
+
+bool ApplyChosenSettings(const CommandLineSpec& grammar, ParsedCommandLine* parsed,
+                         std::string* err) {
+  if (parsed->has("no-settings")) {
+    if (!parsed->has("settings")) return true;
+    *err = "--settings and --no-settings exclude each other";
+    return false;
+  }
+  if (parsed->has("settings")) {
+    const std::string path = parsed->value("settings");
+    if (path.empty()) {
+      *err = "--settings needs a file";
+      return false;
+    }
+    return ApplySettingsFile(grammar, path, parsed, err, true);
+  }
+  return ApplySettingsFile(grammar, SettingsFilePath(), parsed, err);
 }
 
 }  // namespace qz

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "frontend/bounded_file.h"
+#include "frontend/settings_text.h"
 
 namespace qz {
 namespace {
@@ -27,6 +28,19 @@ bool Contains(const std::vector<std::string>& names, const std::string& name) {
   return false;
 }
 
+/// A value in matching quotes ('...' or "...") loses them; a value that
+/// opens a quote it does not close is refused. Quotes elsewhere are kept.
+bool Unquote(std::string* value, std::string* err) {
+  if (value->empty() || (value->front() != '"' && value->front() != '\'')) return true;
+  const char quote = value->front();
+  if (value->size() < 2 || value->back() != quote) {
+    *err = std::string("the quote ") + quote + " is not closed at the end of the value";
+    return false;
+  }
+  *value = value->substr(1, value->size() - 2);
+  return true;
+}
+
 std::string KnownList(const std::vector<std::string>& known) {
   std::string list;
   for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
@@ -37,7 +51,9 @@ std::string KnownList(const std::vector<std::string>& known) {
 
 bool ParseSettings(const std::string& text, const std::vector<std::string>& known,
                    std::vector<Setting>* settings, std::string* err) {
-  std::istringstream in(text);
+  // Notepad starts a UTF-8 file with a byte order mark.
+  const std::string bom = "\xEF\xBB\xBF";
+  std::istringstream in(text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text);
   std::string raw;
   for (int number = 1; std::getline(in, raw); ++number) {
     const std::string line = Trim(raw);
@@ -53,6 +69,11 @@ bool ParseSettings(const std::string& text, const std::vector<std::string>& know
       *err = where + "unknown key \"" + setting.key + "\" (known: " + KnownList(known) + ")";
       return false;
     }
+    std::string quoteFault;
+    if (!Unquote(&setting.value, &quoteFault)) {
+      *err = where + setting.key + ": " + quoteFault;
+      return false;
+    }
     for (const Setting& earlier : *settings) {
       if (earlier.key == setting.key) {
         *err = where + "\"" + setting.key + "\" is already set on line " +
@@ -66,15 +87,15 @@ bool ParseSettings(const std::string& text, const std::vector<std::string>& know
 }
 
 bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
-                      std::vector<Setting>* settings, std::string* err) {
+                      std::vector<Setting>* settings, std::string* err, bool mustExist) {
   std::string text, why;
   bool missing = false;
   if (!ReadRegularFile(path, kSettingsFileBound, &text, &why, &missing)) {
-    if (missing) return true;
+    if (missing && !mustExist) return true;
     *err = path + ": cannot read: " + why;
     return false;
   }
-  if (!ParseSettings(text, known, settings, err)) {
+  if (!ParseSettings(SettingsTextAsUtf8(text), known, settings, err)) {
     // "line N: ..." becomes "path:N: ...", the form editors jump to.
     *err = path + ":" + err->substr(5);
     return false;

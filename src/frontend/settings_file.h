@@ -21,17 +21,21 @@ struct Setting {
 std::string SettingsFilePath();
 
 /// Parses the text of a settings file: blank lines, comments starting with
-/// '#' or ';', and "key = value" lines (blanks around both trimmed). Every key
-/// must be one of known and appear once. On a fault returns false with *err
+/// '#' or ';', and "key = value" lines (blanks around both trimmed), after a
+/// UTF-8 byte order mark when the text starts with one. A value in quotes,
+/// '...' or "...", loses them (blanks inside kept); a value that starts with
+/// a quote and does not end with the same one is refused. Every key must be
+/// one of known and appear once. On a fault returns false with *err
 /// naming the line ("line 3: ...").
 bool ParseSettings(const std::string& text, const std::vector<std::string>& known,
                    std::vector<Setting>* settings, std::string* err);
 
-/// Reads and parses the file at path (UTF-8). A missing file is no settings (true);
+/// Reads and parses the file at path (UTF-8). A missing file is no settings (true)
+/// unless mustExist (a file the user named);
 /// an unreadable one, one that is no regular file (a FIFO, a device, a folder)
 /// or one larger than 256 KiB is an error ("path: cannot read: ..."). Errors
 /// of the text start with "path:line: ".
 bool ReadSettingsFile(const std::string& path, const std::vector<std::string>& known,
-                      std::vector<Setting>* settings, std::string* err);
+                      std::vector<Setting>* settings, std::string* err, bool mustExist = false);
 
 }  // namespace qz

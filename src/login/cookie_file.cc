@@ -51,6 +51,19 @@ std::vector<StoredCookie> ParseCookieFile(const std::string& text) {
   return cookies.empty() ? HeaderPairs(text) : cookies;
 }
 
+std::vector<StoredCookie> UnexpiredCookies(const std::vector<StoredCookie>& cookies,
+                                           long long now, std::vector<StoredCookie>* expired) {
+  std::vector<StoredCookie> fresh;
+  for (const StoredCookie& cookie : cookies) {
+    if (cookie.expires == 0 || cookie.expires > now) {
+      fresh.push_back(cookie);
+    } else {
+      expired->push_back(cookie);
+    }
+  }
+  return fresh;
+}
+
 std::vector<StoredCookie> ServiceCookies(const std::vector<StoredCookie>& cookies) {
   std::map<std::pair<std::string, std::string>, size_t> seen;  // (domain, name) to index
   std::vector<StoredCookie> out;

@@ -15,6 +15,12 @@ namespace qz {
 /// "="), with an empty domain. Malformed pieces are skipped.
 std::vector<StoredCookie> ParseCookieFile(const std::string& text);
 
+/// The cookies still valid at now (seconds since 1970): those without an
+/// expiry (0) and those that expire after now, in the order given. The
+/// others go to *expired.
+std::vector<StoredCookie> UnexpiredCookies(const std::vector<StoredCookie>& cookies,
+                                           long long now, std::vector<StoredCookie>* expired);
+
 /// The most cookies ServiceCookies keeps. A browser keeps some 180 of one
 /// site, and the store sends at most 150 in one request.
 constexpr size_t kMaxServiceCookies = 1000;

@@ -1,6 +1,9 @@
 // The session of today's service, from a cookie file or a login.
 #include "login/service_session.h"
 
+#include <ctime>
+#include <vector>
+
 #include "login/cookie_file.h"
 #include "web/cookie_jar.h"
 #include "web/g_tk.h"
@@ -10,6 +13,22 @@ namespace qz {
 namespace {
 
 const char kServiceDomain[] = "qzone.qq.com";
+
+bool HasCookie(const std::vector<StoredCookie>& cookies, const char* name, const char* other) {
+  for (const StoredCookie& cookie : cookies)
+    if (cookie.name == name || cookie.name == other) return true;
+  return false;
+}
+
+// The session needs a uin and a key. True when one of them is only among
+// the expired cookies: then their age, not their absence, is the fault.
+bool SessionExpired(const std::vector<StoredCookie>& fresh,
+                    const std::vector<StoredCookie>& expired) {
+  const bool uinExpired = !HasCookie(fresh, "uin", "p_uin") && HasCookie(expired, "uin", "p_uin");
+  const bool keyExpired =
+      !HasCookie(fresh, "p_skey", "skey") && HasCookie(expired, "p_skey", "skey");
+  return uinExpired || keyExpired;
+}
 
 std::string FirstCookie(WebSession& session, const char* name, const char* fallback) {
   std::string value = CookieValue(session, name, kServiceDomain);
@@ -39,7 +58,16 @@ bool SessionFromCookies(WebSession& session, std::string* err) {
 }
 
 bool LoginWithCookieText(WebSession& session, const std::string& text, std::string* err) {
-  const std::vector<StoredCookie> cookies = ServiceCookies(ParseCookieFile(text));
+  // An expired cookie is one the browser no longer sends either.
+  std::vector<StoredCookie> expired;
+  const std::vector<StoredCookie> cookies = ServiceCookies(
+      UnexpiredCookies(ParseCookieFile(text), static_cast<long long>(std::time(nullptr)), &expired));
+  if (SessionExpired(cookies, ServiceCookies(expired))) {
+    *err =
+        "the session's cookies in the file have expired: log in to qzone.qq.com in the browser, "
+        "then export its cookies again";
+    return false;
+  }
   if (cookies.empty()) {
     *err = "no cookies of qq.com in the file";
     return false;

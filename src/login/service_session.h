@@ -19,6 +19,9 @@ bool SessionFromCookies(WebSession& session, std::string* err);
 
 /// Puts the cookies of a cookies.txt or Cookie-header text into session's
 /// store, each under its own domain (ServiceCookies), then SessionFromCookies.
+/// Cookies whose expiry has passed are left out; when the session's uin or
+/// key is had only among them, *err says the cookies have expired and how
+/// to get new ones. No message holds a cookie's value.
 bool LoginWithCookieText(WebSession& session, const std::string& text, std::string* err);
 
 }  // namespace qz

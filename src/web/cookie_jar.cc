@@ -4,6 +4,8 @@
 
 #include <curl/curl.h>
 
+#include <string>
+
 #include "web/curl_runtime.h"
 
 namespace qz {
@@ -25,6 +27,17 @@ bool CookieCommand(WebSession& session, const std::string& command) {
   return ok;
 }
 
+// The expiry field: seconds since 1970 (some exports add a fraction, which
+// is dropped), or 0 for none. A field that is no such number, or too long to
+// be a time, reads as 0: taken as not expired rather than dropping a cookie.
+long long ExpirySeconds(const std::string& field) {
+  const std::string whole = field.substr(0, field.find('.'));
+  if (whole.empty() || whole.size() > 18 ||
+      whole.find_first_not_of("0123456789") != std::string::npos)
+    return 0;
+  return std::stoll(whole);
+}
+
 }  // namespace
 
 bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie) {
@@ -44,7 +57,7 @@ bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie) {
   if (fields.size() != 7 || fields[5].empty()) return false;
   std::string domain = fields[0];
   if (!domain.empty() && domain[0] == '.') domain.erase(0, 1);
-  *cookie = {domain, fields[5], fields[6]};
+  *cookie = {domain, fields[5], fields[6], ExpirySeconds(fields[4])};
   return true;
 }
 

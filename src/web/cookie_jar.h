@@ -13,11 +13,13 @@ struct StoredCookie {
   std::string domain;  // without a leading dot
   std::string name;
   std::string value;
+  long long expires = 0;  // seconds since 1970 of a Netscape line; 0: a session cookie
 };
 
 /// One line of the Netscape cookie form (7 TAB-separated fields: domain,
 /// subdomains, path, secure, expiry, name, value; a "#HttpOnly_" prefix
-/// kept) into *cookie. False for comments, blank lines and other shapes.
+/// kept) into *cookie, the expiry as whole seconds (0 when the field is no
+/// number). False for comments, blank lines and other shapes.
 bool ParseNetscapeCookieLine(std::string line, StoredCookie* cookie);
 /// True when domain ends in suffix ("user.qzone.qq.com", "qzone.qq.com").
 bool DomainEndsWith(const std::string& domain, const std::string& suffix);

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -45,8 +46,12 @@ class MainWindowTest : public QObject {
     QTest::newRow("password empty") << 1005 << QString();
     QTest::newRow("friend number empty") << 1010 << QString();
     QTest::newRow("thread count 20") << 1021 << QStringLiteral("20");
-    // Qt's own idea of the program's folder, independent of /proc/self/exe.
-    QTest::newRow("save folder is the program's") << 1014 << QCoreApplication::applicationDirPath();
+    // The tests' program lies in a build's bin folder, which is no place for
+    // photos: the save folder is in the pictures folder, by Qt's own idea of it.
+    QTest::newRow("save folder in the pictures folder")
+        << 1014
+        << QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+               QStringLiteral("/qzalbum");
   }
   void startTexts() {
     QFETCH(int, id);

@@ -1,10 +1,12 @@
 // Start-up helpers: the program folder, the dialog units and the privilege that is never touched.
+#include <QStandardPaths>
 #include <QtTest>
 #include <string>
 
 #include "app/dialog_units.h"
 #include "app/program_folder.h"
 #include "app/working_set.h"
+#include "app/qt_text.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -43,6 +45,44 @@ class StartSettingsTest : public QObject {
              QStringLiteral("/home/u/图片"));
     QCOMPARE(QString::fromStdString(DefaultSaveFolder("", "/home/u/Pictures")),
              QStringLiteral("/home/u/Pictures"));
+  }
+
+  // A prefix's folders never keep the photos, however writable (the .deb's
+  // /usr/bin, ~/.local/bin of a user's install, a build's bin); any other
+  // writable folder is a portable copy's and does.
+  void defaultSaveFolderOfPrefixAndPortableFolders_data() {
+    QTest::addColumn<QString>("folder");  // under a writable temporary folder
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("bin of a prefix") << "usr/bin" << false;
+    QTest::newRow("~/.local/bin") << ".local/bin" << false;
+    QTest::newRow("sbin") << "usr/sbin" << false;
+    QTest::newRow("libexec's own folder") << "usr/libexec/qzalbum" << false;
+    QTest::newRow("libexec") << "usr/libexec" << false;
+    QTest::newRow("portable copy") << "qzalbum-1.0" << true;
+    QTest::newRow("portable copy, Chinese name") << "下载/相册工具" << true;
+    QTest::newRow("a name holding bin") << "bins/robin" << true;
+    QTest::newRow("bin above the folder") << "bin/qzalbum" << true;
+  }
+  void defaultSaveFolderOfPrefixAndPortableFolders() {
+    QFETCH(QString, folder);
+    QFETCH(bool, kept);
+    QTemporaryDir root;
+    const QString path = root.path() + "/" + folder;
+    QVERIFY(QDir().mkpath(path));
+    const std::string local = ToLocalText(path);
+    const std::string pictures = Utf8ToLocal("/home/u/图片/qzalbum");
+    QCOMPARE(DefaultSaveFolder(local, pictures) == local, kept);
+    QCOMPARE(DefaultSaveFolder(local + "/", pictures) == pictures, !kept);
+  }
+
+  // The window's default when the program is installed: the pictures
+  // folder + "/qzalbum", as Qt names the pictures folder too.
+  void windowSaveFolderOfAnInstalledCommand() {
+    SetCommandPath("/usr/bin/qzalbum");
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    QCOMPARE(QString::fromStdString(LocalToUtf8(WindowSaveFolder())),
+             pictures + QStringLiteral("/qzalbum"));
+    SetCommandPath("");
   }
 
   void programFolderHasNoTrailingSeparator() {

@@ -42,6 +42,12 @@ class WindowSettingsTest : public QObject {
         << "out = /tmp/a\nthreads = 7\nnames = random\n"
         << QStringList{"--out", "/tmp/b", "--threads=3", "--names", "title"} << "/tmp/b"
         << "3" << 0;
+    QTest::newRow("--no-settings: the file is not read")
+        << "out = /tmp/a\nthreads = 7\nnames = random\n" << QStringList{"--no-settings"} << ""
+        << "20" << 0;
+    QTest::newRow("a quoted out, the quotes removed")
+        << "out = \"/tmp/相册 存放 \"\n" << QStringList{} << "/tmp/相册 存放 "
+        << "20" << 0;
     QTest::newRow("command line without a file")
         << "" << QStringList{"--threads", "64", "--names=random"} << ""
         << "64" << 1;
@@ -70,7 +76,7 @@ class WindowSettingsTest : public QObject {
     QVERIFY2(ParseCommandLine(grammar, static_cast<int>(argv.size()), argv.data(), &parsed, &err),
              err.c_str());
     QCOMPARE(parsed.subcommand, static_cast<int>(kWindowCommand));
-    QVERIFY2(ApplySettingsFile(grammar, SettingsFilePath(), &parsed, &err), err.c_str());
+    QVERIFY2(ApplyChosenSettings(grammar, &parsed, &err), err.c_str());
     int count = 20;
     int status = -1;
     QVERIFY(ReadThreadCount(parsed, &count, &status));

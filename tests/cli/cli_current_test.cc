@@ -145,6 +145,77 @@ TEST_F(CliCurrent, DialectChoice) {
   EXPECT_EQ(Qzalbum({"albums", "10001", "--api", "classic", "--cookies", "x"}).exitCode, 2);
 }
 
+// The settings file's cookies ("~/" the home folder) log in where the
+// dialect uses them and are left alone where it does not; --cookies typed
+// with the classic dialect stays a usage error.
+TEST_F(CliCurrent, SettingsFileCookiesApplyWhereTheDialectUsesThem) {
+  Start({});
+  std::string netscape = "# Netscape HTTP Cookie File\n";
+  for (const auto& [name, value] : sim_->issueSession("10002"))
+    netscape += ".qzone.qq.com\tTRUE\t/\tFALSE\t0\t" + name + "\t" + value + "\n";
+  Write("cookies.txt", netscape);
+  const std::string settings = Write("qzalbum.conf", "cookies = \"~/cookies.txt\"\n");
+  const std::string home = "HOME=" + dir_.path();
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;
+    int lines;  // 4: the list of the logged-in viewer; 3: the classic list
+  } cases[] = {
+      {{"--settings", settings}, 0, 4},
+      {{"--settings", settings, "--api", "classic"}, 0, 3},
+      {{"--settings", settings, "--api", "classic", "--cookies", dir_.path() + "/cookies.txt"}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> argv = {BinaryPath("qzalbum"), "albums", "10001"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    argv.insert(argv.end(), {"--service", sim_->hostPort()});
+    CommandResult r = RunCommand(argv, {"QZALBUM_API=", home}, "", 120);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args.size() << r.err;
+    EXPECT_EQ(LineCount(r.out), c.lines) << r.out;
+  }
+}
+
+// A cookies.txt whose session cookies have expired is refused with what to
+// do, before any request; no cookie value appears. One expired copy of a
+// cookie beside a fresh one does not matter.
+TEST_F(CliCurrent, ExpiredSessionCookiesAreNotUsed) {
+  Start({});
+  const auto session = sim_->issueSession("10002");
+  struct Case {
+    const char* name;
+    long long uinExpiry, keyExpiry;
+    bool freshCopies;  // a second, unexpired line of each
+    int exitCode;
+  } cases[] = {
+      {"both expired", 1000000000, 1000000000, false, 1},
+      {"key expired", 0, 1000000000, false, 1},
+      {"expired, fresh copies follow", 1000000000, 1000000000, true, 0},
+      {"expiring in 2100", 4102444800, 4102444800, false, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = "# Netscape HTTP Cookie File\n";
+    for (const auto& [name, value] : session) {
+      const long long expiry = name == "uin" || name == "p_uin" ? c.uinExpiry : c.keyExpiry;
+      text += ".qzone.qq.com\tTRUE\t/\tFALSE\t" + std::to_string(expiry) + "\t" + name + "\t" +
+              value + "\n";
+      if (c.freshCopies)
+        text += ".qzone.qq.com\tTRUE\t/\tFALSE\t0\t" + name + "\t" + value + "\n";
+    }
+    CommandResult r = Qzalbum({"albums", "10001", "--cookies", Write("cookies.txt", text)});
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.name << r.err;
+    if (c.exitCode == 0) {
+      EXPECT_EQ(LineCount(r.out), 4) << c.name << r.out;
+      continue;
+    }
+    EXPECT_NE(r.err.find("have expired: log in to qzone.qq.com in the browser, then export its "
+                         "cookies again"),
+              std::string::npos)
+        << c.name << r.err;
+    for (const auto& [name, value] : session)
+      EXPECT_EQ(r.err.find(value), std::string::npos) << c.name << ": " << name << " shown";
+  }
+}
+
 // Photo hosts that answer 200 with a page or an error text: listed, not
 // saved, exit 1; a picture of no known format is still saved.
 TEST_F(CliCurrent, TextAnswersAreListedNotSaved) {

@@ -28,6 +28,29 @@ TEST(CookieFile, NetscapeLinesWithHttpOnlyAndComments) {
             "qq.com|uin=o0277892183 qzone.qq.com|p_skey=abc*def user.qzone.qq.com|empty= ");
 }
 
+// The expiry field of a line at a fixed now: past (also a fraction of a
+// second, as some exports write it) is expired; 0, the future, the header
+// form and a field that is no number are not.
+TEST(CookieFile, ExpiredCookiesAreSetApart) {
+  const long long now = 1700000000;
+  struct Case {
+    const char* expiry;
+    bool kept;
+  } cases[] = {{"0", true},           {"1699999999", false}, {"1700000000", false},
+               {"1700000001", true},  {"1600000000.5", false}, {"1800000000.25", true},
+               {"-1", true},          {"soon", true},        {"99999999999999999999", true}};
+  for (const Case& c : cases) {
+    std::vector<StoredCookie> expired;
+    const std::string line = std::string(".qq.com\tTRUE\t/\tFALSE\t") + c.expiry + "\tuin\to01\n";
+    const std::vector<StoredCookie> kept = UnexpiredCookies(ParseCookieFile(line), now, &expired);
+    EXPECT_EQ(kept.size(), c.kept ? 1u : 0u) << c.expiry;
+    EXPECT_EQ(expired.size(), c.kept ? 0u : 1u) << c.expiry;
+  }
+  std::vector<StoredCookie> expired;
+  EXPECT_EQ(UnexpiredCookies(ParseCookieFile("uin=o01; p_skey=k"), now, &expired).size(), 2u);
+  EXPECT_TRUE(expired.empty());
+}
+
 TEST(CookieFile, HeaderStringSplitsOnFirstEquals) {
   EXPECT_EQ(Names(ParseCookieFile("uin=o0123; p_skey=a=b==; ; junk; skey=@x \n")),
             "|uin=o0123 |p_skey=a=b== |skey=@x ");

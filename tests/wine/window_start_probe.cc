@@ -1,9 +1,11 @@
-// Starts qzalbum.exe with APPDATA set to a folder of the test's, and either
+// Starts qzalbum.exe with APPDATA and LOCALAPPDATA set to a folder of the
+// test's, and either
 // reports how it ended (it refused its start) or, once its window is up,
 // prints the fields the start sets, then ends it. Lines of UTF-8 on stdout:
 //   exit=N                                 the program ended by itself
 //   folder=TEXT / threads=TEXT / naming=N  the window's fields
 // usage: window_start_probe.exe APPDATA QZALBUM_EXE [ARGUMENTS...]
+//        window_start_probe.exe --acp    prints acp=N, the ANSI code page
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
@@ -59,11 +61,16 @@ std::wstring Field(HWND window, int id) {
 int main() {
   int count = 0;
   wchar_t** args = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (count == 2 && std::wstring(args[1]) == L"--acp") {
+    std::printf("acp=%u\n", GetACP());
+    return 0;
+  }
   if (count < 3) {
     std::fputs("usage: window_start_probe.exe APPDATA QZALBUM_EXE [ARGUMENTS...]\n", stderr);
     return 2;
   }
   SetEnvironmentVariableW(L"APPDATA", args[1]);
+  SetEnvironmentVariableW(L"LOCALAPPDATA", args[1]);  // its Programs: where the installer puts it
   std::wstring line = Quoted(args[2]);
   for (int i = 3; i < count; ++i) line += L" " + Quoted(args[i]);
   STARTUPINFOW start{};
