@@ -14,6 +14,11 @@ bool MakeFolder(const std::string& path);
 /// True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
+/// True when the folder parent holds a folder of exactly this name (UTF-8),
+/// not one the system reaches under another name (Windows drops trailing
+/// dots and spaces, and takes some names for devices).
+bool IsFolderNamed(const std::string& parent, const std::string& name);
+
 /// True when path itself is a symbolic link (on Windows also a junction),
 /// whatever it points to; the link is not followed.
 bool IsLink(const std::string& path);
