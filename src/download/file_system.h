@@ -14,10 +14,13 @@ bool MakeFolder(const std::string& path);
 /// True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
-/// True when the folder parent holds a folder of exactly this name (UTF-8),
-/// not one the system reaches under another name (Windows drops trailing
-/// dots and spaces, and takes some names for devices).
-bool IsFolderNamed(const std::string& parent, const std::string& name);
+/// True when the folder name (UTF-8) of parent, as a folder on the way to a
+/// file, reaches an existing folder. On Linux that is a folder of exactly
+/// that name; on Windows also the folder the system makes of it (a single
+/// trailing dot dropped), but not one a path through it misses (a trailing
+/// space, which the system keeps there but dropped when it made the
+/// folder) nor a device.
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name);
 
 /// True when path itself is a symbolic link (on Windows also a junction),
 /// whatever it points to; the link is not followed.

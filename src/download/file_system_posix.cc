@@ -38,7 +38,7 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-bool IsFolderNamed(const std::string& parent, const std::string& name) {
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name) {
   return IsFolder(parent + "/" + name);
 }
 

@@ -31,14 +31,10 @@ bool IsFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-bool IsFolderNamed(const std::string& parent, const std::string& name) {
-  // The listing gives the name the folder has: "x." finds "x", if at all.
-  WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(WidePath(parent + "/" + name).c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  FindClose(find);
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         std::wstring(entry.cFileName) == WidePath(name);
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name) {
+  // Followed by a separator, the name is read as the folders of a longer
+  // path are: trailing spaces stay, a device name is no device.
+  return IsFolder(parent + "/" + name + "/");
 }
 
 bool IsLink(const std::string& path) {

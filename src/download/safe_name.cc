@@ -128,7 +128,7 @@ std::string EarlierAlbumFolderName(const std::string& albumName) {
 std::string AlbumFolderIn(const std::string& accountFolder, const std::string& albumName) {
   const std::string name = AlbumFolderName(albumName);
   const std::string earlier = EarlierAlbumFolderName(albumName);
-  if (earlier != name && IsFolderNamed(ToFileSystemPath(accountFolder), LocalToUtf8(earlier)))
+  if (earlier != name && IsFolderOnTheWay(ToFileSystemPath(accountFolder), LocalToUtf8(earlier)))
     return accountFolder + "/" + earlier;
   return accountFolder + "/" + name;
 }

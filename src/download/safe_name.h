@@ -34,9 +34,9 @@ std::string AlbumFolderName(const std::string& albumName);
 std::string EarlierAlbumFolderName(const std::string& albumName);
 
 /// The folder (local code page) of an album in accountFolder: the one
-/// AlbumFolderName gives, unless a folder of the name the album had before
-/// (EarlierAlbumFolderName) is there under exactly that name: its photos,
-/// saved by an earlier run, stay where they are.
+/// AlbumFolderName gives, unless the name the album had before
+/// (EarlierAlbumFolderName) reaches a folder (IsFolderOnTheWay): the photos
+/// an earlier run saved there, and the archive's rows of them, stay.
 std::string AlbumFolderIn(const std::string& accountFolder, const std::string& albumName);
 
 /// A local-code-page path as a file-system path (UTF-8, "/" separators;

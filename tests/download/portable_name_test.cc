@@ -142,35 +142,36 @@ TEST(PortableNameTest, ANameCutToFitStaysPortable) {
 }
 
 // The folder an earlier run saved an album in under the name it had before
-// (a device name, a trailing dot) is used again where the system has it
-// under exactly that name; elsewhere the album gets its portable name.
+// is used again where a path through that name reaches it: on Linux every
+// name; on Windows, which made "旅行." the folder "旅行" and reads it so in
+// a longer path, that one, but not "end " (made "end", read "end " in a
+// path) nor a device. Elsewhere the album gets its portable name.
 TEST(PortableNameTest, AnEarlierFolderKeepsItsName) {
   ScratchFolder scratch;
-  const fs::path& account = scratch.path;
   const std::string root = scratch.utf8();
   const std::string local = Utf8ToLocal(root);
   struct Case {
-    std::string album;    // UTF-8
-    std::string earlier;  // the folder it had before
-    std::string now;      // its folder from now on
+    std::string album;  // UTF-8; the earlier folder has this name
+    std::string now;    // its folder when there is none
+    bool windowsKeeps;  // Windows reaches the earlier folder through its name
   } cases[] = {
-      {"CON", "CON", "CON_"},
-      {"旅行.", "旅行.", "旅行_"},
-      {"end ", "end ", "end_"},
+      {"CON", "CON_", false},
+      {"旅行.", "旅行_", true},
+      {"end ", "end_", false},
   };
+#ifdef _WIN32
+  constexpr bool kWindows = true;
+#else
+  constexpr bool kWindows = false;
+#endif
   for (const Case& c : cases) {
     SCOPED_TRACE(c.album);
     const std::string album = Utf8ToLocal(c.album);
     EXPECT_EQ(LocalToUtf8(AlbumFolderIn(local, album)), root + "/" + c.now);
     std::error_code ignored;
-    fs::create_directory(account / Path(c.earlier), ignored);
-    bool kept = false;  // the listing shows the folder under the earlier name
-    for (const auto& entry : fs::directory_iterator(account))
-      kept |= Utf8(entry.path().filename().u8string()) == c.earlier;
-    EXPECT_EQ(LocalToUtf8(AlbumFolderIn(local, album)), root + "/" + (kept ? c.earlier : c.now));
-#ifndef _WIN32
-    EXPECT_TRUE(kept);  // Linux keeps every name
-#endif
+    fs::create_directory(scratch.path / Path(c.album), ignored);
+    const bool kept = !kWindows || c.windowsKeeps;
+    EXPECT_EQ(LocalToUtf8(AlbumFolderIn(local, album)), root + "/" + (kept ? c.album : c.now));
   }
   // A name that did not change is the folder it always was.
   EXPECT_EQ(AlbumFolderIn(local, "plain"), local + "/plain");
