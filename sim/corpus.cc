@@ -65,7 +65,7 @@ std::string TrickyTitle(int index) {
     for (int i = 0; i < 60; ++i) text += "长标题测试";  // 300 characters
     return text;
   }();
-  switch (index % 10) {
+  switch (index % 17) {
     case 0:
     case 1:
       return "重复的标题";
@@ -83,9 +83,35 @@ std::string TrickyTitle(int index) {
       return kLong;
     case 8:
       return "控制\x01字符\x1f和\x7f";
+    // Names Windows takes for devices, with an extension too and with the
+    // spaces before it that Windows drops.
+    case 10:
+      return "CON";
+    case 11:
+      return "PRN";
+    case 12:
+      return "LPT1";
+    case 13:
+      return "CONIN$";
+    case 14:
+      return "nul";
+    case 15:
+      return "Con .x";
+    case 16:
+      return "aux.txt";
     default:
       return "普通照片 " + std::to_string(index);
   }
+}
+
+// The first generated album keeps its plain name; the others, with tricky
+// titles, take names Windows refuses as they are: devices, with an
+// extension, with trailing spaces and dots. No two of them are one name
+// on Windows once made portable.
+std::string GeneratedAlbumName(int a, bool tricky) {
+  static const char* const kTricky[] = {"CON", "nul.txt", "aux ", "COM1.", "Prn", "LPT3 .相册"};
+  if (!tricky || a == 1) return "生成相册 " + std::to_string(a);
+  return kTricky[(a - 2) % (sizeof kTricky / sizeof kTricky[0])];
 }
 
 // Appends n seeded bytes.
@@ -133,7 +159,8 @@ SimCorpus GenerateCorpus(const GenerateSpec& want) {
   SimAccount account{want.number, want.password, {}};
   for (int a = 1; a <= want.albums; ++a) {
     const std::string n = std::to_string(a);
-    SimAlbum album{"g" + n, "生成相册 " + n, "1", "自动生成的相册 " + n, {}};
+    SimAlbum album{
+        "g" + n, GeneratedAlbumName(a, want.trickyTitles), "1", "自动生成的相册 " + n, {}};
     album.photos.reserve(want.photosPerAlbum);
     for (int p = 1; p <= want.photosPerAlbum; ++p) {
       SimPhoto photo;

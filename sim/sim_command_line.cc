@@ -29,7 +29,7 @@ constexpr OptionSpec kOptions[] = {
     {"help", 'h', nullptr, nullptr, "show this help and exit", 1},
     {"port", 0, "N", nullptr, "port to listen on (0: a free one)", 1},
     {"generate", 0, "ALBUMS,PHOTOS,BYTES", nullptr, "serve a generated corpus", 1},
-    {"tricky", 0, nullptr, nullptr, "generated titles with awkward characters", 1},
+    {"tricky", 0, nullptr, nullptr, "generated titles and album names with awkward characters", 1},
     {"seed", 0, "N", nullptr, "seed of the generated corpus and of the faults", 1},
     {"photo-base", 0, "URL", nullptr, "photo addresses under URL (another server)", 1},
     {"photo-list-host", 0, "HOST", nullptr, "host named for the photo lists", 1},

@@ -65,7 +65,9 @@ struct GenerateSpec {
   uint64_t photoBytes = 8192;
   uint64_t seed = 1;
   /// Titles that exercise the naming rules: duplicates, "/", ":", "\", empty,
-  /// "..", 300-character Chinese, control bytes; mixed with plain ones.
+  /// "..", 300-character Chinese, control bytes, Windows device names; mixed
+  /// with plain ones. Albums after the first get names Windows refuses as
+  /// they are (devices, trailing spaces and dots).
   bool trickyTitles = false;
   std::string number = "10001";
   std::string password = "qzalbum";

@@ -1,7 +1,8 @@
-// Fuzz target of the file-name routines: ToFileNamePart, SafeNamePart and
-// FitFileName. Their results must stand as one name inside a folder: no
-// "/" (and, for the name that reaches the file system, no NUL) in the UTF-8
-// form, never "." or "..", and within the byte bound with the suffix.
+// Fuzz target of the file-name routines: ToFileNamePart, SafeNamePart,
+// FitFileName and AlbumFolderName. Their results must stand as one name
+// inside a folder: no "/" (and, for the name that reaches the file system,
+// no NUL) in the UTF-8 form, never "." or "..", and within the byte bound
+// with the suffix; a folder's name never ends in a dot or a space.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstddef>
@@ -57,5 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckNamePart(title);
   CheckFit(title, suffix, maxBytes);
   CheckFit(qz::SafeNamePart(title), ".JPG", 255);
+  const std::string folder = qz::LocalToUtf8(qz::AlbumFolderName(title));
+  Require(!folder.empty() && folder.size() <= 255, "AlbumFolderName fits one file name");
+  Require(folder.back() != '.' && folder.back() != ' ', "AlbumFolderName ends in no dot or space");
   return 0;
 }

@@ -168,9 +168,8 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
   for (const auto& album : request.albums) {
     // A name too long for one folder name is shortened, not left to fail
     // every photo of the album; one the account folder's own files take is
-    // set apart.
-    folders.push_back(request.saveFolder + "/" + request.account + "/" +
-                      AlbumFolderName(album.name));
+    // set apart; one Windows would not keep is made one it keeps.
+    folders.push_back(AlbumFolderIn(request.saveFolder + "/" + request.account, album.name));
     if (!context.settings.dryRun) MakeDirectoryPath(folders.back());
     // All before the first task: two albums may share a folder, and this
     // run's own files must not go.

@@ -14,6 +14,14 @@ bool MakeFolder(const std::string& path);
 /// True when path names an existing folder.
 bool IsFolder(const std::string& path);
 
+/// True when the folder name (UTF-8) of parent, as a folder on the way to a
+/// file, reaches an existing folder. On Linux that is a folder of exactly
+/// that name; on Windows also the folder the system makes of it (a single
+/// trailing dot dropped), but not one a path through it misses (a trailing
+/// space, which the system keeps there but dropped when it made the
+/// folder) nor a device.
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name);
+
 /// True when path itself is a symbolic link (on Windows also a junction),
 /// whatever it points to; the link is not followed.
 bool IsLink(const std::string& path);

@@ -38,6 +38,10 @@ bool IsFolder(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name) {
+  return IsFolder(parent + "/" + name);
+}
+
 bool IsLink(const std::string& path) {
   struct stat info;
   return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);

@@ -10,16 +10,15 @@
 #include <sys/stat.h>
 #include <windows.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "download/random_name.h"
+#include "facilities/system_error.h"
 #include "text/wide_path.h"
 
 namespace qz {
 namespace {
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+/// what failed, with the system's own text of why.
+std::string ErrorText(const char* what) { return std::string(what) + ": " + LastErrorText(); }
 
 }  // namespace
 
@@ -30,6 +29,12 @@ bool MakeFolder(const std::string& path) {
 bool IsFolder(const std::string& path) {
   DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsFolderOnTheWay(const std::string& parent, const std::string& name) {
+  // Followed by a separator, the name is read as the folders of a longer
+  // path are: trailing spaces stay, a device name is no device.
+  return IsFolder(parent + "/" + name + "/");
 }
 
 bool IsLink(const std::string& path) {
@@ -53,9 +58,10 @@ bool FlushFilesBelow(const std::string& folder, std::string* error) {
   if (dir == INVALID_HANDLE_VALUE) return true;  // no folder, or no right to flush its entries
   // Each photo was flushed before it got its name; this flushes the
   // folder's entries, where the file system allows it.
-  bool ok = FlushFileBuffers(dir) || GetLastError() == ERROR_ACCESS_DENIED ||
-            GetLastError() == ERROR_INVALID_FUNCTION;
-  if (!ok) *error = "Windows error " + std::to_string(GetLastError());
+  const bool flushed = FlushFileBuffers(dir) != 0;
+  const DWORD why = flushed ? ERROR_SUCCESS : GetLastError();
+  bool ok = flushed || why == ERROR_ACCESS_DENIED || why == ERROR_INVALID_FUNCTION;
+  if (!ok) *error = SystemErrorText(why);
   CloseHandle(dir);
   return ok;
 }
@@ -67,17 +73,20 @@ bool WriteListFile(const std::string& finalPath, const std::string& text, std::s
   int fd = _wopen(WidePath(tempPath).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                   _S_IREAD | _S_IWRITE);
   if (fd < 0) {
-    *error = ErrnoText("cannot create the list");
+    *error = ErrorText("cannot create the list");
     return false;
   }
   bool ok = _write(fd, text.data(), static_cast<unsigned>(text.size())) ==
                 static_cast<int>(text.size()) &&
             _commit(fd) == 0;
-  ok = _close(fd) == 0 && ok;
-  if (!ok) *error = ErrnoText("cannot write the list");
+  if (!ok) *error = ErrorText("cannot write the list");  // before the close sets the error again
+  if (_close(fd) != 0 && ok) {
+    *error = ErrorText("cannot write the list");
+    ok = false;
+  }
   if (ok && !MoveFileExW(WidePath(tempPath).c_str(), WidePath(finalPath).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-    *error = "cannot put the list in place: Windows error " + std::to_string(GetLastError());
+    *error = ErrorText("cannot put the list in place");
     ok = false;
   }
   if (!ok) DeleteFileW(WidePath(tempPath).c_str());

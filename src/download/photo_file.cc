@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 #include "download/file_system.h"
 #include "download/folders.h"
 #include "download/random_name.h"
 #include "download/safe_name.h"
 #include "download/temp_file.h"
+#include "facilities/system_error.h"
 #include "text/code_page.h"
 
 namespace qz {
@@ -26,17 +26,19 @@ constexpr std::size_t kChunkBytes = 64u << 10;
 // large photo does not pile up dirty pages until the end-of-run sync.
 constexpr std::uint64_t kKickBytes = 8u << 20;
 
-std::string ErrnoText(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+/// what failed, with the system's text of why (on Windows its own message,
+/// not the errno the error was mapped to).
+std::string ErrnoText(const char* what) { return std::string(what) + ": " + LastErrorText(); }
 
 std::string CreateError() { return ErrnoText("cannot create a file in the album folder"); }
 
 /// The name of draw number `draw` (0 is the first choice).
 std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw) {
   static const std::string kSuffix = ".JPG";
-  if (naming == PhotoNaming::kByRandomName) return MakeRandomName() + kSuffix;
-  if (draw == 0) return FitFileName(stem, kSuffix) + kSuffix;
-  std::string suffix = "_" + MakeRandomName() + kSuffix;
-  return FitFileName(stem, suffix) + suffix;
+  if (naming == PhotoNaming::kByRandomName)
+    return PortableFileName("", "", MakeRandomName() + kSuffix);
+  if (draw == 0) return PortableFileName("", stem, kSuffix);
+  return PortableFileName("", stem, "_" + MakeRandomName() + kSuffix);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
-// SafeNamePart and ToFileSystemPath.
+// SafeNamePart, the portable names of photo files and album folders, and
+// ToFileSystemPath.
 #include "download/safe_name.h"
 
 #include <algorithm>
 
 #include "download/failure_list.h"
+#include "download/file_system.h"
 #include "download/folder_lock.h"
 #include "download/folders.h"
 #include "download/saved_photos.h"
@@ -58,12 +60,77 @@ bool IsOwnFileName(const std::string& utf8) {
   return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+/// Windows' form of the digits of a device name after COM and LPT: the
+/// ASCII digits and the superscripts one, two and three (local code page).
+bool IsDeviceDigit(const std::string& text) {
+  static const std::string kSuperscripts[] = {LocalText("\xC2\xB9"), LocalText("\xC2\xB2"),
+                                              LocalText("\xC2\xB3")};
+  if (text.size() == 1) return text[0] >= '0' && text[0] <= '9';
+  return std::find(std::begin(kSuperscripts), std::end(kSuperscripts), text) !=
+         std::end(kSuperscripts);
+}
+
+/// The length of the device name (see PortableFileName) that Windows takes
+/// name (local code page) for, or 0. A dot or a space is no byte of a
+/// multi-byte character, so the bytes can be looked at as they are.
+size_t DeviceNameLength(const std::string& name) {
+  size_t end = std::min(name.find('.'), name.size());
+  while (end > 0 && name[end - 1] == ' ') --end;
+  std::string stem = name.substr(0, end);
+  for (char& c : stem) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  for (const char* device : {"con", "prn", "aux", "nul", "conin$", "conout$"}) {
+    if (stem == device) return end;
+  }
+  if ((stem.starts_with("com") || stem.starts_with("lpt")) && IsDeviceDigit(stem.substr(3)))
+    return end;
+  return 0;
+}
+
+/// name with its trailing dots and spaces each made "_", and "_" after the
+/// letters of a device name.
+std::string Portable(std::string name) {
+  for (size_t k = name.size(); k > 0 && (name[k - 1] == '.' || name[k - 1] == ' '); --k)
+    name[k - 1] = '_';
+  if (const size_t device = DeviceNameLength(name); device > 0) name.insert(device, "_");
+  return name;
+}
+
 }  // namespace
+
+std::string PortableFileName(const std::string& prefix, const std::string& stem,
+                             const std::string& suffix) {
+  constexpr size_t kMaxBytes = 255;
+  // The "_" of a device name may take one byte more than the fitted name
+  // had: then the stem is fitted one byte shorter.
+  std::string name;
+  for (size_t budget = kMaxBytes; budget + 1 >= kMaxBytes; --budget) {
+    name = Portable(prefix + FitFileName(stem, prefix + suffix, budget) + suffix);
+    if (LocalToUtf8(name).size() <= kMaxBytes) break;
+  }
+  return name;
+}
 
 std::string AlbumFolderName(const std::string& albumName) {
   const std::string safe = SafeNamePart(albumName);
+  const std::string name = PortableFileName("", safe, "");
+  if (!name.empty() && !IsOwnFileName(LocalToUtf8(name))) return name;
+  return PortableFileName("_", safe, "");
+}
+
+std::string EarlierAlbumFolderName(const std::string& albumName) {
+  const std::string safe = SafeNamePart(albumName);
   if (!safe.empty() && !IsOwnFileName(LocalToUtf8(safe))) return FitFileName(safe, "");
   return "_" + FitFileName(safe, "_");
+}
+
+std::string AlbumFolderIn(const std::string& accountFolder, const std::string& albumName) {
+  const std::string name = AlbumFolderName(albumName);
+  const std::string earlier = EarlierAlbumFolderName(albumName);
+  if (earlier != name && IsFolderOnTheWay(ToFileSystemPath(accountFolder), LocalToUtf8(earlier)))
+    return accountFolder + "/" + earlier;
+  return accountFolder + "/" + name;
 }
 
 std::string ToFileSystemPath(const std::string& localPath) {

@@ -2,7 +2,8 @@
 // folder, written, emptied, then given its final name without replacing a
 // file (or, for the one case that asks for it, in one step over the file of
 // that name). A C runtime file descriptor on both systems; errors are left in
-// errno. One implementation per system.
+// errno, and on Windows the system's error too (GetLastError, whose text
+// LastErrorText gives). One implementation per system.
 #pragma once
 
 #include <cstddef>

@@ -37,8 +37,10 @@ bool RemoveAtLastClose(int fd, bool remove) {
                                     FileDispositionInfo, &disposition, sizeof disposition) != 0;
 }
 
-/// errno for the system's error of a failed naming.
-int ErrnoOfNaming(DWORD error) {
+/// errno for the system's error of a failed creation or naming, for the
+/// callers' choices (a name taken, a full disk); the reason shown is the
+/// system's own text of the error (LastErrorText).
+int ErrnoOf(DWORD error) {
   switch (error) {
     case ERROR_ALREADY_EXISTS:
     case ERROR_FILE_EXISTS:
@@ -87,6 +89,7 @@ bool FolderTakesFiles(const std::string& dir) {
     return false;
   }
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    SetLastError(ERROR_DIRECTORY);
     errno = ENOTDIR;
     return false;
   }
@@ -100,12 +103,15 @@ int OpenTemporary(const std::string& dir, std::string* tempPath) {
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
+      errno = ErrnoOf(GetLastError());
       break;
     }
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
       CloseHandle(file);
       DeleteFileW(WidePath(path).c_str());
+      SetLastError(ERROR_TOO_MANY_OPEN_FILES);
+      errno = EMFILE;
       break;
     }
     RemoveAtLastClose(fd, true);  // where the volume cannot, a killed run leaves it
@@ -138,12 +144,14 @@ bool NameTemporary(int* fd, std::string* tempPath, const std::string& finalPath,
     // Named while still open: the mark is off only between these two calls.
     if (_commit(*fd) != 0) return false;
     if (!RemoveAtLastClose(*fd, false)) {
-      errno = EIO;
+      errno = ErrnoOf(GetLastError());
       return false;
     }
     if (!RenameOpenFile(*fd, finalPath, replace)) {
-      errno = ErrnoOfNaming(GetLastError());
+      const DWORD error = GetLastError();
+      errno = ErrnoOf(error);
       RemoveAtLastClose(*fd, true);
+      SetLastError(error);  // the reason is the naming's, not the mark's
       return false;
     }
     const bool closed = _close(*fd) == 0;
@@ -156,7 +164,7 @@ bool NameTemporary(int* fd, std::string* tempPath, const std::string& finalPath,
     tempPath->clear();
     return true;
   }
-  errno = ErrnoOfNaming(GetLastError());
+  errno = ErrnoOf(GetLastError());
   return false;
 }
 

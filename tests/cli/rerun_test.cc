@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -381,6 +382,59 @@ TEST_F(Rerun, ADamagedArchiveLosesNothingAndIsReportedOnce) {
   EXPECT_NE(r.err.find("无法使用"), std::string::npos) << r.err;
   ExpectEveryPhotoOnce();
   EXPECT_EQ(ReadFile(archive), garbage);  // the user's file, left as it was
+}
+
+// A folder saved before names were made portable, where Linux kept every
+// name as it was: the album "CON" in the folder "CON", the photo "nul" as
+// "nul.JPG". A re-run finds every photo where it is, by its archive row or,
+// without the archive, by its bytes, saves none again and renames nothing.
+TEST_F(Rerun, AFolderSavedUnderTheEarlierNamesKeepsThem) {
+  ASSERT_EQ(Download().exitCode, 0);
+  // The names of today's mapping and the earlier ones they stand for.
+  const std::map<std::string, std::string> earlier = {
+      {"CON_.JPG", "CON.JPG"},       {"PRN_.JPG", "PRN.JPG"},
+      {"LPT1_.JPG", "LPT1.JPG"},     {"CONIN$_.JPG", "CONIN$.JPG"},
+      {"nul_.JPG", "nul.JPG"},       {"Con_ .x.JPG", "Con .x.JPG"},
+      {"aux_.txt.JPG", "aux.txt.JPG"}};
+  ASSERT_TRUE(fs::is_directory(Account() + "/CON_"));
+  fs::rename(Account() + "/CON_", Account() + "/CON");
+  std::vector<std::string> moves;
+  for (const auto& album : fs::directory_iterator(Account())) {
+    if (!album.is_directory()) continue;
+    for (const auto& [now, before] : earlier) {
+      ASSERT_TRUE(fs::exists(album.path() / now)) << album.path() << "/" << now;
+      fs::rename(album.path() / now, album.path() / before);
+      moves.push_back(now);
+      moves.push_back(before);
+    }
+  }
+  const std::string archive = Account() + "/.qzalbum.db";
+  std::vector<std::string> update = {
+      "/usr/bin/python3", "-c",
+      "import sqlite3, sys\n"
+      "db = sqlite3.connect(sys.argv[1])\n"
+      "db.execute(\"UPDATE photos SET folder = 'CON' WHERE folder = 'CON_'\")\n"
+      "for now, before in zip(sys.argv[2::2], sys.argv[3::2]):\n"
+      "    db.execute('UPDATE photos SET file_name = ? WHERE file_name = ?', (before, now))\n"
+      "db.commit()\n",
+      archive};
+  update.insert(update.end(), moves.begin(), moves.end());
+  ASSERT_EQ(RunCommand(update).exitCode, 0);
+  const std::vector<fs::path> before = Photos();
+  const uint64_t requests = PhotoRequests();
+
+  CommandResult second = Download();
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  EXPECT_NE(second.err.find("已有 60 张相片"), std::string::npos) << second.err;
+  EXPECT_EQ(PhotoRequests(), requests);
+  EXPECT_EQ(Photos(), before);
+  EXPECT_FALSE(fs::exists(Account() + "/CON_"));
+
+  for (const char* part : {"", "-journal", "-wal", "-shm"}) fs::remove(archive + part);
+  CommandResult third = Download();
+  ASSERT_EQ(third.exitCode, 0) << third.err;
+  EXPECT_EQ(Photos(), before);
+  ExpectEveryPhotoOnce();
 }
 
 TEST_F(Rerun, TwoRunsAtOnceIntoOneFolderSaveEveryPhotoOnce) {

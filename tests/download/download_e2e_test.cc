@@ -162,9 +162,11 @@ TEST_F(Download, EveryPhotoArrivesByteForByte) {
   options.corpus = GenerateCorpus(want);
   SimCorpus corpus = options.corpus;
   Run(options, {0, 1, 2});
+  // The tricky albums' names ("CON", "nul.txt") as every system keeps them.
+  const std::string folders[] = {"生成相册 1", "CON_", "nul_.txt"};
   for (int row = 0; row < 3; ++row) {
     const SimAlbum& album = corpus.accounts[0].albums[row];
-    EXPECT_EQ(Contents(table_.cell(row, 0)), Expected(album)) << album.id;
+    EXPECT_EQ(Contents(folders[row]), Expected(album)) << album.id;
   }
   EXPECT_EQ(run_.failed, 0);
   EXPECT_EQ(run_.handled, run_.found);  // every task ended

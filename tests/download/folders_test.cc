@@ -194,7 +194,7 @@ TEST(AlbumFolderNameTest, OwnFileNamesAndEmptyNamesAreMapped) {
       {".qzalbum.db-shm", "_.qzalbum.db-shm"},
       {".qzalbum.lock", "_.qzalbum.lock"},
       {".QZALBUM.DB", "_.QZALBUM.DB"},      // one file on Windows
-      {".qzalbum.lock. ", "_.qzalbum.lock. "},  // Windows drops the trailing dot and space
+      {".qzalbum.lock. ", ".qzalbum.lock__"},  // a trailing dot and space become "_"
       {"下载失败清单.txt", "_下载失败清单.txt"},
       {"下载失败清单_2.txt", "_下载失败清单_2.txt"},
       {"下载失败清单_999.txt", "_下载失败清单_999.txt"},
