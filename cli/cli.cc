@@ -10,6 +10,7 @@
 
 #include "cli/album_answers.h"
 #include "cli/cli_login.h"
+#include "cli/download_summary.h"
 #include "cli/console.h"
 #include "cli/listing_output.h"
 #include "cli/qr_terminal.h"
@@ -152,9 +153,9 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
 
 /// The photos a dry run found to fetch, one line each: album folder name,
 /// title, address (TsvLine).
-int PrintPlanned(const DownloadResult& run) {
+int PrintPlanned(const DownloadResult& run, bool lines) {
   const std::vector<PlannedPhoto>& planned = run.planned;
-  for (const PlannedPhoto& p : planned) {
+  for (const PlannedPhoto& p : lines ? planned : std::vector<PlannedPhoto>()) {
     std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
     std::fputs(TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}).c_str(),
                stdout);
@@ -226,7 +227,11 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   request.dryRun = options.dryRun;
   const DownloadResult run = engine.download(request);
   events.finishProgress();
-  if (options.dryRun) return PrintPlanned(run);
+  if (options.dryRun) {
+    const int status = PrintPlanned(run, !options.json);
+    if (options.json) std::fputs(DownloadSummaryJson(run, options.number, status).c_str(), stdout);
+    return status;
+  }
   outcome->poolStarted = run.poolStarted;
   outcome->photosFailed = run.failed;
   outcome->albumsFailed = run.albumsFailed;
@@ -249,7 +254,9 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   if (!run.syncError.empty())
     std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n",
                  TerminalText(run.syncError).c_str());
-  return ExitStatusOf(*outcome);
+  const int status = ExitStatusOf(*outcome);
+  if (options.json) std::fputs(DownloadSummaryJson(run, options.number, status).c_str(), stdout);
+  return status;
 }
 
 }  // namespace

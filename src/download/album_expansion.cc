@@ -126,6 +126,9 @@ void QueuePhotoBatch(RunContext& context, const std::string& albumId,
   }
   int already = static_cast<int>(std::count(skip.begin(), skip.end(), true));
   run.photosAlreadySaved += already;
+  AlbumTally& tally = run.tally(folder);
+  tally.listed += listed;
+  tally.skipped += already;
   int done = run.photosDone.fetch_add(already) + already;
   int found = run.photosFound.fetch_add(listed) + listed;
   context.progress.show(context.events, run, done, found);
@@ -200,6 +203,7 @@ void ExpandClassicAlbum(RunContext& context, const AlbumTask& album) {
   if (album.facts.listBase.empty()) {
     // Without a listing there is no host to ask: no address is made up.
     ++run.albumsFailed;
+    run.tally(albumFolder).listFailed = true;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "photo list: album " + album.id +
                         " was not listed, so the host of its photo list is unknown"});
@@ -214,6 +218,7 @@ void ExpandClassicAlbum(RunContext& context, const AlbumTask& album) {
       // Not silent: a list that came short or not at all is never taken for
       // the whole album. The photos it does name are still fetched.
       ++run.albumsFailed;
+      run.tally(albumFolder).listFailed = true;
       std::string reason = "photo list: " + answer.reason;
       if (named > 0)
         reason += "; only the " + std::to_string(named) + " photos it names are fetched";

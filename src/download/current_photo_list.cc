@@ -147,13 +147,18 @@ class PageReader {
 /// Lists the damaged photos of a page as failures.
 void ListDamaged(DownloadRun& run, const std::string& albumFolder, const PageReader& page,
                  int start) {
+  AlbumTally& tally = run.tally(albumFolder);
   for (const std::string& key : page.damagedKeys()) {
     ++run.photosFailed;
+    ++tally.listed;
+    ++tally.failed;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "photo " + key + ": its entry in the photo list cannot be read"});
   }
   for (int k = 0; k < page.keylessMissing(); ++k) {
     ++run.photosFailed;
+    ++tally.listed;
+    ++tally.failed;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "a photo of the page from " + std::to_string(start) +
                         ": its entry in the photo list cannot be read and names no key"});
@@ -264,6 +269,7 @@ AlbumPhotos ListPages(RunContext& context, AlbumPhotoKey& photoKey, const std::s
 
 void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
   ++run.albumsFailed;
+  run.tally(albumFolder).listFailed = true;
   run.addFailure({albumFolder, std::string(), std::string(), reason});
 }
 
@@ -279,6 +285,7 @@ void CheckTotals(DownloadRun& run, const CurrentAlbum& listed, const std::string
   if (named < total) {
     ++run.albumsShort;
     ++run.albumsFailed;
+    run.tally(albumFolder).listFailed = true;
   }
 }
 
@@ -295,6 +302,9 @@ std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhot
       loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced});
     } else {
       ++run.photosFailed;
+      AlbumTally& tally = run.tally(albumFolder);
+      ++tally.listed;
+      ++tally.failed;
       const std::string reason =
           key.empty() ? photo.missing : "photo " + key + ": " + photo.missing;
       run.addFailure({albumFolder, Utf8ToLocal(photo.title), photo.address, reason});

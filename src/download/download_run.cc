@@ -1,6 +1,8 @@
 // The state one download run shares among its tasks.
 #include "download/download_run.h"
 
+#include <algorithm>
+
 namespace qz {
 
 void DownloadRun::reset() {
@@ -28,6 +30,50 @@ void DownloadRun::reset() {
   notes_.clear();
   totalsLines_.clear();
   reduced_.clear();
+  albums_.clear();
+  tallies_.clear();
+}
+
+void DownloadRun::addAlbum(const std::string& id, const std::string& name,
+                           const std::string& folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  AlbumOutcome album;
+  album.id = id;
+  album.name = name;
+  album.folder = folder;
+  albums_.push_back(std::move(album));
+  tallies_.try_emplace(folder);
+}
+
+AlbumTally& DownloadRun::tally(const std::string& folder) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return tallies_[folder];
+}
+
+std::vector<AlbumOutcome> DownloadRun::albumOutcomes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<AlbumOutcome> out;
+  for (const AlbumOutcome& album : albums_) {
+    auto shared = std::find_if(out.begin(), out.end(), [&](const AlbumOutcome& earlier) {
+      return earlier.folder == album.folder;
+    });
+    if (shared != out.end()) {
+      shared->alsoIds.push_back(album.id);
+      continue;
+    }
+    AlbumOutcome counted = album;
+    auto found = tallies_.find(album.folder);
+    if (found != tallies_.end()) {
+      const AlbumTally& t = found->second;
+      counted.listed = t.listed.load();
+      counted.saved = t.saved.load();
+      counted.skipped = t.skipped.load();
+      counted.failed = t.failed.load();
+      counted.listFailed = t.listFailed.load();
+    }
+    out.push_back(std::move(counted));
+  }
+  return out;
 }
 
 void DownloadRun::addTotalsLine(std::string line) {

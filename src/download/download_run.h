@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -10,6 +11,16 @@
 #include "ui/engine_results.h"
 
 namespace qz {
+
+/// The counts of one album folder of a run (two albums of one name share
+/// their folder, and so their counts, as the archive does).
+struct AlbumTally {
+  std::atomic<int> listed{0};   // photos its lists named
+  std::atomic<int> saved{0};    // written by this run
+  std::atomic<int> skipped{0};  // saved by an earlier run, not fetched
+  std::atomic<int> failed{0};   // not saved
+  std::atomic<bool> listFailed{false};  // a photo list came short or not at all
+};
 
 struct DownloadRun {
   std::atomic<int> pendingTasks{0};
@@ -37,6 +48,13 @@ struct DownloadRun {
   std::string failureListError;  // why the list could not be written; empty when it was
 
   void reset();
+  /// An album of the run, in the order they were asked for.
+  void addAlbum(const std::string& id, const std::string& name, const std::string& folder);
+  /// The counts of the album folder (made on first use); the reference
+  /// stays valid until reset().
+  AlbumTally& tally(const std::string& folder);
+  /// Each album folder's counts, in the order of the albums.
+  std::vector<AlbumOutcome> albumOutcomes() const;
   void addFailure(FailedPhoto failure);
   std::vector<FailedPhoto> failures() const;
   void addPlanned(PlannedPhoto photo);
@@ -60,6 +78,8 @@ struct DownloadRun {
   std::vector<FailedPhoto> notes_;
   std::vector<std::string> totalsLines_;
   std::vector<FailedPhoto> reduced_;
+  std::vector<AlbumOutcome> albums_;  // the albums, without their counts
+  std::map<std::string, AlbumTally> tallies_;
 };
 
 }  // namespace qz

@@ -179,6 +179,8 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
     const SelectedAlbum& album = request.albums[k];
     tasks_.addAlbum({album.id, album.name, album.facts, folders[k]});
   }
+  for (size_t k = 0; k < request.albums.size(); ++k)
+    run_.addAlbum(request.albums[k].id, request.albums[k].name, folders[k]);
 }
 
 // A worker's held photo keeps its run going: a worker holding one runs
@@ -371,6 +373,7 @@ DownloadResult Downloader::resultOf(const RunSettings& settings, int threadCount
   result.notes = run.notes();
   result.reduced = run.reducedPhotos();
   result.planned = run.planned();
+  result.albums = run.albumOutcomes();
   result.failureListPath = run.failureListPath;
   result.failureListError = run.failureListError;
   result.syncError = run.syncError;

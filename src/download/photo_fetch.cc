@@ -98,6 +98,8 @@ void EndPhoto(RunContext& context, FetchedPhoto& photo, bool ok, const std::stri
   EngineEvents& events = context.events;
   if (photo.file->diskFull()) run.diskFull = true;
   photo.file.reset();
+  AlbumTally& tally = run.tally(photo.albumFolder);
+  ++(ok ? tally.saved : tally.failed);
   if (!ok) {
     ++run.photosFailed;
     const bool kept = photo.form == PhotoForm::kEnlarges;

@@ -2,6 +2,8 @@
 // caller's), download, photo listing, and the way out.
 #include "engine/engine.h"
 
+#include <algorithm>
+
 #include "catalogue/album_list.h"
 #include "engine/engine_parts.h"
 #include "login/secrecy.h"
@@ -58,7 +60,16 @@ EngineParts::EngineParts(const EngineOptions& options)
   web.setRuntimeErrorReporter([this](const std::string& message) { relay.runtimeError(message); });
   if (!options.service.empty()) web.setServiceOverride(options.service);
   web.setProxy(options.proxy);
-  web.setRetryPolicy(options.retry);
+  RetryPolicy retry = options.retry;
+  if (options.rateLimit > 0) {
+    web.setRateLimit(std::make_shared<RateLimit>(options.rateLimit));
+    // Each of up to 64 transfers gets its share of the rate: the low-speed
+    // limit must not take a share for a stalled peer.
+    retry.lowSpeedBytesPerSecond =
+        std::min(retry.lowSpeedBytesPerSecond, static_cast<long>(options.rateLimit / 128));
+  }
+  if (options.requestLog) web.setRequestLog(std::make_shared<RequestLog>(options.requestLog));
+  web.setRetryPolicy(retry);
   web.setDialect(options.dialect);
   catalogue.pacer().setPacing(options.listPacing);
   login.setQrTiming(options.qrTiming);

@@ -3,6 +3,8 @@
 // before the engine is made. The engine reads nothing else.
 #pragma once
 
+#include <cstdio>
+#include <memory>
 #include <string>
 
 #include "catalogue/list_pacing.h"
@@ -28,6 +30,11 @@ struct EngineOptions {
   std::string service;
   ServiceDialect dialect = ServiceDialect::kCurrent;
   RetryPolicy retry;
+  /// Bytes a second that all transfers together may receive; 0: no bound.
+  long long rateLimit = 0;
+  /// Where one line per HTTP exchange is appended (opened by the front end);
+  /// null: no log.
+  std::shared_ptr<std::FILE> requestLog;
   /// The text of a cookies.txt of a browser session (today's dialect): the
   /// engine logs in with it when it is made (see Engine::startLogin). A
   /// secret: the engine wipes its copy; the front end wipes its own.

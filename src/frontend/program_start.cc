@@ -12,6 +12,7 @@
 #include "frontend/option_table.h"
 #include "frontend/settings_defaults.h"
 #include "frontend/settings_file.h"
+#include "frontend/transfer_options.h"
 #include "text/code_page.h"
 #include "text/terminal_text.h"
 
@@ -38,6 +39,7 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
   int threads = 0;
   if (!ReadThreadCount(*parsed, &threads, exitStatus)) return false;
   ApplyConnectionOptions(*parsed, options);
+  if (!ApplyTransferOptions(*parsed, options, exitStatus)) return false;
   return ApplyDialectOptions(*parsed, options, exitStatus);
 }
 

@@ -69,6 +69,19 @@ struct FailedPhoto {
   std::string reason;  // plain English
 };
 
+/// What one album folder of a download came to.
+struct AlbumOutcome {
+  std::string id;
+  std::string name;    // local code page
+  std::string folder;  // local code page
+  std::vector<std::string> alsoIds;  // other albums of the same name: one folder, one count
+  int listed = 0;   // photos its lists named
+  int saved = 0;    // written by this run
+  int skipped = 0;  // saved by an earlier run
+  int failed = 0;   // not saved
+  bool listFailed = false;  // its photo list came short or not at all
+};
+
 /// One photo a dry run would fetch.
 struct PlannedPhoto {
   std::string albumFolder;  // local code page
@@ -112,6 +125,7 @@ struct DownloadResult {
   std::vector<FailedPhoto> notes;     ///< saved, but not as listed
   std::vector<FailedPhoto> reduced;   ///< saved at a smaller form
   std::vector<PlannedPhoto> planned;  ///< a dry run's photos to fetch
+  std::vector<AlbumOutcome> albums;   ///< each album folder's counts, in the albums' order
   std::string failureListPath;   ///< where the failure list went; empty when none
   std::string failureListError;  ///< why it could not be written; empty when it was
   std::string syncError;         ///< why the end-of-run sync failed; empty when it worked

@@ -24,8 +24,8 @@ bool IsTransientStatus(long status) { return status == 408 || status == 429 || s
 std::string StatusReason(long status) { return "HTTP status " + std::to_string(status); }
 
 /// One try; returns whether another try may help.
-bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, FetchOutcome* out,
-             long* retryAfter) {
+bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, int silenceMs,
+             FetchOutcome* out, long* retryAfter) {
   ++out->tries;
   *retryAfter = -1;
   if (!client.open("GET", url)) {
@@ -33,7 +33,7 @@ bool TryOnce(WebClient& client, const std::string& url, BodyTarget* target, Fetc
     return false;
   }
   if (target != nullptr && !target->restart(&out->reason)) return false;
-  bool sent = client.send({}, kServiceTimeoutMs, kServiceTimeoutMs, kServiceTimeoutMs);
+  bool sent = client.send({}, silenceMs, silenceMs, silenceMs);
   out->status = client.lastStatus();
   out->body = client.takeResponseBytes();
   if (target != nullptr && !target->writeError().empty()) {
@@ -86,11 +86,12 @@ FetchOutcome FetchWithRetry(WebSession& session, const std::string& url, BodyTar
                                 std::chrono::steady_clock::now() - began)
                                 .count();
   };
+  const int silenceMs = policy.silenceMs > 0 ? policy.silenceMs : kServiceTimeoutMs;
   int pauseMs = policy.firstPauseMs;
   for (int attempt = 1; attempt <= std::max(1, policy.attempts); ++attempt) {
     long retryAfter = -1;
     if (policy.totalMs > 0) client.setTotalTimeout(std::max(1LL, msLeft()));
-    bool again = TryOnce(client, url, target, &out, &retryAfter);
+    bool again = TryOnce(client, url, target, silenceMs, &out, &retryAfter);
     if (!out.ok && msLeft() <= 0) {
       out.reason = "gave up after " + DurationText(policy.totalMs) + " in all";
       break;

@@ -1,5 +1,6 @@
 // How hard a GET of the service is tried: the number of tries, the pauses
-// between them, the low-speed limit and the overall bound of one request.
+// between them, the low-speed limit, the longest silence and the overall
+// bound of one request.
 #pragma once
 
 namespace qz {
@@ -11,6 +12,7 @@ struct RetryPolicy {
   long lowSpeedBytesPerSecond = 1024;  // a try slower than this ...
   int lowSpeedWindowMs = 30000;        // ... over this long fails
   long long totalMs = 15 * 60 * 1000;  // all tries and pauses of one request
+  int silenceMs = 90000;               // longest wait to connect, send, or for the next bytes
 };
 
 }  // namespace qz

@@ -29,6 +29,7 @@ constexpr long kReceiveBufferBytes = 256 << 10;
 constexpr std::size_t kMaxReserveBytes = 32u << 20;
 
 struct Exchange {
+  RateLimit* rateLimit = nullptr;  // the session's shared rate; null: none
   std::string* body = nullptr;
   BodySink* sink = nullptr;
   std::size_t start = 0;
@@ -159,6 +160,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   ex->received += length;
+  if (ex->rateLimit != nullptr) {
+    ex->rateLimit->take(length);
+    ex->lastActivity = Clock::now();  // the wait is ours, not the peer's silence
+  }
   if (ex->sink == nullptr) {
     ex->body->append(data, length);
   } else if (!ex->sink->write(data, length)) {
@@ -222,7 +227,8 @@ void Aim(CURL* easy, const TransferRequest& request, Exchange* ex, char* errorBu
 }
 
 // The options that stay while the request's shape does.
-void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers) {
+void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers,
+               const RateLimit* rateLimit) {
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
@@ -233,7 +239,9 @@ void Configure(CURL* easy, const TransferRequest& request, curl_slist* headers) 
   curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "identity");
   curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeoutMs));
-  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+  curl_easy_setopt(easy, CURLOPT_BUFFERSIZE,
+                   rateLimit != nullptr ? rateLimit->bufferBytes(kReceiveBufferBytes)
+                                        : kReceiveBufferBytes);
   curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
@@ -280,13 +288,13 @@ class ReadyHandle {
       kept_->easy = easy_;
       kept_->headers = BuildHeaders(request);
       kept_->shape = std::move(shape);
-      Configure(easy_, request, kept_->headers);
+      Configure(easy_, request, kept_->headers, session.rateLimit().get());
       return;
     }
     easy_ = AcquireEasy(session);
     if (easy_ == nullptr) return;
     headers_ = BuildHeaders(request);
-    Configure(easy_, request, headers_);
+    Configure(easy_, request, headers_, session.rateLimit().get());
   }
   ~ReadyHandle() {
     if (kept_ != nullptr) return;  // stays configured for the next GET
@@ -419,6 +427,9 @@ TransferResult RunTransfer(WebSession& session, const TransferRequest& request, 
   ex.sending = !request.body.empty();
   ex.lastActivity = Clock::now();
   ex.windowStart = ex.lastActivity;
+  const std::shared_ptr<RateLimit> rateLimit = session.rateLimit();
+  ex.rateLimit = rateLimit.get();
+  const Clock::time_point began = ex.lastActivity;
 
   CURLM* multi = ThreadMulti(session);
   ReadyHandle ready(session, request);
@@ -456,6 +467,13 @@ TransferResult RunTransfer(WebSession& session, const TransferRequest& request, 
   if (ex.overBound || !ex.headersDone) {
     body->resize(ex.start);
     if (body->empty()) body->shrink_to_fit();
+  }
+  if (const std::shared_ptr<RequestLog> log = session.requestLog()) {
+    log->record({request.method, request.url, out.status, static_cast<long long>(ex.received),
+                 std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count(),
+                 !out.complete      ? out.error
+                 : out.status >= 400 ? "HTTP status " + std::to_string(out.status)
+                                     : std::string()});
   }
   return out;
 }

@@ -40,6 +40,26 @@ void WebSession::setRetryPolicy(const RetryPolicy& policy) {
   retryPolicy_ = policy;
 }
 
+std::shared_ptr<RateLimit> WebSession::rateLimit() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return rateLimit_;
+}
+
+void WebSession::setRateLimit(std::shared_ptr<RateLimit> limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  rateLimit_ = std::move(limit);
+}
+
+std::shared_ptr<RequestLog> WebSession::requestLog() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requestLog_;
+}
+
+void WebSession::setRequestLog(std::shared_ptr<RequestLog> log) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  requestLog_ = std::move(log);
+}
+
 std::string WebSession::defaultReferer() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return defaultReferer_;

@@ -16,6 +16,8 @@
 #include <string>
 
 #include "web/endpoints.h"
+#include "web/rate_limit.h"
+#include "web/request_log.h"
 #include "web/retry_policy.h"
 #include "ui/runtime_error.h"
 #include "web/service_dialect.h"
@@ -48,6 +50,14 @@ class WebSession {
   RetryPolicy retryPolicy() const;
   void setRetryPolicy(const RetryPolicy& policy);
 
+  /// The bound on the bytes a second of all transfers together; null: none.
+  std::shared_ptr<RateLimit> rateLimit() const;
+  void setRateLimit(std::shared_ptr<RateLimit> limit);
+
+  /// Where every exchange is written down; null: nowhere.
+  std::shared_ptr<RequestLog> requestLog() const;
+  void setRequestLog(std::shared_ptr<RequestLog> log);
+
   /// The Referer of fetches that name none (today's service wants one with
   /// photos); empty: none.
   std::string defaultReferer() const;
@@ -76,6 +86,8 @@ class WebSession {
   std::string proxy_;
   ServiceHosts hosts_;
   RetryPolicy retryPolicy_;
+  std::shared_ptr<RateLimit> rateLimit_;
+  std::shared_ptr<RequestLog> requestLog_;
   std::string defaultReferer_;
   RuntimeErrorReporter reporter_;
   ServiceSession identity_;

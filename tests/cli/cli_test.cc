@@ -514,7 +514,8 @@ TEST_F(Cli, PhotosListsTitlesAndAddressesWithoutSaving) {
   EXPECT_EQ(Qzalbum({"photos", "10001", "--album", "nope"}).exitCode, 1);
   EXPECT_EQ(Qzalbum({"photos", "10001"}).exitCode, 2);
   EXPECT_EQ(Qzalbum({"photos", "10001", "--album", "a", "--album", "b"}).exitCode, 2);
-  EXPECT_EQ(Qzalbum({"download", "10001", "--all", "--json"}).exitCode, 2);
+  // --json belongs to the subcommands that print: the window refuses it.
+  EXPECT_EQ(Qzalbum({"--json"}).exitCode, 2);
 }
 
 /// A settings file qzalbum.conf in a scratch config folder.
