@@ -59,7 +59,8 @@ bool PublishOnce(SavedPhotos& archive, PhotoFile& file, const FetchedPhoto& phot
   }
   std::uint64_t size = file.writtenSize();
   auto mine = [&file](FileDigest* digest) { return file.digest(digest); };
-  const std::string likely = ToFileSystemPath(FirstFileName(photo.title, photo.naming));
+  const std::string likely =
+      ToFileSystemPath(FirstFileName(photo.title, photo.naming, file.suffix()));
   if (archive.claimCopy(photo.albumFolder, size, likely, mine, &saved->name)) {
     saved->size = size;
   } else {

@@ -33,8 +33,9 @@ std::string ErrnoText(const char* what) { return std::string(what) + ": " + Last
 std::string CreateError() { return ErrnoText("cannot create a file in the album folder"); }
 
 /// The name of draw number `draw` (0 is the first choice).
-std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw) {
-  static const std::string kSuffix = ".JPG";
+std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw,
+                          std::string_view fileSuffix) {
+  const std::string kSuffix(fileSuffix);
   if (naming == PhotoNaming::kByRandomName)
     return PortableFileName("", "", MakeRandomName() + kSuffix);
   if (draw == 0) return PortableFileName("", stem, kSuffix);
@@ -43,9 +44,10 @@ std::string CandidateName(const std::string& stem, PhotoNaming naming, int draw)
 
 }  // namespace
 
-std::string FirstFileName(const std::string& title, PhotoNaming naming) {
+std::string FirstFileName(const std::string& title, PhotoNaming naming,
+                          std::string_view suffix) {
   if (naming == PhotoNaming::kByRandomName) return std::string();
-  return CandidateName(SafeNamePart(title), naming, 0);
+  return CandidateName(SafeNamePart(title), naming, 0, suffix);
 }
 
 PhotoFile::~PhotoFile() { close(); }
@@ -165,7 +167,7 @@ bool PhotoFile::publish(const std::string& title, PhotoNaming naming, SavedPhoto
   }
   std::string stem = naming == PhotoNaming::kByTitle ? SafeNamePart(title) : std::string();
   for (int draw = 0; draw < kMaxNameDraws; ++draw) {
-    std::string name = CandidateName(stem, naming, draw);
+    std::string name = CandidateName(stem, naming, draw, picture_.suffix());
     if (LinkTemporary(&fd_, &tempPath_, dir_ + "/" + LocalToUtf8(name))) {
       saved->name = name;
       saved->size = size_;

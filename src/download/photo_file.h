@@ -28,9 +28,11 @@ struct SavedPhoto {
   std::uint64_t size = 0;
 };
 
-/// The name (local code page) a photo of this title is published under
-/// first, when that name is free; empty for random names.
-std::string FirstFileName(const std::string& title, PhotoNaming naming);
+/// The name (local code page) a photo of this title whose bytes take this
+/// file suffix (PictureEnd::suffix) is published under first, when that
+/// name is free; empty for random names.
+std::string FirstFileName(const std::string& title, PhotoNaming naming,
+                          std::string_view suffix = ".JPG");
 
 /// The temporary file of one photo: filled by FetchWithRetry, then
 /// published. Owned by one thread.
@@ -90,6 +92,8 @@ class PhotoFile final : public BodyTarget {
   std::uint64_t receivedSize() const { return size_ + buffer_.size(); }
   /// Writes what is buffered; the bytes the file holds (0 after a write error).
   std::uint64_t writtenSize();
+  /// The file name suffix the bytes so far show (PictureEnd::suffix).
+  std::string_view suffix() const { return picture_.suffix(); }
   /// Takes the digest of the bytes as they are written from now on: call
   /// before the first write when digest() will be wanted.
   void takeDigest() { digesting_ = true; }

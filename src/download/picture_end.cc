@@ -81,6 +81,12 @@ void PictureEnd::sniff() {
   } else if (IsBmpHead(h)) {
     format_ = Format::kBmp;
     announced_ = Little32(h, 2);
+ } else if (h.size() >= 12 && h.compare(4, 4, "ftyp") == 0) {
+    // QuickTime's own brand is a MOV; every other brand of the ISO family
+    // (isom, mp41, mp42, avc1, ...) plays as an MP4.
+    format_ = h.compare(8, 4, "qt  ") == 0 ? Format::kMov : Format::kMp4;
+  } else if (h.size() >= 4 && h.compare(0, 3, "FLV") == 0 && h[3] == '\x01') {
+    format_ = Format::kFlv;
   }
   if (!h.empty()) last_ = static_cast<unsigned char>(h.back());
 }
@@ -180,6 +186,40 @@ void PictureEnd::feedPng(const unsigned char* p, std::size_t n) {
   }
 }
 
+std::span<const std::string_view> PhotoFileSuffixes() {
+  static constexpr std::string_view kSuffixes[] = {".JPG", ".PNG", ".GIF", ".WEBP",
+                                                   ".BMP", ".MP4", ".MOV", ".FLV"};
+  return kSuffixes;
+}
+
+std::string_view PictureEnd::suffix() const {
+  if (!sniffed_ && !head_.empty()) {
+    PictureEnd judged = *this;
+    judged.sniff();
+    return judged.suffix();
+  }
+  switch (format_) {
+    case Format::kPng:
+      return ".PNG";
+    case Format::kGif:
+      return ".GIF";
+    case Format::kWebp:
+      return ".WEBP";
+    case Format::kBmp:
+      return ".BMP";
+    case Format::kMp4:
+      return ".MP4";
+    case Format::kMov:
+      return ".MOV";
+    case Format::kFlv:
+      return ".FLV";
+    case Format::kJpeg:
+    case Format::kUnknown:
+      break;
+  }
+  return ".JPG";
+}
+
 bool PictureEnd::whole(std::string* err) const {
   if (total_ == 0) {
     *err = "empty body";
@@ -210,6 +250,9 @@ bool PictureEnd::whole(std::string* err) const {
       if (total_ >= announced_) return true;
       *err = cut + " (" + std::to_string(total_) + " of " + std::to_string(announced_) + " bytes)";
       return false;
+    case Format::kMp4:
+    case Format::kMov:
+    case Format::kFlv:
     case Format::kUnknown:
       break;
   }

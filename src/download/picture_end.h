@@ -4,14 +4,21 @@
 // their first bytes and follows each far enough to know where the picture
 // ends: the JPEG end marker after the last scan (bytes after it, as cameras
 // write them, are allowed), the PNG IEND chunk, the GIF trailer, the sizes
-// that WebP and BMP announce. A body of no known format is taken as it is.
+// that WebP and BMP announce. The video containers the service serves, MP4
+// and MOV (an ISO "ftyp" box) and FLV, are recognised for their file name
+// only; like a body of no known format, they are taken as they are.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace qz {
+
+/// Every suffix PictureEnd::suffix gives, ".JPG" first.
+std::span<const std::string_view> PhotoFileSuffixes();
 
 class PictureEnd {
  public:
@@ -20,9 +27,13 @@ class PictureEnd {
   /// True when the body is whole as far as its format tells; false with why
   /// not, in plain English.
   bool whole(std::string* err) const;
+  /// The file name suffix of the format the body's first bytes show:
+  /// ".JPG" for JPEG and for a format not recognised, ".PNG", ".GIF",
+  /// ".WEBP", ".BMP", ".MP4", ".MOV" or ".FLV".
+  std::string_view suffix() const;
 
  private:
-  enum class Format { kUnknown, kJpeg, kPng, kGif, kWebp, kBmp };
+  enum class Format { kUnknown, kJpeg, kPng, kGif, kWebp, kBmp, kMp4, kMov, kFlv };
   enum class Step {
     kHeader,
     kMarker,

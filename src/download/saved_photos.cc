@@ -8,6 +8,7 @@
 #include "download/file_system.h"
 #include "download/folder_files.h"
 #include "download/hidden_file.h"
+#include "download/picture_end.h"
 #include "download/safe_name.h"
 #include "text/code_page.h"
 #include "text/shown_path.h"
@@ -20,6 +21,13 @@ constexpr int kBatchMs = 100;
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+bool HasPhotoSuffix(std::string_view name) {
+  for (std::string_view suffix : PhotoFileSuffixes()) {
+    if (EndsWith(name, suffix)) return true;
+  }
+  return false;
 }
 
 // A stat is a path lookup in the kernel, a few microseconds each: the
@@ -217,7 +225,7 @@ void SavedPhotos::scan(Folder* folder) {
   ForEachRegularFile(
       folder->fsPath,
       [folder](const char* name) {
-        return EndsWith(name, ".JPG") && folder->named.count(name) == 0;
+        return HasPhotoSuffix(name) && folder->named.count(name) == 0;
       },
       [folder](const char* name, int64_t size) {
         folder->copies[size].unread.push_back(name);

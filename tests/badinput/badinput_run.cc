@@ -70,6 +70,14 @@ std::string BadInputRun::Message() {
   return messages.empty() ? std::string() : messages.back();
 }
 
+// The file suffixes photos are saved under, one for each format told apart.
+bool PhotoSuffix(const std::string& extension) {
+  for (const char* suffix : {".JPG", ".PNG", ".GIF", ".WEBP", ".BMP", ".MP4", ".MOV", ".FLV"}) {
+    if (extension == suffix) return true;
+  }
+  return false;
+}
+
 std::vector<std::string> BadInputRun::StrayFiles() {
   const fs::path root = SaveFolder();
   const fs::path account = root / "10001";
@@ -89,7 +97,7 @@ std::vector<std::string> BadInputRun::StrayFiles() {
     const std::string name = p.filename().string();
     const bool bookkeeping = p.parent_path() == account && e.is_regular_file() &&
                              (name == ".qzalbum.lock" || name.rfind(".qzalbum.db", 0) == 0);
-    const bool photo = p.parent_path().parent_path() == account && p.extension() == ".JPG" &&
+    const bool photo = p.parent_path().parent_path() == account && PhotoSuffix(p.extension().string()) &&
                        e.is_regular_file() && !e.is_symlink();
     if (!listFile && !photo && !bookkeeping) stray.push_back(fs::relative(p, root).string());
   }
@@ -99,7 +107,7 @@ std::vector<std::string> BadInputRun::StrayFiles() {
 std::vector<std::string> BadInputRun::SavedPhotos() {
   std::vector<std::string> photos;
   for (const std::string& f : ListFiles(SaveFolder())) {
-    if (f.size() > 4 && f.compare(f.size() - 4, 4, ".JPG") == 0) photos.push_back(f);
+    if (PhotoSuffix(fs::path(f).extension().string())) photos.push_back(f);
   }
   return photos;
 }

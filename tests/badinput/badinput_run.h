@@ -42,7 +42,7 @@ class BadInputRun : public ::testing::Test {
   /// Files and folders under the temporary folder other than save/10001/<folder>/<name>.JPG
   /// and save/10001/下载失败清单.txt (paths relative to SaveFolder()).
   std::vector<std::string> StrayFiles();
-  /// The .JPG files saved, relative to SaveFolder().
+  /// The photo files saved (.JPG, .PNG, ... .FLV), relative to SaveFolder().
   std::vector<std::string> SavedPhotos();
   /// The failure list's text (UTF-8); empty when none was written.
   std::string FailureList();

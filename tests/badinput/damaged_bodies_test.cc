@@ -35,10 +35,20 @@ const std::string kBmp = std::string("BM\x3A\0\0\0\0\0\0\0\x36\0\0\0", 14) +
 // Any body may start with "BM": without a BMP's info header it is no BMP.
 const std::string kBmLike = std::string("BM\xFF\xFF\xFF\x0F") + std::string(12, 'x');
 
+// The first bytes of the video containers the service serves: an ISO
+// "ftyp" box of brand isom (MP4) or qt (MOV), and an FLV header.
+const std::string kMp4 = std::string("\0\0\0\x18" "ftypisom\0\0\x02\0isomiso2", 24) +
+                         std::string("\0\0\0\x08" "free", 8);
+const std::string kMov = std::string("\0\0\0\x14" "ftypqt  \0\0\0\0qt  ", 20) +
+                         std::string("\0\0\0\x08" "wide", 8);
+const std::string kFlv = std::string("FLV\x01\x05\0\0\0\x09\0\0\0\0", 13) + std::string(20, 'v');
+const std::string kWebp = std::string("RIFF\x1C\0\0\0WEBPVP8 \x10\0\0\0", 20) + std::string(16, 'w');
+
 struct Case {
   const char* title;
   std::string answer;
   std::string saved;  // the photo file expected; empty: none, the photo failed
+  const char* suffix = ".JPG";  // of the file it is saved as
 };
 
 class DamagedBodies : public BadInputRun {
@@ -67,7 +77,7 @@ class DamagedBodies : public BadInputRun {
     const std::string list = FailureList();
     for (const Case& c : cases) {
       SCOPED_TRACE(c.title);
-      EXPECT_EQ(testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + ".JPG"), c.saved);
+      EXPECT_EQ(testing::ReadFile(SaveFolder() + "/10001/a/" + c.title + c.suffix), c.saved);
       const size_t line = list.find(std::string("\t") + c.title + "\t");
       EXPECT_EQ(line != std::string::npos, c.saved.empty()) << list;
       if (!c.saved.empty() || line == std::string::npos) continue;
@@ -100,10 +110,14 @@ TEST_F(DamagedBodies, OnlyWholePicturesAreSaved) {
       {"gzip", OkAnswer(kGzipJpeg, "Content-Encoding: gzip\r\n"), kWholeJpeg},
       {"deflate", OkAnswer(kDeflateJpeg, "Content-Encoding: deflate\r\n"), kWholeJpeg},
       {"jpeg-trailer", OkAnswer(trailer), trailer},
-      {"png", OkAnswer(kPng), kPng},
-      {"gif", OkAnswer(kGif), kGif},
+      {"png", OkAnswer(kPng), kPng, ".PNG"},
+      {"gif", OkAnswer(kGif), kGif, ".GIF"},
+      {"webp", OkAnswer(kWebp), kWebp, ".WEBP"},
       {"bmp-cut", OkAnswer(kBmp.substr(0, kBmp.size() - 2)), ""},
-      {"bmp", OkAnswer(kBmp), kBmp},
+      {"bmp", OkAnswer(kBmp), kBmp, ".BMP"},
+      {"mp4", OkAnswer(kMp4), kMp4, ".MP4"},
+      {"mov", OkAnswer(kMov), kMov, ".MOV"},
+      {"flv", OkAnswer(kFlv), kFlv, ".FLV"},
       {"bm-but-no-bmp", OkAnswer(kBmLike), kBmLike},
       {"unknown-format", OkAnswer("plain bytes"), "plain bytes"},
   };
