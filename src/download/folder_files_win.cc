@@ -37,7 +37,8 @@ FolderFiles::~FolderFiles() = default;
 int64_t FolderFiles::sizeOf(const std::string& name) const {
   if (!opened_) return -1;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(WideFilePath(path_ + "/" + name).c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(WideFilePath(path_ + "/" + name).c_str(), GetFileExInfoStandard,
+                            &data) ||
       !IsRegular(data.dwFileAttributes)) {
     return -1;
   }

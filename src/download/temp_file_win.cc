@@ -86,8 +86,8 @@ bool FolderTakesFiles(const std::string& dir) {
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   for (int draw = 0; draw < 100; ++draw) {
     std::string path = dir + "/" + kTemporaryPrefix + MakeRandomName() + kTemporarySuffix;
-    HANDLE file = CreateFileW(WideFilePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideFilePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
       break;
