@@ -12,7 +12,8 @@ std::wstring WidePath(const std::string& utf8);
 /// system's long-path setting: made absolute against the current folder
 /// ("." and ".." resolved, backslash separators) and given the "\\?\" form:
 /// "\\?\C:\...", a share "\\?\UNC\server\share\...". A path already in
-/// that form or naming a device ("\\.\") stays as it is.
+/// that form keeps its components, each "/" made a backslash; one naming a device
+/// ("\\.\") stays as it is.
 std::wstring WideFilePath(const std::string& utf8);
 
 /// UTF-16 to UTF-8, for texts the system hands back.

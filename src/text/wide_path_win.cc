@@ -24,9 +24,17 @@ bool StartsWith(const std::wstring& text, const wchar_t* head) { return text.rfi
 
 std::wstring WideFilePath(const std::string& utf8) {
   std::wstring wide = WidePath(utf8);
-  if (wide.empty() || StartsWith(wide, L"\\\\?\\")) return wide;
+  if (wide.empty()) return wide;
+  if (StartsWith(wide, L"\\\\?\\")) {
+    // Given in that form: only the "/" of the names joined to it are turned
+    // into separators ("/" is in no file name).
+    for (wchar_t& unit : wide) {
+      if (unit == L'/') unit = L'\\';
+    }
+    return wide;
+  }
   // The full path as the system itself would make it of the given one (the
-  // wide function is not bound by MAX_PATH): the "\\?\" form is taken as is.
+  // wide function is not bound by MAX_PATH); a device's stays as it is.
   const DWORD units = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
   if (units == 0) return wide;
   std::wstring full(units, L'\0');

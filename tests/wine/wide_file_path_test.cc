@@ -28,8 +28,9 @@ TEST(WideFilePath, GivesTheVerbatimFormOfEachKindOfPath) {
       {"C:/", L"\\\\?\\C:\\"},
       {"//server/share/相册", L"\\\\?\\UNC\\server\\share\\相册"},
       {"\\\\server\\share\\a\\..\\b", L"\\\\?\\UNC\\server\\share\\b"},
-      // Already verbatim: taken as it is, "." and "/" included.
-      {"\\\\?\\C:\\a\\./b", L"\\\\?\\C:\\a\\./b"},
+      // Already verbatim: its components as given, "/" a separator.
+      {"\\\\?\\C:\\a\\./b", L"\\\\?\\C:\\a\\.\\b"},
+      {"\\\\?\\UNC\\server\\share/10001/相册", L"\\\\?\\UNC\\server\\share\\10001\\相册"},
       {"\\\\.\\pipe\\x", L"\\\\.\\pipe\\x"},
   };
   for (const Case& c : cases) EXPECT_EQ(WideFilePath(c.path), c.want) << c.path;
