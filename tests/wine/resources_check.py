@@ -5,7 +5,7 @@ tool involved).
 
 The version: file and product version VERSION.0 in both the fixed part and
 the texts, the description and product name Explorer shows, the original
-file name. The manifest: common controls 6, per-monitor DPI awareness (v2)
+file name. The manifest: the program's version, common controls 6, per-monitor DPI awareness (v2)
 with a fallback, paths beyond MAX_PATH, and a supportedOS entry for every
 Windows from the oldest the program is built for (WINNT, as _WIN32_WINNT)
 on, and none before.
@@ -118,6 +118,8 @@ def check_manifest(text):
     local = {}
     for element in root.iter():
         local.setdefault(element.tag.rsplit("}", 1)[-1], []).append(element)
+    check(root.find("{urn:schemas-microsoft-com:asm.v1}assemblyIdentity").get("version") ==
+          VERSION + ".0", "the manifest's own version")
     ids = {e.get("Id") for e in local.get("supportedOS", [])}
     want = {i for i, v in SUPPORTED_OS.items() if v >= WINNT}
     check(ids == want, "supportedOS %s, not %s" % (sorted(ids), sorted(want)))
