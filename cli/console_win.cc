@@ -79,26 +79,26 @@ std::string MakePrivateFolder(const std::string& stem) {
   std::string base = Utf8FromWide(std::wstring(temp, units));
   for (int draw = 0; draw < 100; ++draw) {
     std::string dir = base + stem + "-" + RandomHex();
-    if (CreateDirectoryW(WidePath(dir).c_str(), nullptr)) return dir;
+    if (CreateDirectoryW(WideFilePath(dir).c_str(), nullptr)) return dir;
     if (GetLastError() != ERROR_ALREADY_EXISTS) break;
   }
   return std::string();
 }
 
 bool WriteNewPrivateFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+  HANDLE file = CreateFileW(WideFilePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
   bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
             written == bytes.size();
   ok = CloseHandle(file) && ok;
-  if (!ok) DeleteFileW(WidePath(path).c_str());
+  if (!ok) DeleteFileW(WideFilePath(path).c_str());
   return ok;
 }
 
 bool ReplacePrivateFile(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  HANDLE file = CreateFileW(WideFilePath(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   DWORD written = 0;
@@ -107,7 +107,7 @@ bool ReplacePrivateFile(const std::string& path, const std::string& bytes) {
   return CloseHandle(file) && ok;
 }
 
-void RemoveFile(const std::string& path) { DeleteFileW(WidePath(path).c_str()); }
-void RemoveFolder(const std::string& path) { RemoveDirectoryW(WidePath(path).c_str()); }
+void RemoveFile(const std::string& path) { DeleteFileW(WideFilePath(path).c_str()); }
+void RemoveFolder(const std::string& path) { RemoveDirectoryW(WideFilePath(path).c_str()); }
 
 }  // namespace qz

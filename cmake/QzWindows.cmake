@@ -41,7 +41,7 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # One static program: the C and C++ runtimes and winpthreads linked in.
 add_link_options(-static -static-libgcc -static-libstdc++)
-add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
+add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=${QZ_WIN32_WINNT})
 # mingw-w64's GCC 12 warns falsely (-Wrestrict) inside std::string's
 # concatenation at -O3 (GCC bug 105329).
 add_compile_options(-Wno-restrict)

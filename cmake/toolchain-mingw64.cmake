@@ -4,6 +4,9 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(_mingw x86_64-w64-mingw32)
+# The oldest Windows the program and its libraries are built for (_WIN32_WINNT):
+# Windows 7 SP1, see README.md. scripts/windows reads it from this line.
+set(QZ_WIN32_WINNT 0x0601)
 set(CMAKE_C_COMPILER ${_mingw}-gcc-posix)
 set(CMAKE_CXX_COMPILER ${_mingw}-g++-posix)
 set(CMAKE_RC_COMPILER ${_mingw}-windres)

@@ -37,11 +37,27 @@ std::wstring WindowText(HWND window) {
   return text;
 }
 
+// Pixels of a 96-dpi screen as pixels of the window's screen: the program is
+// DPI aware (its manifest), so the system scales nothing made in pixels.
+// GetDpiForWindow (Windows 10) where there is one, the system's DPI else.
+int Scaled(HWND window, int pixels) {
+  using DpiForWindow = UINT(WINAPI*)(HWND);
+  static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  int dpi = dpiForWindow != nullptr ? static_cast<int>(dpiForWindow(window)) : 0;
+  if (dpi == 0) {
+    HDC screen = GetDC(nullptr);
+    dpi = screen != nullptr ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen != nullptr) ReleaseDC(nullptr, screen);
+  }
+  return MulDiv(pixels, dpi, 96);
+}
+
 void AddColumn(HWND table, int index, const wchar_t* heading, int width) {
   LVCOLUMNW column{};
   column.mask = LVCF_FMT | LVCF_WIDTH | LVCF_TEXT | LVCF_SUBITEM;
   column.fmt = LVCFMT_LEFT;
-  column.cx = width;
+  column.cx = Scaled(table, width);
   column.pszText = const_cast<wchar_t*>(heading);
   column.iSubItem = index;
   SendMessageW(table, LVM_INSERTCOLUMNW, index, reinterpret_cast<LPARAM>(&column));
@@ -49,13 +65,14 @@ void AddColumn(HWND table, int index, const wchar_t* heading, int width) {
 
 HWND CreateAlbumTable(HWND dialog) {
   HWND table = CreateWindowExW(
-      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 5, 190, 495, 121,
-      dialog, reinterpret_cast<HMENU>(kTableId), GetModuleHandleW(nullptr), nullptr);
+      WS_EX_CLIENTEDGE, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, Scaled(dialog, 5),
+      Scaled(dialog, 190), Scaled(dialog, 495), Scaled(dialog, 121), dialog,
+      reinterpret_cast<HMENU>(kTableId), GetModuleHandleW(nullptr), nullptr);
   SendMessageW(table, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT,
                LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT);
   HFONT font =
-      CreateFontW(12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET, OUT_DEFAULT_PRECIS,
-                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
+      CreateFontW(Scaled(dialog, 12), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"宋体");
   SendMessageW(table, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   AddColumn(table, 0, L"相册名称", 80);
   AddColumn(table, 1, L"类型", 50);
@@ -69,7 +86,8 @@ HWND CreateAlbumTable(HWND dialog) {
 // and the status bar, in the dialog's font.
 HWND CreateDetailLine(HWND dialog) {
   HWND line = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                              7, 314, 491, 15, dialog, reinterpret_cast<HMENU>(kDetailLineId),
+                              Scaled(dialog, 7), Scaled(dialog, 314), Scaled(dialog, 491),
+                              Scaled(dialog, 15), dialog, reinterpret_cast<HMENU>(kDetailLineId),
                               GetModuleHandleW(nullptr), nullptr);
   SendMessageW(line, WM_SETFONT, SendMessageW(dialog, WM_GETFONT, 0, 0), TRUE);
   return line;
@@ -177,7 +195,7 @@ void WinWindow::initialise() {
   SendMessageW(combo, CB_SETCURSEL, 0, 0);
   RECT client;
   GetClientRect(dialog_, &client);
-  int edges[3] = {60, 400, -1};
+  int edges[3] = {Scaled(dialog_, 60), Scaled(dialog_, 400), -1};
   SendMessageW(status_, SB_SETPARTS, 3, reinterpret_cast<LPARAM>(edges));
   SendMessageW(status_, SB_SETTEXTW, kStatusLogin, reinterpret_cast<LPARAM>(L"未登录"));
   table_ = CreateAlbumTable(dialog_);

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include "archive/database_file.h"
 #include "archive/kill_point.h"
 
 namespace qz {
@@ -93,7 +94,8 @@ bool ArchiveDb::open(const std::string& path, int busyTimeoutMs, std::string* er
   // journal, log and shared memory are opened without following one too.
   int flags =
       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
+  const DatabaseFile file = DatabaseFileOf(path);
+  if (sqlite3_open_v2(file.path.c_str(), &db_, flags, file.vfs) != SQLITE_OK) {
     *err = lastError();
     close();
     return false;
@@ -133,10 +135,12 @@ bool ArchiveDb::openReadOnly(const std::string& path, int busyTimeoutMs, std::st
   // medium nothing can be written to cannot hold unless an earlier run left
   // it there: such a medium's archive is read as immutable, which needs
   // neither that file nor a lock.
+  const DatabaseFile file = DatabaseFileOf(path);
   bool ok = false;
   for (const char* parameters : {"mode=ro", "mode=ro&immutable=1"}) {
     close();
-    ok = sqlite3_open_v2(FileUri(path, parameters).c_str(), &db_, flags, nullptr) == SQLITE_OK;
+    ok = sqlite3_open_v2(FileUri(file.path, parameters).c_str(), &db_, flags, file.vfs) ==
+         SQLITE_OK;
     if (ok) {
       sqlite3_busy_timeout(db_, busyTimeoutMs);
       ok = hasReducedColumn(&hasReduced_, err);

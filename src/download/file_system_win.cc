@@ -23,11 +23,11 @@ std::string ErrorText(const char* what) { return std::string(what) + ": " + Last
 }  // namespace
 
 bool MakeFolder(const std::string& path) {
-  return CreateDirectoryW(WidePath(path).c_str(), nullptr) != 0;
+  return CreateDirectoryW(WideFilePath(path).c_str(), nullptr) != 0;
 }
 
 bool IsFolder(const std::string& path) {
-  DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  DWORD attributes = GetFileAttributesW(WideFilePath(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -41,7 +41,7 @@ bool IsLink(const std::string& path) {
   // Only links count: other reparse points (a file kept in the cloud, a
   // deduplicated file) are ordinary files and folders to their user.
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(WidePath(path).c_str(), &entry);
+  HANDLE find = FindFirstFileW(WideFilePath(path).c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return false;
   FindClose(find);
   return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 &&
@@ -52,7 +52,7 @@ bool IsLink(const std::string& path) {
 std::string ResolvedFolder(const std::string& path) { return path; }
 
 bool FlushFilesBelow(const std::string& folder, std::string* error) {
-  HANDLE dir = CreateFileW(WidePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+  HANDLE dir = CreateFileW(WideFilePath(folder).c_str(), GENERIC_READ | GENERIC_WRITE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (dir == INVALID_HANDLE_VALUE) return true;  // no folder, or no right to flush its entries
@@ -70,7 +70,7 @@ void WriteOutFilesBelow(const std::string&) {}
 
 bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error) {
   const std::string tempPath = finalPath + "." + MakeRandomName();
-  int fd = _wopen(WidePath(tempPath).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+  int fd = _wopen(WideFilePath(tempPath).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                   _S_IREAD | _S_IWRITE);
   if (fd < 0) {
     *error = ErrorText("cannot create the list");
@@ -84,15 +84,15 @@ bool WriteListFile(const std::string& finalPath, const std::string& text, std::s
     *error = ErrorText("cannot write the list");
     ok = false;
   }
-  if (ok && !MoveFileExW(WidePath(tempPath).c_str(), WidePath(finalPath).c_str(),
+  if (ok && !MoveFileExW(WideFilePath(tempPath).c_str(), WideFilePath(finalPath).c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     *error = ErrorText("cannot put the list in place");
     ok = false;
   }
-  if (!ok) DeleteFileW(WidePath(tempPath).c_str());
+  if (!ok) DeleteFileW(WideFilePath(tempPath).c_str());
   return ok;
 }
 
-void RemovePlainFile(const std::string& path) { DeleteFileW(WidePath(path).c_str()); }
+void RemovePlainFile(const std::string& path) { DeleteFileW(WideFilePath(path).c_str()); }
 
 }  // namespace qz

@@ -21,13 +21,13 @@ int64_t SizeOf(DWORD high, DWORD low) {
 }  // namespace
 
 bool PathExists(const std::string& path) {
-  return GetFileAttributesW(WidePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  return GetFileAttributesW(WideFilePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 FolderFiles::FolderFiles(const std::string& path) : path_(path) {
   // An album folder that is a link is not looked into: its photos are not
   // saved there.
-  DWORD attributes = GetFileAttributesW(WidePath(path).c_str());
+  DWORD attributes = GetFileAttributesW(WideFilePath(path).c_str());
   opened_ = attributes != INVALID_FILE_ATTRIBUTES &&
             (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && !IsLink(path);
 }
@@ -37,7 +37,8 @@ FolderFiles::~FolderFiles() = default;
 int64_t FolderFiles::sizeOf(const std::string& name) const {
   if (!opened_) return -1;
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExW(WidePath(path_ + "/" + name).c_str(), GetFileExInfoStandard, &data) ||
+  if (!GetFileAttributesExW(WideFilePath(path_ + "/" + name).c_str(), GetFileExInfoStandard,
+                            &data) ||
       !IsRegular(data.dwFileAttributes)) {
     return -1;
   }
@@ -49,7 +50,7 @@ void ForEachRegularFile(const std::string& path,
                         const std::function<void(const char* name, int64_t size)>& each) {
   if (IsLink(path)) return;
   WIN32_FIND_DATAW entry;
-  HANDLE find = FindFirstFileW(WidePath(path + "/*").c_str(), &entry);
+  HANDLE find = FindFirstFileW(WideFilePath(path + "/*").c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
     if (!IsRegular(entry.dwFileAttributes)) continue;

@@ -42,7 +42,7 @@ FolderLock::~FolderLock() { unlock(); }
 
 bool FolderLock::tryLock(const std::string& folder) {
   if (fd_ >= 0) return true;
-  std::wstring path = WidePath(ToFileSystemPath(folder) + "/" + LockFileName());
+  std::wstring path = WideFilePath(ToFileSystemPath(folder) + "/" + LockFileName());
   HANDLE file = OpenLockFile(path, GENERIC_READ | GENERIC_WRITE);
   if (file == INVALID_HANDLE_VALUE) file = OpenLockFile(path, GENERIC_READ);
   if (file == INVALID_HANDLE_VALUE) return true;

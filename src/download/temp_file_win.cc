@@ -56,20 +56,10 @@ int ErrnoOf(DWORD error) {
 /// Gives the open file fd the name path; replaces a file of that name only
 /// when asked to.
 bool RenameOpenFile(int fd, const std::string& path, bool replace) {
-  const std::wstring wide = WidePath(path);
-  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
-  full.resize(
-      GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr));
-  if (full.empty()) return false;
   // The system takes the object name here: \??\C:\... or \??\UNC\server\...
-  std::wstring name;
-  if (full.rfind(L"\\\\?\\", 0) == 0) {
-    name = L"\\??\\" + full.substr(4);
-  } else if (full.rfind(L"\\\\", 0) == 0) {
-    name = L"\\??\\UNC\\" + full.substr(2);
-  } else {
-    name = L"\\??\\" + full;
-  }
+  const std::wstring full = WideFilePath(path);
+  if (full.rfind(L"\\\\?\\", 0) != 0) return false;
+  const std::wstring name = L"\\??\\" + full.substr(4);
   std::vector<char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(wchar_t));
   auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
   info->ReplaceIfExists = replace ? TRUE : FALSE;
@@ -83,7 +73,7 @@ bool RenameOpenFile(int fd, const std::string& path, bool replace) {
 }  // namespace
 
 bool FolderTakesFiles(const std::string& dir) {
-  DWORD attributes = GetFileAttributesW(WidePath(dir).c_str());
+  DWORD attributes = GetFileAttributesW(WideFilePath(dir).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     errno = ENOENT;
     return false;
@@ -99,8 +89,8 @@ bool FolderTakesFiles(const std::string& dir) {
 int OpenTemporary(const std::string& dir, std::string* tempPath) {
   for (int draw = 0; draw < 100; ++draw) {
     std::string path = dir + "/" + kTemporaryPrefix + MakeRandomName() + kTemporarySuffix;
-    HANDLE file = CreateFileW(WidePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll, nullptr,
-                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(WideFilePath(path).c_str(), GENERIC_WRITE | DELETE, kShareAll,
+                              nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
       if (GetLastError() == ERROR_FILE_EXISTS || GetLastError() == ERROR_ALREADY_EXISTS) continue;
       errno = ErrnoOf(GetLastError());
@@ -109,7 +99,7 @@ int OpenTemporary(const std::string& dir, std::string* tempPath) {
     int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
       CloseHandle(file);
-      DeleteFileW(WidePath(path).c_str());
+      DeleteFileW(WideFilePath(path).c_str());
       SetLastError(ERROR_TOO_MANY_OPEN_FILES);
       errno = EMFILE;
       break;
@@ -160,7 +150,7 @@ bool NameTemporary(int* fd, std::string* tempPath, const std::string& finalPath,
     return closed;
   }
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (MoveFileExW(WidePath(*tempPath).c_str(), WidePath(finalPath).c_str(), flags)) {
+  if (MoveFileExW(WideFilePath(*tempPath).c_str(), WideFilePath(finalPath).c_str(), flags)) {
     tempPath->clear();
     return true;
   }
@@ -181,12 +171,12 @@ bool ReplaceWithTemporary(int* fd, std::string* tempPath, const std::string& fin
 bool IsDiskFull(int error) { return error == ENOSPC; }
 
 int OpenForReading(const std::string& path) {
-  return _wopen(WidePath(path).c_str(), _O_RDONLY | _O_BINARY);
+  return _wopen(WideFilePath(path).c_str(), _O_RDONLY | _O_BINARY);
 }
 
 void CloseTemporary(int fd, const std::string& tempPath) {
   if (fd >= 0) _close(fd);
-  if (!tempPath.empty()) DeleteFileW(WidePath(tempPath).c_str());
+  if (!tempPath.empty()) DeleteFileW(WideFilePath(tempPath).c_str());
 }
 
 }  // namespace qz

@@ -58,7 +58,7 @@ bool ReadBounded(HANDLE file, size_t bound, std::string* bytes, std::string* err
 bool ReadRegularFile(const std::string& path, size_t bound, std::string* text, std::string* err,
                      bool* missing) {
   if (missing != nullptr) *missing = false;
-  const std::wstring wide = WidePath(path);
+  const std::wstring wide = WideFilePath(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return Fail(GetLastError(), err, missing);
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {

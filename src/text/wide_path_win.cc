@@ -16,6 +16,37 @@ std::wstring WidePath(const std::string& utf8) {
   return wide;
 }
 
+namespace {
+
+bool StartsWith(const std::wstring& text, const wchar_t* head) { return text.rfind(head, 0) == 0; }
+
+}  // namespace
+
+std::wstring WideFilePath(const std::string& utf8) {
+  std::wstring wide = WidePath(utf8);
+  if (wide.empty()) return wide;
+  if (StartsWith(wide, L"\\\\?\\")) {
+    // Given in that form: only the "/" of the names joined to it are turned
+    // into separators ("/" is in no file name).
+    for (wchar_t& unit : wide) {
+      if (unit == L'/') unit = L'\\';
+    }
+    return wide;
+  }
+  // The full path as the system itself would make it of the given one (the
+  // wide function is not bound by MAX_PATH); a device's stays as it is.
+  const DWORD units = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (units == 0) return wide;
+  std::wstring full(units, L'\0');
+  const DWORD written = GetFullPathNameW(wide.c_str(), units, full.data(), nullptr);
+  if (written == 0 || written >= units) return wide;  // the current folder changed meanwhile
+  full.resize(written);
+  if (StartsWith(full, L"\\\\?\\") || StartsWith(full, L"\\\\.\\")) return full;
+  if (StartsWith(full, L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\\\?\\" + full;
+  return full;
+}
+
 std::string Utf8FromWide(const std::wstring& wide) {
   if (wide.empty()) return std::string();
   const int units = static_cast<int>(wide.size());

@@ -13,6 +13,7 @@ import collections
 import hashlib
 import os
 import re
+import shutil
 import sqlite3
 import subprocess
 import sys
@@ -60,12 +61,17 @@ def archive_rows(root):
     for folder, _, names in os.walk(root):
         if ARCHIVE not in names:
             continue
-        db = sqlite3.connect(os.path.join(folder, ARCHIVE))
-        for album, key, sub, name, size in db.execute(
-                "SELECT album_id, photo_key, folder, file_name, size FROM photos"):
-            assert os.path.getsize(os.path.join(folder, sub, name)) == size, (folder, sub, name)
-            rows[(os.path.relpath(folder, root), album, key, sub, size)] += 1
-        db.close()
+        # Read from a copy: this machine's SQLite takes no path over 512 bytes.
+        with tempfile.TemporaryDirectory() as short:
+            for name in names:
+                if name.startswith(ARCHIVE):
+                    shutil.copy(os.path.join(folder, name), short)
+            db = sqlite3.connect(os.path.join(short, ARCHIVE))
+            for album, key, sub, name, size in db.execute(
+                    "SELECT album_id, photo_key, folder, file_name, size FROM photos"):
+                assert os.path.getsize(os.path.join(folder, sub, name)) == size, (folder, sub, name)
+                rows[(os.path.relpath(folder, root), album, key, sub, size)] += 1
+            db.close()
     return rows
 
 
@@ -164,6 +170,23 @@ def killed(name, tmp, service, expect_tree, expect_photos):
             name, point, third.stderr)
 
 
+def long_path(name, tmp, service, expect_tree, expect_photos):
+    """A save folder deep enough that every album folder's path is over 300
+    characters (Chinese ones), beyond MAX_PATH: every photo is saved and
+    recorded there as in a short one, and a run again finds them."""
+    out = os.path.join(tmp, *["相册保存目录之%d" % k + "长" * 60 for k in range(5)])
+    os.makedirs(out)
+    download = [WINE, EXE, "download", "10001", "--all", "--out", "Z:" + out, "--service", service] + CLASSIC
+    got = run(download)
+    assert got.returncode == 0, (name, "long path", got.stderr)
+    albums = [os.path.join(out, "10001", sub) for sub in os.listdir(os.path.join(out, "10001"))
+              if os.path.isdir(os.path.join(out, "10001", sub))]
+    assert albums and all(len("Z:" + a) > 300 for a in albums), (name, [len(a) for a in albums])
+    assert tree(out) == expect_tree, (name, "long path", tree(out) - expect_tree, expect_tree - tree(out))
+    assert sum(archive_rows(out).values()) == expect_photos, (name, "long path rows")
+    rerun(name + " (long path)", out, service, expect_photos)
+
+
 def scenario(name, sim_args, expect_photos):
     sim = subprocess.Popen([SIM, "--port", "0"] + sim_args, stdout=subprocess.PIPE, text=True)
     try:
@@ -196,6 +219,7 @@ def scenario(name, sim_args, expect_photos):
                 os.mkdir(both)
                 two_at_once(name, both, service, tree(win_out))
                 killed(name, tmp, service, tree(win_out), expect_photos)
+                long_path(name, tmp, service, tree(win_out), expect_photos)
             print("%s: %d photos, same names and bytes as the Linux program" % (name, expect_photos))
     finally:
         sim.terminate()
