@@ -82,6 +82,13 @@ TABLE
 root=$scratch/root
 for package in qzalbum qzalbum-sim; do dpkg -x "${deb[$package]}" "$root"; done
 
+# The desktop entry: desktop-file-validate has nothing to say (it exits 0 on
+# its hints, two main categories among them), and menus find it by keywords.
+desktop=$root/usr/share/applications/qzalbum.desktop
+validated=$(desktop-file-validate "$desktop" 2>&1) || true
+[[ -z $validated ]] || fail "desktop-file-validate: $validated"
+grep -q '^Keywords=.' "$desktop" || fail "the desktop entry has no Keywords"
+
 # The manual pages as man shows them, with every groff warning turned on.
 for page in "$root"/usr/share/man/man1/*.1.gz; do
   warnings=$(zcat "$page" | LC_ALL=C.UTF-8 groff -k -ww -man -Tutf8 -z 2>&1) ||
