@@ -27,8 +27,8 @@ for package in qzalbum qzalbum-sim; do
 done
 [[ $(ls "$scratch"/out/*.deb | wc -l) == 2 ]] || fail "cpack made other packages: $(ls "$scratch"/out)"
 
-lintian --fail-on error "${deb[@]}" 2>&1 | grep -v 'root privileges' || true
-lintian --fail-on error "${deb[@]}" >/dev/null 2>&1 || fail "lintian reports an error"
+lintian --fail-on error,warning "${deb[@]}" 2>&1 | grep -v 'root privileges' || true
+lintian --fail-on error,warning "${deb[@]}" >/dev/null 2>&1 || fail "lintian reports an error or a warning"
 appstreamcli validate --no-net "$source"/dist/*.metainfo.xml >/dev/null ||
   fail "appstreamcli validate"
 
