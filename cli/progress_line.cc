@@ -18,16 +18,14 @@ std::string ProgressLine(int done, int found, std::string_view detailUtf8, int c
   if (count.size() >= room) return count.substr(0, room);
   // "[" bar "] " before the count.
   const size_t barRoom = room - count.size();
-  std::string line;
-  if (barRoom >= kNarrowestBar + 3) {
-    const size_t width = std::min(kFullBar, barRoom - 3);
-    size_t filled =
-        found > 0 ? static_cast<size_t>(static_cast<long long>(width) * std::max(done, 0) / found)
-                  : 0;
-    filled = std::min(filled, width);
-    line = "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] ";
-  }
-  line += count;
+  if (barRoom < kNarrowestBar + 3) return count;
+  const size_t width = std::min(kFullBar, barRoom - 3);
+  size_t filled =
+      found > 0 ? static_cast<size_t>(static_cast<long long>(width) * std::max(done, 0) / found)
+                : 0;
+  filled = std::min(filled, width);
+  std::string line =
+      "[" + std::string(filled, '#') + std::string(width - filled, '.') + "] " + count;
   // Two spaces, then as much of the detail as fits.
   const size_t left = room - DisplayColumns(line);
   if (left > 2 && !detailUtf8.empty()) line += "  " + FitColumns(detailUtf8, left - 2);
