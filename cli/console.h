@@ -17,8 +17,16 @@ namespace qz {
 /// and nothing more is written there.
 void WriteText(std::FILE* stream, std::string_view utf8);
 
+// The formats are C99's on both systems (mingw's C++ library prints through
+// its own C99 printf, not the system's).
+#if defined(__MINGW32__)
+#define QZ_PRINTF_LIKE(f, a) __attribute__((format(gnu_printf, f, a)))
+#else
+#define QZ_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#endif
+
 /// printf into WriteText.
-void PrintText(std::FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void PrintText(std::FILE* stream, const char* format, ...) QZ_PRINTF_LIKE(2, 3);
 
 /// Flushes and closes stdout. True when everything written reached it;
 /// else false with the reason (the system's text). *closedPipe tells that
