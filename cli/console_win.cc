@@ -65,11 +65,14 @@ bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
   const std::u16string wide = Utf16Of(utf8);
   size_t done = 0;
   while (done < wide.size()) {
-    // The console takes a bounded amount per call.
-    const DWORD units = static_cast<DWORD>(std::min<size_t>(wide.size() - done, 8192));
+    // The console takes a bounded amount per call; a surrogate pair stays whole.
+    size_t units = std::min<size_t>(wide.size() - done, 8192);
+    if (done + units < wide.size() && wide[done + units - 1] >= 0xD800 &&
+        wide[done + units - 1] < 0xDC00)
+      --units;
     DWORD written = 0;
-    if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(wide.data()) + done, units,
-                       &written, nullptr) ||
+    if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(wide.data()) + done,
+                       static_cast<DWORD>(units), &written, nullptr) ||
         written == 0) {
       *error = EIO;
       return false;
@@ -97,7 +100,12 @@ bool StderrTakesEscapes() {
   DWORD mode = 0;
   if (!GetConsoleMode(console, &mode)) return false;
   if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
-  return SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
+  if (!SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+  // The console the program borrowed gets its own mode back at the exit.
+  static HANDLE restoreConsole = console;
+  static DWORD restoreMode = mode;
+  std::atexit([] { SetConsoleMode(restoreConsole, restoreMode); });
+  return true;
 }
 
 bool StreamUsable(std::FILE* f) {
