@@ -187,7 +187,6 @@ class Terminal(unittest.TestCase):
                 self.assertEqual(output, b"")
 
     def test_verbose_names_the_files_saved(self):
-        # A title whose first name is taken: the photo gets another name.
         status, output = run_on_pty(self.download("-v"), self.env())
         self.assertEqual(status, 0, output)
         saved = [s[len("saved "):] for s in segments(output) if s.startswith("saved ")]
@@ -197,6 +196,9 @@ class Terminal(unittest.TestCase):
                         if os.path.splitext(f)[1].lower() in (".jpg", ".jpeg", ".png", ".gif")]
         self.assertTrue(saved, output)
         self.assertEqual(sorted(saved), sorted(on_disk), output)
+        # The sample album holds two photos of one title: the second has
+        # the collision part in its name.
+        self.assertTrue(any("_" in os.path.basename(path) for path in saved), saved)
 
     def test_bundled_quiet_and_verbose(self):
         status, output = run_on_pty(self.download("-qv"), self.env())
