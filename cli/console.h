@@ -28,9 +28,10 @@ void WriteText(std::FILE* stream, std::string_view utf8);
 /// printf into WriteText.
 void PrintText(std::FILE* stream, const char* format, ...) QZ_PRINTF_LIKE(2, 3);
 
-/// Flushes and closes stdout. True when everything written reached it;
-/// else false with the reason (the system's text). *closedPipe tells that
-/// the reader went away (EPIPE).
+/// Flushes and closes stdout (once; WriteText writes nothing there after
+/// it). True when everything written reached it; else false with the
+/// reason (the system's text). *closedPipe tells that the reader went away
+/// (EPIPE).
 bool CloseStdout(std::string* reason, bool* closedPipe);
 
 /// The system write under WriteText: stream's bytes, or the console's

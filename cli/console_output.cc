@@ -12,7 +12,8 @@ namespace qz {
 namespace {
 
 std::mutex outMutex;
-int outError = 0;  // guarded by outMutex: the first failure on stdout
+int outError = 0;        // guarded by outMutex: the first failure on stdout
+bool outClosed = false;  // guarded by outMutex: CloseStdout ran
 
 void KeepError(int error) {
   if (outError == 0) outError = error != 0 ? error : EIO;
@@ -27,7 +28,7 @@ void WriteText(std::FILE* stream, std::string_view utf8) {
     return;
   }
   std::lock_guard<std::mutex> lock(outMutex);
-  if (outError != 0) return;
+  if (outError != 0 || outClosed) return;
   int error = 0;
   if (!WriteToStream(stream, utf8, &error)) KeepError(error);
 }
@@ -58,6 +59,8 @@ void PrintText(std::FILE* stream, const char* format, ...) {
 
 bool CloseStdout(std::string* reason, bool* closedPipe) {
   std::lock_guard<std::mutex> lock(outMutex);
+  if (outClosed) return outError == 0;
+  outClosed = true;
   errno = 0;
   if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) KeepError(errno);
   // A stream that was never open (started with >&-) held nothing: a write
