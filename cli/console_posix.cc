@@ -18,9 +18,11 @@
 namespace qz {
 namespace {
 
-volatile sig_atomic_t resized = 0;
+// Lock-free, so that the handler may set it and any thread read it.
+std::atomic<bool> resized{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
 
-void NoteResize(int) { resized = 1; }
+void NoteResize(int) { resized.store(true); }
 
 }  // namespace
 
@@ -48,9 +50,7 @@ bool TerminalResized() {
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGWINCH, &action, nullptr);
   }
-  if (resized == 0) return false;
-  resized = 0;
-  return true;
+  return resized.exchange(false);
 }
 
 bool StderrTakesEscapes() {
