@@ -99,8 +99,8 @@ TEST_F(OutputFailure, FullFileSystemFailsWithTheReason) {
     for (const std::string& fill : {full, roomFor8k}) {
       if (fill == roomFor8k && listing[0] != "photos") continue;  // the others fit in 8 KB
       SCOPED_TRACE(Name(listing) + (fill == full ? "(full)" : "(8 KB free)"));
-      const CommandResult r = Shell(mount + fill + "exec \"$@\" > " + dir_.path() + "/out",
-                                    listing, {"/usr/bin/unshare", "-rm", "/bin/sh", "-c"});
+      const CommandResult r = Shell(mount + fill + "exec \"$@\" > " + dir_.path() + "/out", listing,
+                                    {"/usr/bin/unshare", "-rm", "/bin/sh", "-c"});
       EXPECT_EQ(r.exitCode, 1) << r.err;
       EXPECT_NE(r.err.find(kFailed), std::string::npos) << r.err;
     }
@@ -122,8 +122,8 @@ TEST_F(OutputFailure, ClosedPipeEndsQuietly) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     // bash tells the status of the pipeline's first command.
-    const CommandResult r = Shell(std::string(c.script) + "; exit \"${PIPESTATUS[0]}\"", listing,
-                                  {"/bin/bash", "-c"});
+    const CommandResult r =
+        Shell(std::string(c.script) + "; exit \"${PIPESTATUS[0]}\"", listing, {"/bin/bash", "-c"});
     EXPECT_EQ(r.exitCode, c.status) << r.err;
     EXPECT_EQ(r.err, "");
   }

@@ -9,8 +9,9 @@ namespace qz {
 namespace {
 
 TEST(ProgressLine, FitsEveryWidth) {
-  const std::string details[] = {"", "1.5 MB, 300.0 KB/s, 剩余 00:05",
-                                 "旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景"};
+  const std::string details[] = {
+      "", "1.5 MB, 300.0 KB/s, 剩余 00:05",
+      "旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景旅行风景"};
   for (int columns : {1, 2, 5, 9, 10, 20, 43, 50, 80, 200}) {
     for (const std::string& detail : details) {
       SCOPED_TRACE(std::to_string(columns) + " columns, detail " + detail);
@@ -30,10 +31,10 @@ TEST(ProgressLine, BarNarrowsBeforeTheCountAndTheDetailGoesFirst) {
   } cases[] = {
       {0, "[###############...............] 5/10  剩余 00:05"},  // unknown: 80 columns
       {200, "[###############...............] 5/10  剩余 00:05"},
-      {40, "[###############...............] 5/10"},              // no room for the detail
+      {40, "[###############...............] 5/10"},  // no room for the detail
       {43, "[###############...............] 5/10  剩"},
-      {20, "[######......] 5/10"},                                // the bar narrows
-      {12, "5/10"},  // no bar of 5 fits, and the detail goes with the bar
+      {20, "[######......] 5/10"},  // the bar narrows
+      {12, "5/10"},                 // no bar of 5 fits, and the detail goes with the bar
       {4, "5/1"},
   };
   for (const auto& c : cases) {
