@@ -89,8 +89,8 @@ bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitSta
 }
 
 void ReportUnknownAlbum(const Options& options, const std::string& id) {
-  std::fprintf(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
-               id.c_str());
+  PrintText(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
+            id.c_str());
 }
 
 /// The --answer values by album id; false, with the message, when one names
@@ -99,8 +99,8 @@ bool MatchAnswers(const Options& options, const std::vector<AlbumRow>& albums,
                   std::map<std::string, std::string>* byId) {
   std::string unknown;
   if (AnswersByAlbumId(options.answers, albums, byId, &unknown)) return true;
-  std::fprintf(stderr, "qzalbum: --answer: account %s has no album with id or name %s\n",
-               options.number.c_str(), unknown.c_str());
+  PrintText(stderr, "qzalbum: --answer: account %s has no album with id or name %s\n",
+            options.number.c_str(), unknown.c_str());
   return false;
 }
 
@@ -144,7 +144,7 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
   const PhotoListResult listed =
       engine.listPhotos(Utf8ToLocal(options.number), selected.front(), answers);
   if (!listed.ok) {
-    std::fprintf(stderr, "qzalbum: album %s: %s\n", id.c_str(), TerminalText(listed.error).c_str());
+    PrintText(stderr, "qzalbum: album %s: %s\n", id.c_str(), TerminalText(listed.error).c_str());
     return kExitFailed;
   }
   PrintPhotoList(listed.photos, options.json);
@@ -153,17 +153,17 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
 
 /// The photos a dry run found to fetch, one line each: album folder name,
 /// title, address (TsvLine).
-int PrintPlanned(const DownloadResult& run, bool lines) {
+int PrintPlanned(const DownloadResult& run, Verbosity verbosity, bool lines) {
   const std::vector<PlannedPhoto>& planned = run.planned;
   for (const PlannedPhoto& p : lines ? planned : std::vector<PlannedPhoto>()) {
     std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
-    std::fputs(TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}).c_str(),
-               stdout);
+    WriteText(stdout, TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}));
   }
-  std::fflush(stdout);
-  std::fprintf(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
-               run.found, planned.size(), run.skipped, run.albumsFailed);
-  return run.albumsFailed == 0 ? kExitOk : kExitFailed;
+  const int status = run.albumsFailed == 0 ? kExitOk : kExitFailed;
+  if (verbosity != Verbosity::kQuiet || status != kExitOk)
+    PrintText(stderr, "photos: found %d, to fetch %zu, saved before %d; albums failed %d\n",
+              run.found, planned.size(), run.skipped, run.albumsFailed);
+  return status;
 }
 
 /// Each distinct reason of the failed photos once, with how many it cost.
@@ -175,8 +175,8 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   }
   for (const std::string& reason : order) {
     const int count = counts[reason];
-    std::fprintf(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
-                 TerminalText(reason).c_str());
+    PrintText(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
+              TerminalText(reason).c_str());
   }
 }
 
@@ -184,23 +184,23 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
 void PrintReduced(const DownloadResult& run) {
   const int count = run.smaller;
   if (count == 0) return;
-  std::fprintf(stderr,
-               "qzalbum: %d photo%s saved at a smaller size only: the list of largest pictures "
-               "could not be read (a later run fetches the larger ones when it can)\n",
-               count, count == 1 ? "" : "s");
+  PrintText(stderr,
+            "qzalbum: %d photo%s saved at a smaller size only: the list of largest pictures "
+            "could not be read (a later run fetches the larger ones when it can)\n",
+            count, count == 1 ? "" : "s");
 }
 
 /// The failures, on stderr, when the list file could not hold them.
 void PrintFailures(const DownloadResult& run) {
-  std::fprintf(stderr, "qzalbum: the failure list could not be written (%s); its lines:\n",
-               TerminalText(run.failureListError).c_str());
+  PrintText(stderr, "qzalbum: the failure list could not be written (%s); its lines:\n",
+            TerminalText(run.failureListError).c_str());
   std::vector<FailedPhoto> entries = run.failures;
   entries.insert(entries.end(), run.reduced.begin(), run.reduced.end());
   // The lines as the list file would hold them.
   for (const FailedPhoto& f : entries) {
-    std::fprintf(stderr, "%s\t%s\t%s\t%s\n", ListLineField(LocalToUtf8(f.albumFolder)).c_str(),
-                 ListLineField(LocalToUtf8(f.title)).c_str(),
-                 ListLineField(LocalToUtf8(f.address)).c_str(), ListLineField(f.reason).c_str());
+    PrintText(stderr, "%s\t%s\t%s\t%s\n", ListLineField(LocalToUtf8(f.albumFolder)).c_str(),
+              ListLineField(LocalToUtf8(f.title)).c_str(),
+              ListLineField(LocalToUtf8(f.address)).c_str(), ListLineField(f.reason).c_str());
   }
 }
 
@@ -214,8 +214,8 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   // nothing is done. The engine is not asked (it would call that no selection).
   if (request.albums.empty()) {
     if (options.verbosity != Verbosity::kQuiet)
-      std::fprintf(stderr, "qzalbum: account %s has no albums: nothing to download\n",
-                   options.number.c_str());
+      PrintText(stderr, "qzalbum: account %s has no albums: nothing to download\n",
+                options.number.c_str());
     return kExitOk;
   }
   request.account = Utf8ToLocal(options.number);
@@ -228,8 +228,8 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   const DownloadResult run = engine.download(request);
   events.finishProgress();
   if (options.dryRun) {
-    const int status = PrintPlanned(run, !options.json);
-    if (options.json) std::fputs(DownloadSummaryJson(run, options.number, status).c_str(), stdout);
+    const int status = PrintPlanned(run, options.verbosity, !options.json);
+    if (options.json) WriteText(stdout, DownloadSummaryJson(run, options.number, status));
     return status;
   }
   outcome->poolStarted = run.poolStarted;
@@ -238,24 +238,24 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   outcome->photosReduced = run.smaller;
   outcome->syncError = run.syncError;
   outcome->failureListError = run.failureListError;
-  if (!outcome->poolStarted)
-    std::fprintf(stderr, "qzalbum: the download threads could not start\n");
+  if (!outcome->poolStarted) PrintText(stderr, "qzalbum: the download threads could not start\n");
   PrintFailureReasons(run.failures);
   PrintReduced(run);
   if (options.verbosity != Verbosity::kQuiet) {
-    std::fprintf(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d",
-                 run.found, run.handled, run.failed, run.retried, run.albumsFailed);
+    PrintText(stderr, "photos: found %d, handled %d, failed %d, retries %d; albums failed %d",
+              run.found, run.handled, run.failed, run.retried, run.albumsFailed);
     if (run.smaller > 0 || run.enlarged > 0) {
-      std::fprintf(stderr, "; smaller %d, replaced by larger %d", run.smaller, run.enlarged);
+      PrintText(stderr, "; smaller %d, replaced by larger %d", run.smaller, run.enlarged);
     }
-    std::fputc('\n', stderr);
+    WriteText(stderr, "\n");
   }
   if (!run.failureListError.empty()) PrintFailures(run);
   if (!run.syncError.empty())
-    std::fprintf(stderr, "qzalbum: the final sync failed (%s)\n",
-                 TerminalText(run.syncError).c_str());
+    PrintText(stderr, "qzalbum: the final sync failed (%s)\n", TerminalText(run.syncError).c_str());
   const int status = ExitStatusOf(*outcome);
-  if (options.json) std::fputs(DownloadSummaryJson(run, options.number, status).c_str(), stdout);
+  if (options.json) WriteText(stdout, DownloadSummaryJson(run, options.number, status));
+  // Quiet: the completion says what went wrong, or is not said at all.
+  if (status != kExitOk) events.printHeldCompletion();
   return status;
 }
 
@@ -297,8 +297,8 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   RunOutcome outcome;
   if (listed.error.kind == ListErrorKind::kIncomplete) outcome.listProblem = listed.error.text;
   if (!outcome.listProblem.empty()) {
-    std::fprintf(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
-                 TerminalText(outcome.listProblem).c_str());
+    PrintText(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
+              TerminalText(outcome.listProblem).c_str());
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {

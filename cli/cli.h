@@ -12,4 +12,9 @@ class Engine;
 /// exit status.
 int RunCli(Engine& engine, const ParsedCommandLine& parsed);
 
+/// The exit status once stdout is closed: status when all that was written
+/// to it arrived; else kExitFailed after "qzalbum: cannot write the output:
+/// REASON" on stderr, or quietly when the reader went away (a closed pipe).
+int StatusAfterOutput(int status);
+
 }  // namespace qz

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "cli/console.h"
 #include "cli/headless_captcha.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
@@ -15,7 +16,7 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
-    std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
+    PrintText(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
     return false;
   }
   HeadlessCaptchaDialog dialog;
@@ -38,13 +39,13 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
   WipeText(&request.password);
   if (result.ok()) {
     if (window.verbosity() != Verbosity::kQuiet)
-      std::fprintf(stderr, "%s\n", LocalToUtf8(LocalText("已登录")).c_str());
+      PrintText(stderr, "%s\n", LocalToUtf8(LocalText("已登录")).c_str());
     return true;
   }
   if (result.outcome == LoginOutcome::kCancelled) {
-    std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
+    PrintText(stderr, "qzalbum: login cancelled: no verification code was entered\n");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
+    PrintText(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
   }
   return false;
 }

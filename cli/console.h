@@ -1,15 +1,58 @@
-// What the command line needs from the system: its terminal, its current
-// folder and a private folder for the verification image. One
-// implementation per system.
+// What the command line needs from the system: its standard streams and
+// terminal, its current folder and a private folder for the verification
+// image. One implementation per system; WriteText and PrintText, the one
+// way the command line prints, in console_output.cc.
 #pragma once
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 namespace qz {
 
-/// True when standard error is a terminal (progress is then drawn as a bar).
+/// Writes UTF-8 text to stdout or stderr: the one way the command line
+/// prints. On a Windows console the text goes out as UTF-16 through the
+/// console API (right whatever the code page); to a file or a pipe as the
+/// bytes. The first failed write to stdout is kept (CloseStdout reports it)
+/// and nothing more is written there.
+void WriteText(std::FILE* stream, std::string_view utf8);
+
+// The formats are C99's on both systems (mingw's C++ library prints through
+// its own C99 printf, not the system's).
+#if defined(__MINGW32__)
+#define QZ_PRINTF_LIKE(f, a) __attribute__((format(gnu_printf, f, a)))
+#else
+#define QZ_PRINTF_LIKE(f, a) __attribute__((format(printf, f, a)))
+#endif
+
+/// printf into WriteText.
+void PrintText(std::FILE* stream, const char* format, ...) QZ_PRINTF_LIKE(2, 3);
+
+/// Flushes and closes stdout (once; WriteText writes nothing there after
+/// it). True when everything written reached it; else false with the
+/// reason (the system's text). *closedPipe tells that the reader went away
+/// (EPIPE).
+bool CloseStdout(std::string* reason, bool* closedPipe);
+
+/// The system write under WriteText: stream's bytes, or the console's
+/// wide text. False with *error (an errno value) when it failed.
+bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error);
+
+/// True when standard error is a terminal.
 bool StderrIsTerminal();
+
+/// The width of the terminal on standard error in columns; 0 when unknown.
+int StderrColumns();
+
+/// True once after the terminal changed its size (SIGWINCH on Linux; the
+/// first call starts watching). Never on Windows, where StderrColumns is
+/// asked at each redraw anyway.
+bool TerminalResized();
+
+/// True when the terminal on standard error reads escape sequences: on
+/// Linux unless TERM is "dumb"; on Windows once virtual-terminal processing
+/// could be turned on (this call turns it on).
+bool StderrTakesEscapes();
 
 /// True when f is an open stream that can be read.
 bool StreamUsable(std::FILE* f);

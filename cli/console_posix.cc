@@ -1,16 +1,62 @@
-// The command line's system calls on Linux: isatty, /dev/tty with termios,
-// getcwd, mkdtemp and O_EXCL files of mode 0600.
+// The command line's system calls on Linux: stdio, isatty, TIOCGWINSZ and
+// SIGWINCH, /dev/tty with termios, getcwd, mkdtemp and O_EXCL files of mode
+// 0600.
 #include "cli/console.h"
 
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+
 namespace qz {
+namespace {
+
+// Lock-free, so that the handler may set it and any thread read it.
+std::atomic<bool> resized{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void NoteResize(int) { resized.store(true); }
+
+}  // namespace
+
+bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
+  errno = 0;
+  if (std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size()) return true;
+  *error = errno;
+  return false;
+}
 
 bool StderrIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
+int StderrColumns() {
+  winsize size{};
+  if (::ioctl(STDERR_FILENO, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_col;
+}
+
+bool TerminalResized() {
+  static std::atomic<bool> watching{false};
+  if (!watching.exchange(true)) {
+    struct sigaction action {};
+    action.sa_handler = NoteResize;
+    action.sa_flags = SA_RESTART;  // no system call of another thread fails for it
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGWINCH, &action, nullptr);
+  }
+  return resized.exchange(false);
+}
+
+bool StderrTakesEscapes() {
+  const char* term = std::getenv("TERM");
+  return StderrIsTerminal() && !(term != nullptr && std::strcmp(term, "dumb") == 0);
+}
 
 bool StreamUsable(std::FILE* f) { return f != nullptr && ::fcntl(::fileno(f), F_GETFL) != -1; }
 

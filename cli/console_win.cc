@@ -1,4 +1,6 @@
-// The command line's system calls on Windows: the console (CONIN$) with echo
+// The command line's system calls on Windows: text to the console as
+// UTF-16 (WriteConsoleW) and to files and pipes as UTF-8 bytes, the
+// console's size and virtual-terminal mode, the console (CONIN$) with echo
 // turned off for the password, the wide-character current and temporary
 // folders, and files opened with CREATE_NEW. A folder under the user's own
 // temporary folder is private to the user by its inherited access list.
@@ -7,15 +9,103 @@
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 
+#include "text/unicode_units.h"
 #include "text/wide_path.h"
 
+// Older headers lack it.
+#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
+#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
+#endif
+
 namespace qz {
-bool StderrIsTerminal() {
-  DWORD mode;
-  return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+namespace {
+
+/// The console behind stream; null when it goes to a file or a pipe.
+HANDLE ConsoleOf(std::FILE* stream) {
+  const intptr_t os = _get_osfhandle(_fileno(stream));
+  if (os == -1 || os == -2) return nullptr;
+  HANDLE handle = reinterpret_cast<HANDLE>(os);
+  DWORD mode = 0;
+  return GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+/// UTF-8 to UTF-16, invalid bytes as U+FFFD.
+std::u16string Utf16Of(std::string_view utf8) {
+  std::u16string wide;
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  size_t left = utf8.size();
+  while (left > 0) {
+    char32_t cp = 0;
+    const size_t length = DecodeUtf8Char(p, left, &cp);
+    AppendUtf16(cp, &wide);
+    p += length, left -= length;
+  }
+  return wide;
+}
+
+}  // namespace
+
+bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
+  HANDLE console = ConsoleOf(stream);
+  if (console == nullptr) {
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size()) return true;
+    *error = errno;
+    return false;
+  }
+  // What stdio still holds goes first, in its order.
+  std::fflush(stream);
+  const std::u16string wide = Utf16Of(utf8);
+  size_t done = 0;
+  while (done < wide.size()) {
+    // The console takes a bounded amount per call; a surrogate pair stays whole.
+    size_t units = std::min<size_t>(wide.size() - done, 8192);
+    if (done + units < wide.size() && wide[done + units - 1] >= 0xD800 &&
+        wide[done + units - 1] < 0xDC00)
+      --units;
+    DWORD written = 0;
+    if (!WriteConsoleW(console, reinterpret_cast<const wchar_t*>(wide.data()) + done,
+                       static_cast<DWORD>(units), &written, nullptr) ||
+        written == 0) {
+      *error = EIO;
+      return false;
+    }
+    done += written;
+  }
+  return true;
+}
+
+bool StderrIsTerminal() { return ConsoleOf(stderr) != nullptr; }
+
+int StderrColumns() {
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  HANDLE console = ConsoleOf(stderr);
+  if (console == nullptr || !GetConsoleScreenBufferInfo(console, &info)) return 0;
+  return info.srWindow.Right - info.srWindow.Left + 1;
+}
+
+bool TerminalResized() { return false; }
+
+bool StderrTakesEscapes() {
+  HANDLE console = ConsoleOf(stderr);
+  const char* term = std::getenv("TERM");
+  if (console == nullptr || (term != nullptr && std::strcmp(term, "dumb") == 0)) return false;
+  DWORD mode = 0;
+  if (!GetConsoleMode(console, &mode)) return false;
+  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
+  if (!SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
+  // The console the program borrowed gets its own mode back at the exit.
+  static HANDLE restoreConsole = console;
+  static DWORD restoreMode = mode;
+  std::atexit([] { SetConsoleMode(restoreConsole, restoreMode); });
+  return true;
 }
 
 bool StreamUsable(std::FILE* f) {
@@ -34,8 +124,7 @@ bool ReadHiddenLine(const char* prompt, std::string* line) {
   bool quiet = GetConsoleMode(in, &saved) != 0 &&
                SetConsoleMode(in, (saved & ~ENABLE_ECHO_INPUT) | ENABLE_LINE_INPUT) != 0;
   if (quiet) {  // never read a password that would echo
-    std::fprintf(stderr, "%s", prompt);
-    std::fflush(stderr);
+    WriteText(stderr, prompt);
     std::wstring wide;
     wchar_t unit;
     DWORD read = 0;
@@ -43,7 +132,7 @@ bool ReadHiddenLine(const char* prompt, std::string* line) {
       if (unit != L'\r') wide.push_back(unit);
     }
     SetConsoleMode(in, saved);
-    std::fprintf(stderr, "\n");
+    WriteText(stderr, "\n");
     *line = Utf8FromWide(wide);
     SecureZeroMemory(wide.data(), wide.size() * sizeof(wchar_t));
   }

@@ -61,11 +61,11 @@ std::FILE* HeadlessCaptchaDialog::input() {
 bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   removePicture();
   if (bytes.empty()) {
-    std::fprintf(out_, "No verification image was received.\n");
+    PrintText(out_, "No verification image was received.\n");
     return false;
   }
   if (!LooksLikePicture(bytes)) {
-    std::fprintf(out_, "The verification image is damaged or not a picture.\n");
+    PrintText(out_, "The verification image is damaged or not a picture.\n");
     return false;
   }
   std::string dir = MakePrivateFolder();
@@ -77,7 +77,7 @@ bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   }
   pictureDir_ = dir;
   picturePath_ = path;
-  std::fprintf(out_, "Verification image: %s\n", path.c_str());
+  PrintText(out_, "Verification image: %s\n", path.c_str());
   return true;
 }
 
@@ -89,16 +89,16 @@ void HeadlessCaptchaDialog::show(const std::string& bytes,
   std::FILE* in = input();
   std::string line;
   while (!ended_) {
-    std::fprintf(out_, "Verification code: ");
+    PrintText(out_, "Verification code: ");
     std::fflush(out_);
     if (in == nullptr || !ReadLine(in, &line)) {
-      std::fprintf(out_, "\n");
+      PrintText(out_, "\n");
       return cancel();
     }
     std::string code = Utf8ToLocal(line);
     WipeText(&line);
     if (code.size() < kShortestCode) {
-      std::fprintf(out_, "The code has at least 4 characters.\n");
+      PrintText(out_, "The code has at least 4 characters.\n");
       continue;
     }
     confirm(code);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "cli/console.h"
 #include "text/code_page.h"
 #include "text/terminal_text.h"
 
@@ -27,15 +28,16 @@ json_object* CountValue(const std::string& text) {
 
 /// Prints array as one line and releases it.
 void PrintJson(json_object* array) {
-  std::printf("%s\n", json_object_to_json_string_ext(
-                          array, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE));
+  WriteText(stdout, json_object_to_json_string_ext(
+                        array, JSON_C_TO_STRING_PLAIN | JSON_C_TO_STRING_NOSLASHESCAPE));
+  WriteText(stdout, "\n");
   json_object_put(array);
 }
 
 void PrintLine(const std::vector<std::string>& localFields) {
   std::vector<std::string> fields;
   for (const std::string& field : localFields) fields.push_back(LocalToUtf8(field));
-  std::fputs(TsvLine(fields).c_str(), stdout);
+  WriteText(stdout, TsvLine(fields));
 }
 
 }  // namespace
@@ -68,7 +70,6 @@ void PrintAlbumList(const std::vector<AlbumRow>& albums, bool json) {
     json_object_array_add(array, album);
   }
   if (json) PrintJson(array);
-  std::fflush(stdout);
 }
 
 void PrintPhotoList(const std::vector<ListedPhoto>& photos, bool json) {
@@ -85,7 +86,6 @@ void PrintPhotoList(const std::vector<ListedPhoto>& photos, bool json) {
     json_object_array_add(array, object);
   }
   if (json) PrintJson(array);
-  std::fflush(stdout);
 }
 
 }  // namespace qz

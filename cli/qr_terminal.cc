@@ -24,11 +24,11 @@ class TerminalQrView {
   void showCode(const std::string& png) {
     QrModules modules;
     if (QrModulesFromPng(png, &modules)) {
-      std::fputs(QrHalfBlocks(modules, StderrIsTerminal()).c_str(), stderr);
+      WriteText(stderr, QrHalfBlocks(modules, StderrTakesEscapes()));
     } else {
-      std::fputs("(the QR code cannot be drawn here; open the picture file)\n", stderr);
+      WriteText(stderr, "(the QR code cannot be drawn here; open the picture file)\n");
     }
-    if (writePicture(png)) std::fprintf(stderr, "QR code picture: %s\n", file_.c_str());
+    if (writePicture(png)) PrintText(stderr, "QR code picture: %s\n", file_.c_str());
     std::fflush(stderr);
   }
 
@@ -37,7 +37,7 @@ class TerminalQrView {
     last_ = state;
     lastText_ = text;
     // The text may quote the service's answer, whatever bytes it held.
-    std::fprintf(stderr, "%s\n", TerminalText(text).c_str());
+    PrintText(stderr, "%s\n", TerminalText(text).c_str());
   }
 
  private:
@@ -66,7 +66,7 @@ bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
   const LoginResult result = window.runLogin([&engine] { engine.login({}); });
   window.setLoginView(nullptr);
   if (!result.ok())
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
+    PrintText(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
   return result.ok();
 }
 

@@ -1,10 +1,15 @@
 #include "cli/terminal_events.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include "cli/console.h"
+#include "cli/progress_line.h"
 #include "text/code_page.h"
+#include "text/display_columns.h"
 #include "text/terminal_text.h"
 #include "ui/runtime_error.h"
 
@@ -16,44 +21,66 @@ long long NowMs() {
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+/// A terminal that takes no redrawn line: TERM=dumb (an editor's shell, a
+/// log that records a terminal).
+bool DumbTerminal() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::strcmp(term, "dumb") == 0;
+}
+
 }  // namespace
 
-TerminalEvents::TerminalEvents() : terminal_(StderrIsTerminal()) {}
+TerminalEvents::TerminalEvents() : terminal_(StderrIsTerminal() && !DumbTerminal()) {}
 
 void TerminalEvents::showMessage(const std::string& text, const std::string& /*title*/) {
   // The completion message follows the final count of the run.
   finishProgress();
-  // Quiet: only a completion that reports no failure is left out.
-  static const std::string kAllSaved = LocalText("下载完毕!");
-  if (verbosity_ == Verbosity::kQuiet && text == kAllSaved) return;
+  // A message may quote the service: its lines stay, no control of it does.
+  const std::string shown = TerminalText(LocalToUtf8(text), true) + "\n";
+  // Quiet: the completion waits for the run's outcome (printHeldCompletion).
+  static const std::string kCompleted = LocalText("下载完毕!");
+  if (verbosity_ == Verbosity::kQuiet && text.compare(0, kCompleted.size(), kCompleted) == 0) {
+    std::lock_guard<std::mutex> lock(printMutex_);
+    heldCompletion_ = shown;
+    return;
+  }
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
-  // A message may quote the service: its lines stay, no control of it does.
-  std::fprintf(stderr, "%s\n", TerminalText(LocalToUtf8(text), true).c_str());
+  WriteText(stderr, shown);
+}
+
+void TerminalEvents::printHeldCompletion() {
+  std::lock_guard<std::mutex> lock(printMutex_);
+  closeBar();
+  WriteText(stderr, heldCompletion_);
+  heldCompletion_.clear();
 }
 
 void TerminalEvents::photoHandled(const std::string& albumFolder, const std::string& title,
-                                  const std::string& reason) {
+                                  const std::string& savedName, const std::string& reason) {
   if (verbosity_ != Verbosity::kVerbose) return;
-  const std::string name = TerminalText(LocalToUtf8(albumFolder) + "/" + LocalToUtf8(title));
+  // A saved photo by the file it went into; a failed one by its title.
+  const std::string& name = reason.empty() ? savedName : title;
+  const std::string path = TerminalText(LocalToUtf8(albumFolder) + "/" + LocalToUtf8(name));
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
   if (reason.empty()) {
-    std::fprintf(stderr, "saved %s\n", name.c_str());
+    PrintText(stderr, "saved %s\n", path.c_str());
   } else {
-    std::fprintf(stderr, "failed %s: %s\n", name.c_str(), TerminalText(reason).c_str());
+    PrintText(stderr, "failed %s: %s\n", path.c_str(), TerminalText(reason).c_str());
   }
 }
 
 void TerminalEvents::runtimeError(const std::string& message) {
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
-  PrintRuntimeError(message);
+  WriteText(stderr, RuntimeErrorLines(message));
 }
 
 void TerminalEvents::closeBar() {
-  if (barOpen_) std::fputc('\n', stderr);
+  if (barOpen_) WriteText(stderr, "\n");
   barOpen_ = false;
+  barColumns_ = 0;
 }
 
 void TerminalEvents::setProgressDetail(const std::string& text) {
@@ -77,6 +104,8 @@ void TerminalEvents::setProgress(int done, int found) {
   long long now = NowMs();
   long long last = lastPrintMs_.load();
   long long interval = terminal_ ? 100 : 1000;
+  // A new width is drawn at once.
+  if (terminal_ && TerminalResized()) interval = 0;
   if (now - last < interval || !lastPrintMs_.compare_exchange_strong(last, now)) return;
   printProgress(done, found, false);
 }
@@ -93,24 +122,26 @@ void TerminalEvents::printProgress(int done, int found, bool final) {
   if (progressEnded_) return;
   progressEnded_ = final;
   if (!terminal_) {
-    std::fprintf(stderr, "%d/%d\n", done, found);
+    PrintText(stderr, "%d/%d\n", done, found);
     return;
   }
-  constexpr int kWidth = 30;
-  int filled = found > 0 ? static_cast<int>(static_cast<long long>(kWidth) * done / found) : 0;
-  if (filled > kWidth) filled = kWidth;
-  std::string bar(filled, '#');
-  bar.append(kWidth - filled, '.');
   std::string detail;
   {
     std::lock_guard<std::mutex> detailLock(mutex_);
     detail = detail_;
   }
-  // Erase to the end of the line: the detail may be shorter than before.
-  std::fprintf(stderr, "\r[%s] %d/%d  %s\x1b[K", bar.c_str(), done, found, detail.c_str());
+  const int columns = StderrColumns();
+  std::string line = ProgressLine(done, found, detail, columns);
+  // Spaces over the rest of the line drawn before, as far as the terminal
+  // is wide: no escape sequence needed.
+  const size_t room = static_cast<size_t>(columns > 0 ? columns : kAssumedColumns) - 1;
+  const size_t drawn = DisplayColumns(line);
+  const size_t cover = std::min(barColumns_, room);
+  if (drawn < cover) line.append(cover - drawn, ' ');
+  barColumns_ = drawn;
+  WriteText(stderr, "\r" + line + (final ? "\n" : ""));
   barOpen_ = !final;
-  if (final) std::fputc('\n', stderr);
-  std::fflush(stderr);
+  if (final) barColumns_ = 0;
 }
 
 void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {

@@ -1,6 +1,7 @@
 // The engine's events on the terminal.
 //
-// Messages and progress go to stderr (a bar when stderr is a terminal), as
+// Messages and progress go to stderr (a bar measured to the terminal when
+// stderr is a terminal other than TERM=dumb, else plain count lines), as
 // much as the verbosity asks. Status texts and the table's rows are not
 // shown: the command line takes each outcome from its request's result.
 #pragma once
@@ -36,14 +37,15 @@ class TerminalEvents final : public EngineEvents {
   void setProgressDetail(const std::string& text) override;
   void clearAlbums() override {}
   void addAlbum(const AlbumRow&) override {}
-  /// Printed after the final progress line; in quiet mode not when it is
-  /// the completion of a run without failures.
+  /// Printed after the final progress line; in quiet mode a run's
+  /// completion is held for printHeldCompletion.
   void showMessage(const std::string& text, const std::string& title) override;
-  /// In verbose mode one line per photo, with its reason when it failed.
   /// "Runtime Error!" and the message on stderr.
   void runtimeError(const std::string& message) override;
+  /// In verbose mode one line per photo: the path of the file saved, or the
+  /// title and the reason of a failure.
   void photoHandled(const std::string& albumFolder, const std::string& title,
-                    const std::string& reason) override;
+                    const std::string& savedName, const std::string& reason) override;
   void runEventsWhile(const std::function<bool()>& busy) override;
   void wake() override;
   void loggedIn(const LoginResult& result) override;
@@ -63,6 +65,9 @@ class TerminalEvents final : public EngineEvents {
   Verbosity verbosity() const { return verbosity_; }
   /// Prints the final progress line (ends the bar's line) once per run.
   void finishProgress();
+  /// Prints the completion message quiet mode held back (for a run that
+  /// did not do all it was asked); nothing when none is held.
+  void printHeldCompletion();
 
  private:
   void printProgress(int done, int found, bool final);
@@ -76,6 +81,8 @@ class TerminalEvents final : public EngineEvents {
   std::atomic<int> found_{0};
   std::mutex printMutex_;
   bool barOpen_ = false;        // guarded by printMutex_
+  size_t barColumns_ = 0;       // guarded by printMutex_: columns of the bar's line drawn
+  std::string heldCompletion_;  // guarded by printMutex_; UTF-8, its line feed included
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
   std::string detail_;  // guarded by mutex_; UTF-8

@@ -31,6 +31,6 @@ int main(int argc, char** argv) {
 #endif
   int status = qz::kExitOk;
   const auto engine = qz::StartEngine(grammar, QZ_VERSION, &parsed, killAt, &status);
-  if (!engine) return status;
-  return qz::RunCli(*engine, parsed);
+  if (!engine) return qz::StatusAfterOutput(status);
+  return qz::StatusAfterOutput(qz::RunCli(*engine, parsed));
 }

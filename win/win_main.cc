@@ -84,7 +84,7 @@ int main() {
 #endif
   int status = qz::kExitOk;
   const auto engine = qz::StartEngine(grammar, QZ_VERSION, &parsed, killAt, &status);
-  if (!engine) return status;
+  if (!engine) return qz::StatusAfterOutput(status);
   if (parsed.subcommand == qz::kWindowCommand) return RunWindow(*engine, parsed);
-  return qz::RunCli(*engine, parsed);
+  return qz::StatusAfterOutput(qz::RunCli(*engine, parsed));
 }

@@ -92,7 +92,8 @@ bool Fetch(RunContext& context, FetchedPhoto& photo, std::string* reason) {
 
 /// The end of every photo task, saved or not: its count, its place in the
 /// failure list, its texts and the progress.
-void EndPhoto(RunContext& context, FetchedPhoto& photo, bool ok, const std::string& reason) {
+void EndPhoto(RunContext& context, FetchedPhoto& photo, bool ok, const std::string& savedName,
+              const std::string& reason) {
   static const std::string kDone = LocalText("下载 [ ");
   static const std::string kDoneEnd = LocalText(" ] 完成......");
   DownloadRun& run = context.run;
@@ -111,7 +112,7 @@ void EndPhoto(RunContext& context, FetchedPhoto& photo, bool ok, const std::stri
   } else if (photo.form == PhotoForm::kEnlarges) {
     ++run.photosEnlarged;
   }
-  events.photoHandled(photo.albumFolder, photo.title, reason);
+  events.photoHandled(photo.albumFolder, photo.title, ok ? savedName : std::string(), reason);
 
   int done = ++run.photosDone;
   context.progress.show(events, run, done, run.photosFound.load());
@@ -128,7 +129,7 @@ void SaveAndEnd(RunContext& context, FetchedPhoto& photo) {
   SavedPhoto saved;
   const bool ok = PublishOnce(context.archive, *photo.file, photo, &saved, &reason);
   if (ok && !photo.file->writebackStarted()) context.writeback.saved(saved.size);
-  EndPhoto(context, photo, ok, reason);
+  EndPhoto(context, photo, ok, saved.name, reason);
 }
 
 }  // namespace
@@ -169,7 +170,7 @@ void FetchPhoto(RunContext& context, WorkerSlot& worker, const std::string& titl
   photo->file->setWhileAwaiting(nullptr);
   catchUp();
 
-  if (!ok) return EndPhoto(context, *photo, false, reason);
+  if (!ok) return EndPhoto(context, *photo, false, std::string(), reason);
   if (worker.held == nullptr && context.mayHoldPhoto()) {
     worker.held = std::move(photo);
     return;

@@ -21,8 +21,8 @@ void EventsRelay::setProgressDetail(const std::string& text) {
 }
 
 void EventsRelay::photoHandled(const std::string& albumFolder, const std::string& title,
-                               const std::string& reason) {
-  if (EngineEvents* t = target_.load()) t->photoHandled(albumFolder, title, reason);
+                               const std::string& savedName, const std::string& reason) {
+  if (EngineEvents* t = target_.load()) t->photoHandled(albumFolder, title, savedName, reason);
 }
 
 void EventsRelay::clearAlbums() {

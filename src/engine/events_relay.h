@@ -17,7 +17,7 @@ class EventsRelay final : public EngineEvents {
   void setProgress(int done, int found) override;
   void setProgressDetail(const std::string& text) override;
   void photoHandled(const std::string& albumFolder, const std::string& title,
-                    const std::string& reason) override;
+                    const std::string& savedName, const std::string& reason) override;
   void clearAlbums() override;
   void addAlbum(const AlbumRow& row) override;
   void showMessage(const std::string& text, const std::string& title) override;

@@ -65,6 +65,28 @@ bool TakeOption(const OptionSpec& option, const char* shown, bool hasInline,
   return true;
 }
 
+/// One argument of short options: flags bundled as in "-qv"; an option
+/// with a value takes the rest of the argument ("-t8") or, when it ends
+/// it, the next argument ("-t 8", "-qt 8").
+bool TakeShortOptions(const CommandLineSpec& grammar, const std::string& arg, int argc,
+                      const char* const* argv, int* i, ParsedCommandLine* parsed,
+                      std::string* err) {
+  for (size_t at = 1; at < arg.size(); ++at) {
+    const OptionSpec* option = FindShort(grammar, arg[at]);
+    const std::string shown = std::string("-") + arg[at];
+    if (option == nullptr) {
+      *err = "unknown option " + (arg.size() == 2 ? arg : shown + " (in " + arg + ")");
+      return false;
+    }
+    const bool rest = option->valueName != nullptr && at + 1 < arg.size();
+    if (!TakeOption(*option, shown.c_str(), rest, rest ? arg.substr(at + 1) : "", argc, argv, i,
+                    parsed, err))
+      return false;
+    if (rest) return true;
+  }
+  return true;
+}
+
 /// Every option given must be one the chosen subcommand takes.
 bool CheckApplies(const CommandLineSpec& grammar, const ParsedCommandLine& parsed,
                   std::string* err) {
@@ -150,12 +172,7 @@ bool ParseCommandLine(const CommandLineSpec& grammar, int argc, const char* cons
                       parsed, err))
         return false;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      const OptionSpec* option = arg.size() == 2 ? FindShort(grammar, arg[1]) : nullptr;
-      if (option == nullptr) {
-        *err = "unknown option " + arg;
-        return false;
-      }
-      if (!TakeOption(*option, arg.c_str(), false, "", argc, argv, &i, parsed, err)) return false;
+      if (!TakeShortOptions(grammar, arg, argc, argv, &i, parsed, err)) return false;
     } else if (hasSubcommands && !chosen) {
       parsed->subcommand = FindSubcommand(grammar, arg);
       if (parsed->subcommand < 0) {

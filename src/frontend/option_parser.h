@@ -55,11 +55,11 @@ struct ParsedCommandLine {
 };
 
 /// Parses argv[1..argc). Options may come before or after the subcommand;
-/// "--" ends the options. The first non-option argument names the
-/// subcommand when the table has more than one row; later ones are
-/// operands. False with *err (one line, no program name) on an unknown
-/// subcommand or option, an option the subcommand does not take, a missing
-/// value or a value outside its choices.
+/// "--" ends the options. Short options bundle: "-qv" is "-q -v", and one
+/// with a value takes the rest of its argument ("-t8") or the next one. The first non-option
+/// argument names the subcommand when the table has more than one row; later ones are operands.
+/// False with *err (one line, no program name) on an unknown subcommand or option, an option the
+/// subcommand does not take, a missing value or a value outside its choices.
 bool ParseCommandLine(const CommandLineSpec& grammar, int argc, const char* const* argv,
                       ParsedCommandLine* parsed, std::string* err);
 

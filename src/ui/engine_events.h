@@ -38,11 +38,12 @@ class EngineEvents {
   /// Bytes, speed and time left of the download (TransferText), given just
   /// before each setProgress; shown where it hides none of the status texts.
   virtual void setProgressDetail(const std::string& text) { (void)text; }
-  /// One photo of the run was handled (any worker thread): saved when reason
-  /// is empty, else failed for reason (plain English). Must not wait.
+  /// One photo of the run was handled (any worker thread): saved under the
+  /// file name savedName of albumFolder when reason is empty, else failed
+  /// for reason (plain English; savedName empty). Must not wait.
   virtual void photoHandled(const std::string& albumFolder, const std::string& title,
-                            const std::string& reason) {
-    (void)albumFolder, (void)title, (void)reason;
+                            const std::string& savedName, const std::string& reason) {
+    (void)albumFolder, (void)title, (void)savedName, (void)reason;
   }
   /// The album table: emptied when a retrieval starts, then one row per album.
   virtual void clearAlbums() = 0;

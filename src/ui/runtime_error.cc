@@ -8,8 +8,12 @@
 
 namespace qz {
 
+std::string RuntimeErrorLines(const std::string& message) {
+  return "Runtime Error!\n\n" + TerminalText(LocalToUtf8(message), true) + "\n";
+}
+
 void PrintRuntimeError(const std::string& message) {
-  std::string text = "Runtime Error!\n\n" + TerminalText(LocalToUtf8(message), true) + "\n";
+  const std::string text = RuntimeErrorLines(message);
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
 }

@@ -455,6 +455,15 @@ TEST_F(Cli, FailedPhotosExitOneAndAreListed) {
   EXPECT_EQ(r.exitCode, 1) << r.err;
   EXPECT_NE(r.err.find("有 1 张相片下载失败."), std::string::npos) << r.err;
   EXPECT_FALSE(ReadFile(out.path() + "/10001/下载失败清单.txt").empty());
+
+  // Quiet still says what went wrong: the reason and the completion.
+  TempDir quietOut;
+  CommandResult quiet =
+      Qzalbum({"download", "10001", "--album", firstAlbum, "-q", "--out", quietOut.path()});
+  EXPECT_EQ(quiet.exitCode, 1) << quiet.err;
+  EXPECT_NE(quiet.err.find("qzalbum: 1 photo failed: "), std::string::npos) << quiet.err;
+  EXPECT_NE(quiet.err.find("有 1 张相片下载失败."), std::string::npos) << quiet.err;
+  EXPECT_EQ(quiet.err.find("photos: found"), std::string::npos) << quiet.err;
 }
 
 TEST_F(Cli, UnknownAlbumIdFails) {

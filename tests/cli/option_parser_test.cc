@@ -95,6 +95,53 @@ TEST(OptionParser, OperandsAndRepeatedValuesKeepTheirOrder) {
   EXPECT_EQ(parsed.all("album"), (std::vector<std::string>{"b", "a"}));
 }
 
+// Short options bundled in one argument, as getopt reads them: flags one
+// after another, and an option with a value ends the bundle with it.
+TEST(OptionParser, BundledShortOptions) {
+  constexpr SubcommandSpec kRows[] = {{"", "", "", ""}};
+  constexpr OptionSpec kShort[] = {
+      {"quiet", 'q', nullptr, nullptr, "", 1},
+      {"verbose", 'v', nullptr, nullptr, "", 1},
+      {"threads", 't', "N", nullptr, "", 1},
+  };
+  const CommandLineSpec grammar = {"prog", kRows, kShort};
+  const struct {
+    std::vector<const char*> args;
+    std::string flags;    // the flags found, each once per use, in table order
+    std::string threads;  // the value of -t; "!" then the error when refused
+  } cases[] = {
+      {{"-qv"}, "qv", ""},
+      {{"-vq", "-q"}, "qqv", ""},
+      {{"-t8"}, "", "8"},
+      {{"-qt8"}, "q", "8"},
+      {{"-qt", "8"}, "q", "8"},
+      {{"-t", "-q"}, "", "-q"},  // a value may start with a dash
+      {{"-tqv"}, "", "qv"},      // after an option with a value, the rest is its value
+      {{"-qx"}, "", "!unknown option -x (in -qx)"},
+      {{"-x"}, "", "!unknown option -x"},
+      {{"-vt"}, "", "!-t needs a value (N)"},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"prog"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(std::string(c.args[0]));
+    ParsedCommandLine parsed;
+    std::string err;
+    const bool ok = ParseCommandLine(grammar, int(argv.size()), argv.data(), &parsed, &err);
+    if (c.threads.rfind("!", 0) == 0) {
+      EXPECT_FALSE(ok);
+      EXPECT_EQ(err, c.threads.substr(1));
+      continue;
+    }
+    ASSERT_TRUE(ok) << err;
+    const std::string flags = std::string(parsed.all("quiet").size(), 'q') +
+                              std::string(parsed.all("verbose").size(), 'v');
+    EXPECT_EQ(flags, c.flags);
+    EXPECT_EQ(parsed.value("threads"), c.threads);
+    EXPECT_TRUE(parsed.operands.empty());
+  }
+}
+
 TEST(OptionParser, HelpListsExactlyTheOptionsOfItsSubcommand) {
   const CommandLineSpec& grammar = QzalbumCommandLine();
   for (size_t row = 0; row < grammar.subcommands.size(); ++row) {

@@ -80,8 +80,8 @@ class RecordingFront final : public EngineEvents {
   void setProgress(int done, int found) override { window_.setProgress(done, found); }
   void setProgressDetail(const std::string& text) override { window_.setProgressDetail(text); }
   void photoHandled(const std::string& albumFolder, const std::string& title,
-                    const std::string& reason) override {
-    window_.photoHandled(albumFolder, title, reason);
+                    const std::string& savedName, const std::string& reason) override {
+    window_.photoHandled(albumFolder, title, savedName, reason);
   }
   void clearAlbums() override { window_.clearAlbums(); }
   void addAlbum(const AlbumRow& row) override { window_.addAlbum(row); }
