@@ -3,11 +3,11 @@
 
 #include <cstdio>
 
+#include "cli/diagnostic.h"
 #include "cli/headless_captcha.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
 #include "text/code_page.h"
-#include "text/terminal_text.h"
 
 namespace qz {
 
@@ -15,7 +15,8 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
-    std::fprintf(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
+    ReportProblem("cannot log in as " + LocalToUtf8(number),
+                  "no password (set QZALBUM_PASSWORD or use a terminal)");
     return false;
   }
   HeadlessCaptchaDialog dialog;
@@ -42,9 +43,10 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
     return true;
   }
   if (result.outcome == LoginOutcome::kCancelled) {
-    std::fprintf(stderr, "qzalbum: login cancelled: no verification code was entered\n");
+    ReportProblem("login cancelled for " + LocalToUtf8(number),
+                  "no verification code was entered");
   } else {
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
+    ReportProblem("login failed for " + LocalToUtf8(number), result.problem);
   }
   return false;
 }

@@ -44,7 +44,8 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
 bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int* exitStatus) {
   const LoginResult login = engine.startLogin();
   if (login.outcome != LoginOutcome::kFailed) return true;
-  std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
+  // The file was read: its name is a name, and the problem names no value.
+  std::fprintf(stderr, "qzalbum: cannot log in with the cookies of %s: %s\n",
                TerminalText(parsed.value("cookies")).c_str(), TerminalText(login.problem).c_str());
   return Stop(kExitFailed, exitStatus);
 }

@@ -152,7 +152,7 @@ TEST_F(LockedAlbums, MalformedOrUnmatchedAnswers) {
   CommandResult unknown =
       Qzalbum({"download", "10001", "--all", "--answer", std::string("没有这个=") + kWrong});
   EXPECT_EQ(unknown.exitCode, 1);
-  EXPECT_NE(unknown.err.find("no album with id or name 没有这个"), std::string::npos)
+  EXPECT_NE(unknown.err.find("no album with id or name \"没有这个\""), std::string::npos)
       << unknown.err;
   EXPECT_EQ(unknown.err.find(kWrong), std::string::npos);
   EXPECT_EQ(Qzalbum({"albums", "10001", "--answer", "s04=x"}).exitCode, 2);
