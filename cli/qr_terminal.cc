@@ -6,8 +6,11 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/diagnostic.h"
+#include "cli/interrupt_watch.h"
 #include "cli/terminal_events.h"
 #include "engine/engine.h"
+#include "frontend/common_options.h"
 #include "frontend/qr_modules.h"
 #include "text/terminal_text.h"
 
@@ -16,9 +19,13 @@ namespace {
 
 class TerminalQrView {
  public:
-  ~TerminalQrView() {
+  ~TerminalQrView() { removePicture(); }
+
+  void removePicture() {
     if (!file_.empty()) RemoveFile(file_);
     if (!folder_.empty()) RemoveFolder(folder_);
+    file_.clear();
+    folder_.clear();
   }
 
   void showCode(const std::string& png) {
@@ -57,17 +64,33 @@ class TerminalQrView {
 
 }  // namespace
 
-bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
+int LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
+  // Made before the picture, gone after it: an interrupt until the picture
+  // is removed ends the wait, never the process.
+  InterruptWatch interrupts;
   TerminalQrView qr;
   TerminalLoginView view;
   view.qrCode = [&qr](const std::string& png) { qr.showCode(png); };
   view.qrState = [&qr](QrState state, const std::string& text) { qr.showState(state, text); };
   window.setLoginView(&view);
-  const LoginResult result = window.runLogin([&engine] { engine.login({}); });
+  bool givenUp = false;
+  const LoginResult result = window.runLogin([&engine] { engine.login({}); },
+                                             [&engine, &interrupts, &givenUp] {
+                                               if (givenUp || !interrupts.caught()) return;
+                                               givenUp = true;
+                                               engine.cancelLogin();
+                                             });
   window.setLoginView(nullptr);
-  if (!result.ok())
-    std::fprintf(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
-  return result.ok();
+  qr.removePicture();
+  if (interrupts.caught()) {
+    ReportProblem("login by QR code interrupted", "the QR code picture is removed");
+    return interrupts.exitStatus();
+  }
+  if (result.ok()) return kExitOk;
+  // The reason (the service's or ours, often Chinese) was printed as a
+  // state already; here it is a quoted detail.
+  ReportProblem("login by QR code failed", result.problem);
+  return kExitFailed;
 }
 
 }  // namespace qz

@@ -26,6 +26,7 @@ void TerminalEvents::showMessage(const std::string& text, const std::string& /*t
   // Quiet: only a completion that reports no failure is left out.
   static const std::string kAllSaved = LocalText("下载完毕!");
   if (verbosity_ == Verbosity::kQuiet && text == kAllSaved) return;
+  if (messagesHeld_) return;
   std::lock_guard<std::mutex> lock(printMutex_);
   closeBar();
   // A message may quote the service: its lines stay, no control of it does.
@@ -142,13 +143,15 @@ void TerminalEvents::loggedIn(const LoginResult& result) {
   woken_.notify_all();
 }
 
-LoginResult TerminalEvents::runLogin(const std::function<void()>& login) {
+LoginResult TerminalEvents::runLogin(const std::function<void()>& login,
+                                     const std::function<void()>& whileWaiting) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     loginEnded_ = false;
   }
   login();
-  runEventsWhile([this] {
+  runEventsWhile([this, &whileWaiting] {
+    if (whileWaiting) whileWaiting();
     std::lock_guard<std::mutex> lock(mutex_);
     return !loginEnded_;
   });

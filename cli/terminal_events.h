@@ -55,9 +55,14 @@ class TerminalEvents final : public EngineEvents {
   /// The login's dialogs while a login runs (null: none).
   void setLoginView(const TerminalLoginView* view) { loginView_ = view; }
   /// Runs login (which starts one login on the engine) and waits for the
-  /// outcome the engine reports.
-  LoginResult runLogin(const std::function<void()>& login);
+  /// outcome the engine reports; whileWaiting, when set, is called each
+  /// time the wait looks (a few times a second at least).
+  LoginResult runLogin(const std::function<void()>& login,
+                       const std::function<void()>& whileWaiting = {});
 
+  /// While held, the engine's messages are not printed: the result of the
+  /// request that runs meanwhile (the album list) says it all.
+  void setMessagesHeld(bool held) { messagesHeld_ = held; }
   /// Set before a command runs.
   void setVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
   Verbosity verbosity() const { return verbosity_; }
@@ -78,6 +83,7 @@ class TerminalEvents final : public EngineEvents {
   bool barOpen_ = false;        // guarded by printMutex_
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
+  std::atomic<bool> messagesHeld_{false};
   std::string detail_;  // guarded by mutex_; UTF-8
   std::mutex wakeMutex_;
   std::condition_variable woken_;
