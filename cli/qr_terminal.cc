@@ -73,13 +73,15 @@ int LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
   view.qrCode = [&qr](const std::string& png) { qr.showCode(png); };
   view.qrState = [&qr](QrState state, const std::string& text) { qr.showState(state, text); };
   window.setLoginView(&view);
+  // The login's wait looks at the interrupt: the first one gives it up.
   bool givenUp = false;
-  const LoginResult result = window.runLogin([&engine] { engine.login({}); },
-                                             [&engine, &interrupts, &givenUp] {
-                                               if (givenUp || !interrupts.caught()) return;
-                                               givenUp = true;
-                                               engine.cancelLogin();
-                                             });
+  window.setWaitHook([&engine, &interrupts, &givenUp] {
+    if (givenUp || !interrupts.caught()) return;
+    givenUp = true;
+    engine.cancelLogin();
+  });
+  const LoginResult result = window.runLogin([&engine] { engine.login({}); });
+  window.setWaitHook({});
   window.setLoginView(nullptr);
   qr.removePicture();
   if (interrupts.caught()) {

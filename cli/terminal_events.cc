@@ -121,7 +121,11 @@ void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {
   // timeout looks again at what nobody wakes for (another program's lock on
   // the folder).
   std::unique_lock<std::mutex> lock(wakeMutex_);
-  while (busy()) woken_.wait_for(lock, std::chrono::milliseconds(10));
+  while (true) {
+    if (waitHook_) waitHook_();
+    if (!busy()) break;
+    woken_.wait_for(lock, std::chrono::milliseconds(10));
+  }
 }
 
 void TerminalEvents::wake() {
@@ -143,15 +147,13 @@ void TerminalEvents::loggedIn(const LoginResult& result) {
   woken_.notify_all();
 }
 
-LoginResult TerminalEvents::runLogin(const std::function<void()>& login,
-                                     const std::function<void()>& whileWaiting) {
+LoginResult TerminalEvents::runLogin(const std::function<void()>& login) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     loginEnded_ = false;
   }
   login();
-  runEventsWhile([this, &whileWaiting] {
-    if (whileWaiting) whileWaiting();
+  runEventsWhile([this] {
     std::lock_guard<std::mutex> lock(mutex_);
     return !loginEnded_;
   });

@@ -10,6 +10,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/engine_events.h"
@@ -55,10 +56,12 @@ class TerminalEvents final : public EngineEvents {
   /// The login's dialogs while a login runs (null: none).
   void setLoginView(const TerminalLoginView* view) { loginView_ = view; }
   /// Runs login (which starts one login on the engine) and waits for the
-  /// outcome the engine reports; whileWaiting, when set, is called each
-  /// time the wait looks (a few times a second at least).
-  LoginResult runLogin(const std::function<void()>& login,
-                       const std::function<void()>& whileWaiting = {});
+  /// outcome the engine reports.
+  LoginResult runLogin(const std::function<void()>& login);
+  /// Called on the waiting thread each time a wait of runEventsWhile looks
+  /// (a few times a second at least), until set empty; set it only while
+  /// no wait runs.
+  void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
   /// While held, the engine's messages are not printed: the result of the
   /// request that runs meanwhile (the album list) says it all.
@@ -84,6 +87,7 @@ class TerminalEvents final : public EngineEvents {
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
   std::atomic<bool> messagesHeld_{false};
+  std::function<void()> waitHook_;
   std::string detail_;  // guarded by mutex_; UTF-8
   std::mutex wakeMutex_;
   std::condition_variable woken_;
