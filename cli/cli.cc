@@ -97,11 +97,7 @@ void ReportUnknownAlbum(const Options& options, const std::string& id) {
   ReportProblem(CommandTask(options), "account " + options.number + " has no album with id " + id);
 }
 
-/// A list's reason, with how to log in when the service wants a login.
-std::string WithLoginHint(const std::string& reason) {
-  const std::string hint = LoginHint(reason);
-  return hint.empty() ? reason : reason + "; " + hint;
-}
+
 
 /// The --answer values by album id; false, with the message, when one names
 /// no album of the list.
@@ -155,7 +151,7 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
   const PhotoListResult listed =
       engine.listPhotos(Utf8ToLocal(options.number), selected.front(), answers);
   if (!listed.ok) {
-    ReportProblem("cannot list the photos of album " + id, WithLoginHint(listed.error));
+    ReportProblem("cannot list the photos of album " + id, listed.error, LoginHint(listed.error));
     return kExitFailed;
   }
   PrintPhotoList(listed.photos, options.json);
@@ -306,8 +302,8 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   // A refused or incomplete list is no table, never an empty one.
   if (!listed.ok()) {
     outcome.listProblem = listed.error.reason.empty() ? listed.error.text : listed.error.reason;
-    ReportProblem("cannot list the albums of " + options.number,
-                  WithLoginHint(outcome.listProblem));
+    ReportProblem("cannot list the albums of " + options.number, outcome.listProblem,
+                  LoginHint(outcome.listProblem));
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {

@@ -23,14 +23,16 @@ std::string QuotedForeign(const std::string& detail) {
 
 }  // namespace
 
-std::string DiagnosticLine(const std::string& what, const std::string& detail) {
+std::string DiagnosticLine(const std::string& what, const std::string& detail,
+                           const std::string& hint) {
   std::string line = "qzalbum: " + TerminalText(what);
   if (!detail.empty()) line += ": " + QuotedForeign(TerminalText(detail));
+  if (!hint.empty()) line += "; " + hint;
   return line;
 }
 
-void ReportProblem(const std::string& what, const std::string& detail) {
-  std::fprintf(stderr, "%s\n", DiagnosticLine(what, detail).c_str());
+void ReportProblem(const std::string& what, const std::string& detail, const std::string& hint) {
+  std::fprintf(stderr, "%s\n", DiagnosticLine(what, detail, hint).c_str());
 }
 
 std::string LoginHint(const std::string& reason) {
