@@ -16,11 +16,25 @@
 #include "text/terminal_text.h"
 
 namespace qz {
+namespace {
+
+/// The rows --help shows: those of the dialect asked for (--api, else
+/// QZALBUM_API), whose --login differs.
+const CommandLineSpec& HelpGrammar(const CommandLineSpec& grammar,
+                                   const ParsedCommandLine& parsed) {
+  if (&grammar != &QzalbumCommandLine()) return grammar;
+  std::string dialect = parsed.value("api");
+  const char* variable = std::getenv("QZALBUM_API");
+  if (dialect.empty() && variable != nullptr) dialect = variable;
+  return dialect == "classic" ? ClassicDialectCommandLine() : grammar;
+}
+
+}  // namespace
 
 bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
                   EngineOptions* options, int* exitStatus) {
   if (parsed->has("help")) {
-    std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
+    std::fputs(HelpText(HelpGrammar(grammar, *parsed), parsed->subcommand).c_str(), stdout);
     return Stop(kExitOk, exitStatus);
   }
   if (parsed->has("version")) {
