@@ -61,17 +61,23 @@ std::FILE* HeadlessCaptchaDialog::input() {
 bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   removePicture();
   if (bytes.empty()) {
-    std::fprintf(out_, "No verification image was received.\n");
+    std::fprintf(out_, "qzalbum: cannot show the verification image: none was received\n");
     return false;
   }
   if (!LooksLikePicture(bytes)) {
-    std::fprintf(out_, "The verification image is damaged or not a picture.\n");
+    std::fprintf(out_,
+                 "qzalbum: cannot show the verification image: it is damaged or no picture\n");
     return false;
   }
   std::string dir = MakePrivateFolder();
-  if (dir.empty()) return false;
+  if (dir.empty()) {
+    std::fprintf(out_, "qzalbum: cannot write the verification image: no private folder "
+                       "could be made in the temporary folder\n");
+    return false;
+  }
   std::string path = dir + "/captcha" + ImageExtension(bytes);
   if (!WriteNewPrivateFile(path, bytes)) {
+    std::fprintf(out_, "qzalbum: cannot write the verification image to %s\n", path.c_str());
     RemoveFolder(dir);
     return false;
   }
@@ -98,7 +104,7 @@ void HeadlessCaptchaDialog::show(const std::string& bytes,
     std::string code = Utf8ToLocal(line);
     WipeText(&line);
     if (code.size() < kShortestCode) {
-      std::fprintf(out_, "The code has at least 4 characters.\n");
+      std::fprintf(out_, "qzalbum: cannot take the code: it has at least 4 characters\n");
       continue;
     }
     confirm(code);

@@ -33,9 +33,13 @@ class TerminalQrView {
     if (QrModulesFromPng(png, &modules)) {
       std::fputs(QrHalfBlocks(modules, StderrIsTerminal()).c_str(), stderr);
     } else {
-      std::fputs("(the QR code cannot be drawn here; open the picture file)\n", stderr);
+      std::fputs("qzalbum: cannot draw the QR code here: open its picture file\n", stderr);
     }
-    if (writePicture(png)) std::fprintf(stderr, "QR code picture: %s\n", file_.c_str());
+    if (writePicture(png)) {
+      std::fprintf(stderr, "QR code picture: %s\n", file_.c_str());
+    } else {
+      std::fputs("qzalbum: cannot write the QR code picture to a private file\n", stderr);
+    }
     std::fflush(stderr);
   }
 
