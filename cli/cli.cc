@@ -97,8 +97,6 @@ void ReportUnknownAlbum(const Options& options, const std::string& id) {
   ReportProblem(CommandTask(options), "account " + options.number + " has no album with id " + id);
 }
 
-
-
 /// The --answer values by album id; false, with the message, when one names
 /// no album of the list.
 bool MatchAnswers(const Options& options, const std::vector<AlbumRow>& albums,
@@ -182,7 +180,8 @@ void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
   }
   for (const std::string& reason : order) {
     const int count = counts[reason];
-    ReportProblem(std::to_string(count) + (count == 1 ? " photo" : " photos") + " failed", reason);
+    ReportProblem(std::to_string(count) + (count == 1 ? " photo" : " photos") + " failed", reason,
+                  LoginHint(reason));
   }
 }
 
@@ -290,7 +289,7 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
         engine.speaksCurrentDialect()
             ? LoginByQrOnTerminal(engine, window)
             : (LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber)) ? kExitOk
-                                                                                  : kExitFailed);
+                                                                                   : kExitFailed);
     if (status != kExitOk) return status;
   }
   // The result says why a list failed, in English: the window's message

@@ -43,8 +43,7 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
     return true;
   }
   if (result.outcome == LoginOutcome::kCancelled) {
-    ReportProblem("login cancelled for " + LocalToUtf8(number),
-                  "no verification code was entered");
+    ReportProblem("login cancelled for " + LocalToUtf8(number), "no verification code was entered");
   } else {
     ReportProblem("login failed for " + LocalToUtf8(number), result.problem);
   }

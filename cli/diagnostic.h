@@ -6,10 +6,10 @@
 
 namespace qz {
 
-/// "qzalbum: WHAT: DETAIL; HINT" (without the parts that are empty). The detail (from the service, a file, the
-/// system) loses its control characters, and its part from the word where
-/// a text that is no ASCII starts is put in quotes: a Chinese text of the
-/// service stays a quoted detail of the English line.
+/// "qzalbum: WHAT: DETAIL; HINT" (without the parts that are empty). The detail (from the service,
+/// a file, the system) loses its control characters, and its part from the word where a text that
+/// is no ASCII starts is put in quotes: a Chinese text of the service stays a quoted detail of the
+/// English line.
 std::string DiagnosticLine(const std::string& what, const std::string& detail,
                            const std::string& hint = {});
 

@@ -71,8 +71,9 @@ bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   }
   std::string dir = MakePrivateFolder();
   if (dir.empty()) {
-    std::fprintf(out_, "qzalbum: cannot write the verification image: no private folder "
-                       "could be made in the temporary folder\n");
+    std::fprintf(out_,
+                 "qzalbum: cannot write the verification image: no private folder "
+                 "could be made in the temporary folder\n");
     return false;
   }
   std::string path = dir + "/captcha" + ImageExtension(bytes);

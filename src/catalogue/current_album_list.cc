@@ -127,10 +127,10 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
   int bound = kMaxAlbumPages;
   for (int start = 0, pages = 0;; ++pages) {
     if (pages >= bound) {
-      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.",
-                  "the album list did not end after " + std::to_string(pages) +
-                      " pages; it is incomplete",
-                  std::move(result));
+      return Fail(
+          catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.",
+          "the album list did not end after " + std::to_string(pages) + " pages; it is incomplete",
+          std::move(result));
     }
     ServiceAnswer answer =
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);

@@ -215,9 +215,9 @@ TEST_F(CliCurrent, InterruptDuringTheQrWaitRemovesThePicture) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.signal);
     TempDir tmp, output;
-    testing::StartedCommand qzalbum({BinaryPath("qzalbum"), "albums", "10001", "--login", "1",
-                                     "--service", sim_->hostPort()},
-                                    {"QZALBUM_API=", "TMPDIR=" + tmp.path()}, output.path());
+    testing::StartedCommand qzalbum(
+        {BinaryPath("qzalbum"), "albums", "10001", "--login", "1", "--service", sim_->hostPort()},
+        {"QZALBUM_API=", "TMPDIR=" + tmp.path()}, output.path());
     // The picture, once it is written.
     std::vector<std::string> files;
     for (int look = 0; look < 1200 && files.empty(); ++look) {
@@ -232,8 +232,7 @@ TEST_F(CliCurrent, InterruptDuringTheQrWaitRemovesThePicture) {
     EXPECT_NE(r.err.find("qzalbum: login by QR code interrupted"), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
     struct stat info {};
-    EXPECT_NE(::stat((tmp.path() + "/" + files[0].substr(0, files[0].find('/'))).c_str(), &info),
-              0)
+    EXPECT_NE(::stat((tmp.path() + "/" + files[0].substr(0, files[0].find('/'))).c_str(), &info), 0)
         << "the private folder is left";
   }
 }

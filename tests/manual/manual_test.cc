@@ -107,12 +107,29 @@ std::string Rendered(const std::string& name) {
 TEST(Manual, QzalbumPageTellsWhatTheOptionsDoNot) {
   const std::string page = Rendered("qzalbum.1");
   const char* topics[] = {
-      "LOGIN",    "QR code",       "three minutes",    "Ctrl-C (SIGINT) or SIGTERM",
-      "--cookies FILE logs in",    "cookies.txt",      "QZALBUM_PASSWORD",
-      "ARCHIVE AND RESUME",        "DIR/QQ/.qzalbum.db", "resumes", "--dry-run",
-      "SETTINGS FILE",             "qzalbum.conf",     "EXIT STATUS", "130, 143",
-      "公开",     "加密",          "好友",             "仅自己",      "回答问题",
-      "指定好友", "部分好友不可见", "下载失败清单.txt",
+      "LOGIN",
+      "QR code",
+      "three minutes",
+      "Ctrl-C (SIGINT) or SIGTERM",
+      "--cookies FILE logs in",
+      "cookies.txt",
+      "QZALBUM_PASSWORD",
+      "ARCHIVE AND RESUME",
+      "DIR/QQ/.qzalbum.db",
+      "resumes",
+      "--dry-run",
+      "SETTINGS FILE",
+      "qzalbum.conf",
+      "EXIT STATUS",
+      "130, 143",
+      "公开",
+      "加密",
+      "好友",
+      "仅自己",
+      "回答问题",
+      "指定好友",
+      "部分好友不可见",
+      "下载失败清单.txt",
   };
   for (const char* topic : topics) EXPECT_NE(page.find(topic), std::string::npos) << topic;
 }

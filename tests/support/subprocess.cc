@@ -106,8 +106,7 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
 }
 
 StartedCommand::StartedCommand(const std::vector<std::string>& argv,
-                               const std::vector<std::string>& env,
-                               const std::string& outputFolder)
+                               const std::vector<std::string>& env, const std::string& outputFolder)
     : outPath_(outputFolder + "/stdout"), errPath_(outputFolder + "/stderr") {
   const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
