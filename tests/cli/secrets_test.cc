@@ -1,7 +1,8 @@
-// No message of the command line shows a secret: a cookie value, a
-// password (the account's, a proxy's) or the answer of a locked album, on
-// any error path, whether the secret came on the command line, in a file,
-// from the environment or in a settings file.
+// The command line's error paths: no message shows a secret (a cookie
+// value, a password of the account or of a proxy, the answer of a locked
+// album), whether it came on the command line, in a file, from the
+// environment or in a settings file; and each diagnostic is one English
+// line, whatever the service said in Chinese.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -18,6 +19,27 @@ using testing::CommandResult;
 using testing::RunCommand;
 using testing::TempDir;
 
+/// The lines of err that start with "qzalbum: " and hold a character
+/// beyond ASCII outside double quotes.
+std::string MixedDiagnostics(const std::string& err) {
+  std::string mixed;
+  size_t at = 0;
+  while (at < err.size()) {
+    size_t end = err.find('\n', at);
+    if (end == std::string::npos) end = err.size();
+    const std::string line = err.substr(at, end - at);
+    at = end + 1;
+    if (line.compare(0, 9, "qzalbum: ") != 0) continue;
+    bool quoted = false, foreign = false;
+    for (char c : line) {
+      if (c == '"') quoted = !quoted;
+      if (!quoted && static_cast<unsigned char>(c) >= 0x80) foreign = true;
+    }
+    if (foreign) mixed += line + "\n";
+  }
+  return mixed;
+}
+
 // Each case hides this among its values; no output may hold it, nor its
 // second half alone (a cut copy is a copy).
 constexpr char kSecret[] = "Zq8sEcReT4vW";
@@ -26,6 +48,12 @@ constexpr char kSecretTail[] = "ReT4vW";
 class Secrets : public ::testing::Test {
  protected:
   void SetUp() override {
+    SimOptions refusing;
+    refusing.corpus = SampleCorpus();
+    refusing.qrPlan = "refuse";
+    refusing.qrWaitPolls = 0;
+    refusingSim_ = std::make_unique<SimServer>(std::move(refusing));
+    ASSERT_TRUE(refusingSim_->start());
     SimOptions options;
     options.corpus = SampleCorpus();
     options.fixedCaptcha = "AB12";
@@ -44,11 +72,12 @@ class Secrets : public ::testing::Test {
   }
 
   std::unique_ptr<SimServer> sim_;
+  std::unique_ptr<SimServer> refusingSim_;  // refuses every QR-code login
   TempDir dir_;
   std::string session_;  // a cookies file of a live session of 10002
 };
 
-TEST_F(Secrets, NoErrorPathShowsOne) {
+TEST_F(Secrets, NoErrorPathShowsOneAndEachSpeaksEnglish) {
   const std::string secret = kSecret;
   const std::string cookieText = "uin=o0000010002; p_skey=" + secret + "; skey=@" + secret;
   const std::string closed = "127.0.0.1:1";
@@ -148,6 +177,12 @@ TEST_F(Secrets, NoErrorPathShowsOne) {
        {},
        "",
        2},
+      {"a QR-code login refused, with an answer",
+       {"photos", "10001", "--album", "s04", "--login", "1", "--answer", "s04=" + secret,
+        "--service", refusingSim_->hostPort()},
+       {},
+       "",
+       1},
       {"a proxy's password",
        {"albums", "10001", "--proxy", "http://me:" + secret + "@127.0.0.1:1", "--service", service},
        {},
@@ -167,6 +202,7 @@ TEST_F(Secrets, NoErrorPathShowsOne) {
     for (const std::string& output : {r.out, r.err}) {
       EXPECT_EQ(output.find(kSecretTail), std::string::npos) << output;
     }
+    EXPECT_EQ(MixedDiagnostics(r.err), "");
   }
 }
 
