@@ -5,8 +5,9 @@
 namespace qz {
 
 /// While one lives, SIGINT and SIGTERM (on Windows Ctrl-C and Ctrl-Break)
-/// only set a flag; the earlier handling comes back when it goes. One at a
-/// time.
+/// only set a flag; a second one ends the process as it would have without
+/// the watch (for a wait that does not end soon enough). The earlier
+/// handling comes back when it goes. One at a time.
 class InterruptWatch {
  public:
   InterruptWatch();

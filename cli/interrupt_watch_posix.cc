@@ -10,7 +10,14 @@ namespace {
 volatile sig_atomic_t gCaught = 0;
 struct sigaction gSavedInt, gSavedTerm;
 
-void Catch(int signal) { gCaught = signal; }
+void Catch(int signal) {
+  if (gCaught == 0) {
+    gCaught = signal;
+    return;
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
 
 }  // namespace
 

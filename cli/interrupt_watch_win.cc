@@ -13,16 +13,12 @@ namespace {
 // The handler runs on a thread of its own.
 std::atomic<int> gCaught{0};
 
+// FALSE hands the event on to the system's handler, which ends the process.
 BOOL WINAPI Catch(DWORD event) {
-  if (event == CTRL_C_EVENT) {
-    gCaught = SIGINT;
-    return TRUE;
-  }
-  if (event == CTRL_BREAK_EVENT) {
-    gCaught = SIGTERM;
-    return TRUE;
-  }
-  return FALSE;
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  int none = 0;
+  return gCaught.compare_exchange_strong(none, event == CTRL_C_EVENT ? SIGINT : SIGTERM) ? TRUE
+                                                                                         : FALSE;
 }
 
 }  // namespace
