@@ -28,7 +28,7 @@ std::string HelpOf(const CommandLineSpec& grammar, size_t row) {
   std::vector<std::string> argv = {BinaryPath(grammar.program)};
   if (*grammar.subcommands[row].name != '\0') argv.push_back(grammar.subcommands[row].name);
   argv.push_back("--help");
-  CommandResult r = RunCommand(argv);
+  CommandResult r = RunCommand(argv, {"QZALBUM_API="});  // the default dialect's help
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return r.out;
 }
