@@ -171,17 +171,20 @@ int PrintPlanned(const DownloadResult& run) {
   return run.albumsFailed == 0 ? kExitOk : kExitFailed;
 }
 
-/// Each distinct reason of the failed photos once, with how many it cost.
+/// Each distinct reason of the failed photos and albums once, with how many
+/// it cost.
 void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
-  std::vector<std::string> order;
-  std::map<std::string, int> counts;
+  std::vector<std::pair<bool, std::string>> order;  // album?, reason
+  std::map<std::pair<bool, std::string>, int> counts;
   for (const FailedPhoto& failure : failures) {
-    if (counts[failure.reason]++ == 0) order.push_back(failure.reason);
+    const std::pair<bool, std::string> key{failure.album, failure.reason};
+    if (counts[key]++ == 0) order.push_back(key);
   }
-  for (const std::string& reason : order) {
-    const int count = counts[reason];
-    ReportProblem(std::to_string(count) + (count == 1 ? " photo" : " photos") + " failed", reason,
-                  LoginHint(reason));
+  for (const auto& key : order) {
+    const int count = counts[key];
+    const char* what =
+        key.first ? (count == 1 ? " album" : " albums") : (count == 1 ? " photo" : " photos");
+    ReportProblem(std::to_string(count) + what + " failed", key.second, LoginHint(key.second));
   }
 }
 

@@ -74,6 +74,7 @@ struct FailedPhoto {
   std::string title;
   std::string address;
   std::string reason;  // plain English
+  bool album = false;  // the entry stands for an album (its list), not one photo
 };
 
 /// One photo a dry run would fetch.
