@@ -12,6 +12,7 @@
 #include "cli/cli_login.h"
 #include "cli/download_summary.h"
 #include "cli/console.h"
+#include "cli/diagnostic.h"
 #include "cli/listing_output.h"
 #include "cli/qr_terminal.h"
 #include "cli/run_outcome.h"
@@ -88,9 +89,13 @@ bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitSta
   return true;
 }
 
+/// What the command could not do: the start of its messages of an album.
+std::string CommandTask(const Options& options) {
+  return options.command == kPhotosCommand ? "cannot list the photos" : "cannot download";
+}
+
 void ReportUnknownAlbum(const Options& options, const std::string& id) {
-  PrintText(stderr, "qzalbum: account %s has no album with id %s\n", options.number.c_str(),
-            id.c_str());
+  ReportProblem(CommandTask(options), "account " + options.number + " has no album with id " + id);
 }
 
 /// The --answer values by album id; false, with the message, when one names
@@ -99,8 +104,9 @@ bool MatchAnswers(const Options& options, const std::vector<AlbumRow>& albums,
                   std::map<std::string, std::string>* byId) {
   std::string unknown;
   if (AnswersByAlbumId(options.answers, albums, byId, &unknown)) return true;
-  PrintText(stderr, "qzalbum: --answer: account %s has no album with id or name %s\n",
-            options.number.c_str(), unknown.c_str());
+  // The album named, never its answer.
+  ReportProblem(CommandTask(options) + " with --answer",
+                "account " + options.number + " has no album with id or name " + unknown);
   return false;
 }
 
@@ -144,7 +150,7 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
   const PhotoListResult listed =
       engine.listPhotos(Utf8ToLocal(options.number), selected.front(), answers);
   if (!listed.ok) {
-    PrintText(stderr, "qzalbum: album %s: %s\n", id.c_str(), TerminalText(listed.error).c_str());
+    ReportProblem("cannot list the photos of album " + id, listed.error, LoginHint(listed.error));
     return kExitFailed;
   }
   PrintPhotoList(listed.photos, options.json);
@@ -166,17 +172,20 @@ int PrintPlanned(const DownloadResult& run, Verbosity verbosity, bool lines) {
   return status;
 }
 
-/// Each distinct reason of the failed photos once, with how many it cost.
+/// Each distinct reason of the failed photos and albums once, with how many
+/// it cost.
 void PrintFailureReasons(const std::vector<FailedPhoto>& failures) {
-  std::vector<std::string> order;
-  std::map<std::string, int> counts;
+  std::vector<std::pair<bool, std::string>> order;  // album?, reason
+  std::map<std::pair<bool, std::string>, int> counts;
   for (const FailedPhoto& failure : failures) {
-    if (counts[failure.reason]++ == 0) order.push_back(failure.reason);
+    const std::pair<bool, std::string> key{failure.album, failure.reason};
+    if (counts[key]++ == 0) order.push_back(key);
   }
-  for (const std::string& reason : order) {
-    const int count = counts[reason];
-    PrintText(stderr, "qzalbum: %d photo%s failed: %s\n", count, count == 1 ? "" : "s",
-              TerminalText(reason).c_str());
+  for (const auto& key : order) {
+    const int count = counts[key];
+    const char* what =
+        key.first ? (count == 1 ? " album" : " albums") : (count == 1 ? " photo" : " photos");
+    ReportProblem(std::to_string(count) + what + " failed", key.second, LoginHint(key.second));
   }
 }
 
@@ -286,19 +295,24 @@ int RunCli(Engine& engine, const ParsedCommandLine& parsed) {
   } detach{engine};
 
   if (!options.loginNumber.empty()) {
-    const bool loggedIn = engine.speaksCurrentDialect()
-                              ? LoginByQrOnTerminal(engine, window)
-                              : LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber));
-    if (!loggedIn) return kExitFailed;
+    const int status =
+        engine.speaksCurrentDialect()
+            ? LoginByQrOnTerminal(engine, window)
+            : (LoginFromTerminal(engine, window, Utf8ToLocal(options.loginNumber)) ? kExitOk
+                                                                                   : kExitFailed);
+    if (status != kExitOk) return status;
   }
+  // The result says why a list failed, in English: the window's message
+  // box of it is not printed.
+  window.setMessagesHeld(true);
   const AlbumListResult listed = engine.listAlbums({Utf8ToLocal(options.number)});
-  // The reason was shown as a message; a refused list is no empty table.
-  if (listed.error.kind == ListErrorKind::kFailed) return kExitFailed;
+  window.setMessagesHeld(false);
   RunOutcome outcome;
-  if (listed.error.kind == ListErrorKind::kIncomplete) outcome.listProblem = listed.error.text;
-  if (!outcome.listProblem.empty()) {
-    PrintText(stderr, "qzalbum: cannot list the albums of %s: %s\n", options.number.c_str(),
-              TerminalText(outcome.listProblem).c_str());
+  // A refused or incomplete list is no table, never an empty one.
+  if (!listed.ok()) {
+    outcome.listProblem = listed.error.reason.empty() ? listed.error.text : listed.error.reason;
+    ReportProblem("cannot list the albums of " + options.number, outcome.listProblem,
+                  LoginHint(outcome.listProblem));
     return ExitStatusOf(outcome);
   }
   if (options.command == kAlbumsCommand) {

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "cli/console.h"
+#include "cli/diagnostic.h"
 #include "cli/headless_captcha.h"
 #include "engine/engine.h"
 #include "engine/secrets.h"
 #include "text/code_page.h"
-#include "text/terminal_text.h"
 
 namespace qz {
 
@@ -16,7 +16,8 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
   KeepProcessPrivate();  // before the password is read
   std::string password = ReadPassword();
   if (password.empty()) {
-    PrintText(stderr, "qzalbum: no password (set QZALBUM_PASSWORD or use a terminal)\n");
+    ReportProblem("cannot log in as " + LocalToUtf8(number),
+                  "no password (set QZALBUM_PASSWORD or use a terminal)");
     return false;
   }
   HeadlessCaptchaDialog dialog;
@@ -43,9 +44,9 @@ bool LoginFromTerminal(Engine& engine, TerminalEvents& window, const std::string
     return true;
   }
   if (result.outcome == LoginOutcome::kCancelled) {
-    PrintText(stderr, "qzalbum: login cancelled: no verification code was entered\n");
+    ReportProblem("login cancelled for " + LocalToUtf8(number), "no verification code was entered");
   } else {
-    PrintText(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
+    ReportProblem("login failed for " + LocalToUtf8(number), result.problem);
   }
   return false;
 }

@@ -61,17 +61,24 @@ std::FILE* HeadlessCaptchaDialog::input() {
 bool HeadlessCaptchaDialog::writePicture(const std::string& bytes) {
   removePicture();
   if (bytes.empty()) {
-    PrintText(out_, "No verification image was received.\n");
+    PrintText(out_, "qzalbum: cannot show the verification image: none was received\n");
     return false;
   }
   if (!LooksLikePicture(bytes)) {
-    PrintText(out_, "The verification image is damaged or not a picture.\n");
+    PrintText(out_,
+              "qzalbum: cannot show the verification image: it is damaged or no picture\n");
     return false;
   }
   std::string dir = MakePrivateFolder();
-  if (dir.empty()) return false;
+  if (dir.empty()) {
+    WriteText(out_,
+              "qzalbum: cannot write the verification image: no private folder "
+              "could be made in the temporary folder\n");
+    return false;
+  }
   std::string path = dir + "/captcha" + ImageExtension(bytes);
   if (!WriteNewPrivateFile(path, bytes)) {
+    PrintText(out_, "qzalbum: cannot write the verification image to %s\n", path.c_str());
     RemoveFolder(dir);
     return false;
   }
@@ -98,7 +105,7 @@ void HeadlessCaptchaDialog::show(const std::string& bytes,
     std::string code = Utf8ToLocal(line);
     WipeText(&line);
     if (code.size() < kShortestCode) {
-      PrintText(out_, "The code has at least 4 characters.\n");
+      PrintText(out_, "qzalbum: cannot take the code: it has at least 4 characters\n");
       continue;
     }
     confirm(code);

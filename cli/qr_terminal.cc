@@ -6,8 +6,11 @@
 #include <string>
 
 #include "cli/console.h"
+#include "cli/diagnostic.h"
+#include "cli/interrupt_watch.h"
 #include "cli/terminal_events.h"
 #include "engine/engine.h"
+#include "frontend/common_options.h"
 #include "frontend/qr_modules.h"
 #include "text/terminal_text.h"
 
@@ -16,9 +19,13 @@ namespace {
 
 class TerminalQrView {
  public:
-  ~TerminalQrView() {
+  ~TerminalQrView() { removePicture(); }
+
+  void removePicture() {
     if (!file_.empty()) RemoveFile(file_);
     if (!folder_.empty()) RemoveFolder(folder_);
+    file_.clear();
+    folder_.clear();
   }
 
   void showCode(const std::string& png) {
@@ -26,9 +33,13 @@ class TerminalQrView {
     if (QrModulesFromPng(png, &modules)) {
       WriteText(stderr, QrHalfBlocks(modules, StderrTakesEscapes()));
     } else {
-      WriteText(stderr, "(the QR code cannot be drawn here; open the picture file)\n");
+      WriteText(stderr, "qzalbum: cannot draw the QR code here: open its picture file\n");
     }
-    if (writePicture(png)) PrintText(stderr, "QR code picture: %s\n", file_.c_str());
+    if (writePicture(png)) {
+      PrintText(stderr, "QR code picture: %s\n", file_.c_str());
+    } else {
+      WriteText(stderr, "qzalbum: cannot write the QR code picture to a private file\n");
+    }
     std::fflush(stderr);
   }
 
@@ -57,17 +68,35 @@ class TerminalQrView {
 
 }  // namespace
 
-bool LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
+int LoginByQrOnTerminal(Engine& engine, TerminalEvents& window) {
+  // Made before the picture, gone after it: an interrupt until the picture
+  // is removed ends the wait, never the process.
+  InterruptWatch interrupts;
   TerminalQrView qr;
   TerminalLoginView view;
   view.qrCode = [&qr](const std::string& png) { qr.showCode(png); };
   view.qrState = [&qr](QrState state, const std::string& text) { qr.showState(state, text); };
   window.setLoginView(&view);
+  // The login's wait looks at the interrupt: the first one gives it up.
+  bool givenUp = false;
+  window.setWaitHook([&engine, &interrupts, &givenUp] {
+    if (givenUp || !interrupts.caught()) return;
+    givenUp = true;
+    engine.cancelLogin();
+  });
   const LoginResult result = window.runLogin([&engine] { engine.login({}); });
+  window.setWaitHook({});
   window.setLoginView(nullptr);
-  if (!result.ok())
-    PrintText(stderr, "qzalbum: login failed: %s\n", TerminalText(result.problem).c_str());
-  return result.ok();
+  qr.removePicture();
+  if (interrupts.caught()) {
+    ReportProblem("login by QR code interrupted", "the QR code picture is removed");
+    return interrupts.exitStatus();
+  }
+  if (result.ok()) return kExitOk;
+  // The reason (the service's or ours, often Chinese) was printed as a
+  // state already; here it is a quoted detail.
+  ReportProblem("login by QR code failed", result.problem);
+  return kExitFailed;
 }
 
 }  // namespace qz

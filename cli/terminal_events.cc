@@ -37,6 +37,7 @@ void TerminalEvents::showMessage(const std::string& text, const std::string& /*t
   finishProgress();
   // A message may quote the service: its lines stay, no control of it does.
   const std::string shown = TerminalText(LocalToUtf8(text), true) + "\n";
+  if (messagesHeld_) return;
   // Quiet: the completion waits for the run's outcome (printHeldCompletion).
   static const std::string kCompleted = LocalText("下载完毕!");
   if (verbosity_ == Verbosity::kQuiet && text.compare(0, kCompleted.size(), kCompleted) == 0) {
@@ -151,7 +152,11 @@ void TerminalEvents::runEventsWhile(const std::function<bool()>& busy) {
   // timeout looks again at what nobody wakes for (another program's lock on
   // the folder).
   std::unique_lock<std::mutex> lock(wakeMutex_);
-  while (busy()) woken_.wait_for(lock, std::chrono::milliseconds(10));
+  while (true) {
+    if (waitHook_) waitHook_();
+    if (!busy()) break;
+    woken_.wait_for(lock, std::chrono::milliseconds(10));
+  }
 }
 
 void TerminalEvents::wake() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ui/engine_events.h"
@@ -59,7 +60,14 @@ class TerminalEvents final : public EngineEvents {
   /// Runs login (which starts one login on the engine) and waits for the
   /// outcome the engine reports.
   LoginResult runLogin(const std::function<void()>& login);
+  /// Called on the waiting thread each time a wait of runEventsWhile looks
+  /// (a few times a second at least), until set empty; set it only while
+  /// no wait runs.
+  void setWaitHook(std::function<void()> hook) { waitHook_ = std::move(hook); }
 
+  /// While held, the engine's messages are not printed: the result of the
+  /// request that runs meanwhile (the album list) says it all.
+  void setMessagesHeld(bool held) { messagesHeld_ = held; }
   /// Set before a command runs.
   void setVerbosity(Verbosity verbosity) { verbosity_ = verbosity; }
   Verbosity verbosity() const { return verbosity_; }
@@ -85,6 +93,8 @@ class TerminalEvents final : public EngineEvents {
   std::string heldCompletion_;  // guarded by printMutex_; UTF-8, its line feed included
   bool progressEnded_ = false;  // guarded by printMutex_
   Verbosity verbosity_ = Verbosity::kNormal;
+  std::atomic<bool> messagesHeld_{false};
+  std::function<void()> waitHook_;
   std::string detail_;  // guarded by mutex_; UTF-8
   std::mutex wakeMutex_;
   std::condition_variable woken_;

@@ -2,6 +2,7 @@
 #include "manual/man_page.h"
 
 #include <cctype>
+#include <cstdio>
 
 namespace qz {
 namespace {
@@ -47,7 +48,7 @@ std::string Commands(const CommandLineSpec& grammar) {
     text += *row.name == '\0' ? "(no command)" : Bold(row.name);
     if (*row.operands != '\0') text += " " + Italic(row.operands);
     text += "\n" + RoffEscape(row.summary) + ".\n";
-    if (*row.details != '\0') text += RoffEscape(row.details);
+    if (*row.details != '\0') text += HelpLinesRoff(row.details, false);
   }
   return text;
 }
@@ -67,7 +68,67 @@ std::string Options(const CommandLineSpec& grammar) {
   return text;
 }
 
+/// The length of the UTF-8 sequence that starts with lead; 1 for a byte
+/// that starts none.
+size_t SequenceLength(unsigned char lead) {
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  if (lead >= 0xE0) return lead <= 0xEF ? 3 : 1;
+  if (lead >= 0xC2) return 2;
+  return 1;
+}
+
 }  // namespace
+
+std::string HelpLinesRoff(const std::string& lines, bool paragraphs) {
+  std::string joined;
+  size_t at = 0;
+  while (at < lines.size()) {
+    size_t end = lines.find('\n', at);
+    if (end == std::string::npos) end = lines.size();
+    std::string line = lines.substr(at, end - at);
+    at = end + 1;
+    const size_t text = line.find_first_not_of(' ');
+    if (text == std::string::npos) continue;
+    if (text > 0 && !joined.empty()) {
+      joined.back() = ' ';  // the line feed before it
+      joined += line.substr(text);
+    } else {
+      if (paragraphs && !joined.empty() && line.compare(0, 2, "--") == 0) joined += ".PP\n";
+      joined += line;
+    }
+    joined += '\n';
+  }
+  // The escape keeps the paragraph requests: they are whole lines of their own.
+  std::string out;
+  size_t from = 0;
+  while (from < joined.size()) {
+    size_t end = joined.find('\n', from) + 1;
+    const std::string line = joined.substr(from, end - from);
+    out += line == ".PP\n" ? line : RoffEscape(line);
+    from = end;
+  }
+  return out;
+}
+
+std::string AsciiRoff(const std::string& utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = SequenceLength(lead);
+    if (lead < 0x80 || length == 1 || i + length > utf8.size()) {
+      out += lead < 0x80 ? utf8[i] : '?';
+      ++i;
+      continue;
+    }
+    unsigned code = lead & (0xFF >> (length + 1));
+    for (size_t k = 1; k < length; ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
+    char escape[16];
+    std::snprintf(escape, sizeof escape, "\\[u%04X]", code);
+    out += escape;
+    i += length;
+  }
+  return out;
+}
 
 std::string RoffEscape(const std::string& text) {
   std::string out;
@@ -94,14 +155,16 @@ std::string ManPage(const CommandLineSpec& grammar, const ManPageText& text) {
   page += Synopsis(grammar);
   page += ".SH DESCRIPTION\n";
   if (grammar.subcommands.size() < 2) {
-    page += RoffEscape(std::string(first.summary)) + ".\n.PP\n" + RoffEscape(first.details);
+    std::string summary = first.summary;
+    if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(summary[0]));
+    page += RoffEscape(summary) + ".\n.PP\n" + HelpLinesRoff(first.details, true);
   } else {
     page += "Without a command " + RoffEscape(grammar.program) + " will " +
             RoffEscape(first.summary) + "; with one it works without a window.\n";
   }
   page += Commands(grammar);
   page += Options(grammar);
-  return page + text.sections;
+  return AsciiRoff(page + text.sections);
 }
 
 }  // namespace qz

@@ -23,4 +23,14 @@ std::string ManPage(const CommandLineSpec& grammar, const ManPageText& text);
 /// Text escaped for roff: backslashes, dashes, and leading dots or quotes.
 std::string RoffEscape(const std::string& text);
 
+/// Help lines as roff text: a line indented under the one above continues
+/// it (the indent is the terminal's hanging indent, which roff fills
+/// itself); with paragraphs, each line that starts with an option ("--")
+/// begins a paragraph of its own.
+std::string HelpLinesRoff(const std::string& lines, bool paragraphs);
+
+/// roff with every character beyond ASCII as its \[uXXXX] escape, so that
+/// groff reads the page without a preprocessor, whatever its locale.
+std::string AsciiRoff(const std::string& utf8);
+
 }  // namespace qz

@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
     std::fputs(qz::HelpText(qz::SimCommandLine(), 0).c_str(), stdout);
     return 0;
   }
+  if (parsed.has("version")) {
+    std::printf("qzalbum-sim %s\n", QZ_VERSION);
+    return 0;
+  }
   if (!parsed.operands.empty()) return UsageError("unexpected argument " + parsed.operands[0]);
   Flags flags;
   for (const auto& [name, values] : parsed.values) {

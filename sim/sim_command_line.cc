@@ -27,6 +27,7 @@ constexpr SubcommandSpec kCommands[] = {
 
 constexpr OptionSpec kOptions[] = {
     {"help", 'h', nullptr, nullptr, "show this help and exit", 1},
+    {"version", 0, nullptr, nullptr, "show the version and exit", 1},
     {"port", 0, "N", nullptr, "port to listen on (0: a free one)", 1},
     {"generate", 0, "ALBUMS,PHOTOS,BYTES", nullptr, "serve a generated corpus", 1},
     {"tricky", 0, nullptr, nullptr, "generated titles and album names with awkward characters", 1},

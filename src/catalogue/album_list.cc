@@ -74,7 +74,7 @@ AlbumListResult AlbumListWorker(Catalogue& catalogue, const AlbumListRequest& re
   // A list that did not come whole is not shown as if it were all albums.
   AlbumListResult result;
   if (problem.empty()) FillTable(events, ParseAlbumList(albumList), photoListBase, &result);
-  if (!problem.empty()) result.error = {ListErrorKind::kIncomplete, problem};
+  if (!problem.empty()) result.error = {ListErrorKind::kIncomplete, problem, problem};
   events.setStatus(kStatusActivity, LocalText("获取QQ相册完毕,等待操作......"));
   if (!problem.empty())
     events.showMessage(LocalText("相册列表没有完整获取,请稍后重试."), LocalText("信息"));

@@ -83,8 +83,9 @@ void AppendRow(EngineEvents& events, const CurrentAlbum& album, AlbumListResult*
   result->rows.push_back(std::move(row));
 }
 
-AlbumListResult Fail(Catalogue& catalogue, const std::string& message, AlbumListResult result) {
-  result.error = {ListErrorKind::kFailed, message};
+AlbumListResult Fail(Catalogue& catalogue, const std::string& message, const std::string& reason,
+                     AlbumListResult result) {
+  result.error = {ListErrorKind::kFailed, message, reason};
   catalogue.events().setStatus(kStatusActivity, Utf8ToLocal(message));
   catalogue.events().showMessage(Utf8ToLocal(message), LocalText("信息"));
   return result;
@@ -126,15 +127,22 @@ AlbumListResult CurrentAlbumListWorker(Catalogue& catalogue, const AlbumListRequ
   int bound = kMaxAlbumPages;
   for (int start = 0, pages = 0;; ++pages) {
     if (pages >= bound) {
-      return Fail(catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.",
-                  std::move(result));
+      return Fail(
+          catalogue, "相册列表超过 " + std::to_string(pages) + " 页仍未结束,列表不完整.",
+          "the album list did not end after " + std::to_string(pages) + " pages; it is incomplete",
+          std::move(result));
     }
     ServiceAnswer answer =
         FetchServiceList(catalogue, AlbumListUrl(owner, session, start), nullptr);
-    if (!answer.ok) return Fail(catalogue, answer.message, std::move(result));
+    if (!answer.ok) {
+      const std::string reason =
+          answer.serviceText.empty() ? answer.reason : answer.reason + ": " + answer.serviceText;
+      return Fail(catalogue, answer.message, reason, std::move(result));
+    }
     json_object* data = JsonMember(answer.root.get(), "data");
     if (!IsAlbumListPage(data))
-      return Fail(catalogue, "服务的回答不是相册列表,请稍后重试.", std::move(result));
+      return Fail(catalogue, "服务的回答不是相册列表,请稍后重试.",
+                  "the service's answer is no album list", std::move(result));
     std::vector<CurrentAlbum> page = AlbumsOfPage(data);
     std::set<std::string> onPage;
     int added = 0;

@@ -8,6 +8,7 @@
 #include "catalogue/catalogue.h"
 #include "text/code_page.h"
 #include "ui/engine_events.h"
+#include "ui/engine_results.h"
 #include "web/fetch_with_retry.h"
 #include "web/web_session.h"
 
@@ -34,7 +35,7 @@ bool WorthAnotherTry(const ServiceAnswer& answer) {
 std::string CodeReason(int code) {
   switch (code) {
     case kCodeNotLoggedIn:
-      return "not logged in or session expired (code -3000)";
+      return kNotLoggedInReason;
     case kCodeNoPermission:
       return "no permission to see these albums (code -4009)";
     case kCodeRateLimited:
@@ -76,8 +77,8 @@ ServiceAnswer FetchOnce(Catalogue& catalogue, const std::string& url, const char
     answer.ok = true;
     return answer;
   }
-  const std::string serviceText = answer.root ? JsonText(answer.root.get(), "message") : "";
-  answer.message = ServiceCodeMessage(answer.code, answer.status, serviceText);
+  answer.serviceText = answer.root ? JsonText(answer.root.get(), "message") : "";
+  answer.message = ServiceCodeMessage(answer.code, answer.status, answer.serviceText);
   if (answer.message.empty()) answer.message = answer.reason;
   return answer;
 }

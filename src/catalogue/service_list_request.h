@@ -36,6 +36,7 @@ struct ServiceAnswer {
   int code = 0;         // the service's code; 0 when it sent none
   std::string reason;   // why not ok, plain English, for the failure list
   std::string message;  // why not ok, for people (UTF-8)
+  std::string serviceText;  // the message the service sent with its code; may be empty
   JsonPtr root;         // the parsed answer; null when it did not parse
   int dropped = 0;      // damaged entries of the arrayKey array left out
   // The answer's text when damaged entries were dropped (their keys are

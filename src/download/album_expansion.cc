@@ -206,7 +206,8 @@ void ExpandClassicAlbum(RunContext& context, const AlbumTask& album) {
     run.tally(albumFolder).listFailed = true;
     run.addFailure({albumFolder, std::string(), std::string(),
                     "photo list: album " + album.id +
-                        " was not listed, so the host of its photo list is unknown"});
+                        " was not listed, so the host of its photo list is unknown",
+                    true});
   } else {
     std::string address =
         PhotoListAddress(album.facts.listBase, context.settings.account, album.id);
@@ -222,7 +223,7 @@ void ExpandClassicAlbum(RunContext& context, const AlbumTask& album) {
       std::string reason = "photo list: " + answer.reason;
       if (named > 0)
         reason += "; only the " + std::to_string(named) + " photos it names are fetched";
-      run.addFailure({albumFolder, std::string(), address, reason});
+      run.addFailure({albumFolder, std::string(), address, reason, true});
     }
   }
   EndAlbumOpening(context);

@@ -270,7 +270,7 @@ AlbumPhotos ListPages(RunContext& context, AlbumPhotoKey& photoKey, const std::s
 void ListFailure(DownloadRun& run, const std::string& albumFolder, const std::string& reason) {
   ++run.albumsFailed;
   run.tally(albumFolder).listFailed = true;
-  run.addFailure({albumFolder, std::string(), std::string(), reason});
+  run.addFailure({albumFolder, std::string(), std::string(), reason, true});
 }
 
 /// The album list's total against the photos the album's list named.
@@ -281,7 +281,7 @@ void CheckTotals(DownloadRun& run, const CurrentAlbum& listed, const std::string
   const std::string line = "相册 " + listed.name + ": 服务列出 " + std::to_string(total) +
                            " 张, 取得 " + std::to_string(named) + " 张";
   run.addTotalsLine(Utf8ToLocal(line));
-  run.addFailure({albumFolder, std::string(), std::string(), line});
+  run.addFailure({albumFolder, std::string(), std::string(), line, true});
   if (named < total) {
     ++run.albumsShort;
     ++run.albumsFailed;

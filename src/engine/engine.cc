@@ -115,7 +115,7 @@ void Engine::requestAlbumList(const AlbumListRequest& request) {
   EngineParts& p = *parts_;
   if (request.account.empty()) {
     p.relay.showMessage(LocalText("请输入您要查看的QQ号码."), LocalText("信息"));
-    p.relay.albumsListed({{}, {ListErrorKind::kRefused, "no account number"}});
+    p.relay.albumsListed({{}, {ListErrorKind::kRefused, "no account number", "no account number"}});
     return;
   }
   // A second retrieval would interleave its rows with the running one.

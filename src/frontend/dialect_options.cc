@@ -7,12 +7,17 @@
 #include "engine/secrets.h"
 #include "frontend/bounded_file.h"
 #include "frontend/common_options.h"
+#include "text/terminal_text.h"
 
 namespace qz {
 namespace {
 
 // A browser's cookies of every site fit many times over.
 constexpr size_t kCookiesFileBound = 1024 * 1024;
+
+/// True when text, which names no file, reads as cookies given in its place
+/// ("uin=o123; p_skey=..."): it is then never shown.
+bool LooksLikeCookies(const std::string& text) { return text.find('=') != std::string::npos; }
 
 }  // namespace
 
@@ -40,9 +45,17 @@ bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options
   const std::string path = parsed.value("cookies");
   KeepProcessPrivate();  // before the session's cookies are read
   std::string why;
-  if (!ReadRegularFile(path, kCookiesFileBound, &options->cookies, &why)) {
-    std::fprintf(stderr, "qzalbum: cannot read the cookies file %s: %s\n", path.c_str(),
-                 why.c_str());
+  bool missing = false;
+  if (!ReadRegularFile(path, kCookiesFileBound, &options->cookies, &why, &missing)) {
+    if (missing && LooksLikeCookies(path)) {
+      std::fprintf(stderr,
+                   "qzalbum: cannot read the cookies file: --cookies names a file, and no file "
+                   "has the name given, which looks like cookies themselves (not shown); put "
+                   "them in a file, as one Cookie header line, and give its name\n");
+    } else {
+      std::fprintf(stderr, "qzalbum: cannot read the cookies file %s: %s\n",
+                   TerminalText(path).c_str(), TerminalText(why).c_str());
+    }
     return Stop(kExitFailed, exitStatus);
   }
   return true;

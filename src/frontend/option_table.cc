@@ -1,8 +1,18 @@
 // The rows of qzalbum's command line.
 #include "frontend/option_table.h"
 
+#include <iterator>
+#include <string_view>
+#include <vector>
+
 namespace qz {
 namespace {
+
+// --login as each dialect does it.
+constexpr char kQrLoginHelp[] =
+    "log in first, by a QR code to scan with the QQ app (with --api classic by password)";
+constexpr char kPasswordLoginHelp[] =
+    "log in first, with the password from QZALBUM_PASSWORD or the terminal";
 
 constexpr SubcommandSpec kSubcommands[] = {
     {"", "", "open the window", ""},
@@ -23,8 +33,7 @@ constexpr OptionSpec kOptions[] = {
     {"quiet", 'q', nullptr, nullptr, "print errors only", kForHeadless},
     {"verbose", 'v', nullptr, nullptr, "print one line per photo, with the reason of a failure",
      kForHeadless},
-    {"login", 0, "QQ", nullptr, "log in first (password from QZALBUM_PASSWORD or the terminal)",
-     kForHeadless},
+    {"login", 0, "QQ", nullptr, kQrLoginHelp, kForHeadless},
     {"service", 0, "HOST[:PORT]", nullptr,
      "connect to HOST for the service's hosts, over plain HTTP (or QZALBUM_SERVICE)", kForAll},
     {"api", 0, "current|classic", "current|classic",
@@ -71,5 +80,17 @@ constexpr CommandLineSpec kCommandLine = {"qzalbum", kSubcommands, kOptions};
 }  // namespace
 
 const CommandLineSpec& QzalbumCommandLine() { return kCommandLine; }
+
+const CommandLineSpec& ClassicDialectCommandLine() {
+  static const std::vector<OptionSpec> options = [] {
+    std::vector<OptionSpec> rows(std::begin(kOptions), std::end(kOptions));
+    for (OptionSpec& row : rows) {
+      if (std::string_view(row.longName) == "login") row.help = kPasswordLoginHelp;
+    }
+    return rows;
+  }();
+  static const CommandLineSpec spec = {kCommandLine.program, kCommandLine.subcommands, options};
+  return spec;
+}
 
 }  // namespace qz

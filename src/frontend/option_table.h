@@ -21,7 +21,12 @@ inline constexpr unsigned kForPhotos = 1u << kPhotosCommand;
 inline constexpr unsigned kForHeadless = kForAlbums | kForDownload | kForPhotos;
 inline constexpr unsigned kForAll = kForWindow | kForHeadless;
 
-/// The command line of qzalbum.
+/// The command line of qzalbum, with the help of today's dialect (the
+/// default).
 const CommandLineSpec& QzalbumCommandLine();
+
+/// The same rows as --help shows them for the classic dialect: --login
+/// by password.
+const CommandLineSpec& ClassicDialectCommandLine();
 
 }  // namespace qz

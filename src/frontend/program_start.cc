@@ -17,11 +17,25 @@
 #include "text/terminal_text.h"
 
 namespace qz {
+namespace {
+
+/// The rows --help shows: those of the dialect asked for (--api, else
+/// QZALBUM_API), whose --login differs.
+const CommandLineSpec& HelpGrammar(const CommandLineSpec& grammar,
+                                   const ParsedCommandLine& parsed) {
+  if (&grammar != &QzalbumCommandLine()) return grammar;
+  std::string dialect = parsed.value("api");
+  const char* variable = std::getenv("QZALBUM_API");
+  if (dialect.empty() && variable != nullptr) dialect = variable;
+  return dialect == "classic" ? ClassicDialectCommandLine() : grammar;
+}
+
+}  // namespace
 
 bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
                   EngineOptions* options, int* exitStatus) {
   if (parsed->has("help")) {
-    std::fputs(HelpText(grammar, parsed->subcommand).c_str(), stdout);
+    std::fputs(HelpText(HelpGrammar(grammar, *parsed), parsed->subcommand).c_str(), stdout);
     return Stop(kExitOk, exitStatus);
   }
   if (parsed->has("version")) {
@@ -46,7 +60,8 @@ bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCom
 bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int* exitStatus) {
   const LoginResult login = engine.startLogin();
   if (login.outcome != LoginOutcome::kFailed) return true;
-  std::fprintf(stderr, "qzalbum: cookies of %s cannot be used: %s\n",
+  // The file was read: its name is a name, and the problem names no value.
+  std::fprintf(stderr, "qzalbum: cannot log in with the cookies of %s: %s\n",
                TerminalText(parsed.value("cookies")).c_str(), TerminalText(login.problem).c_str());
   return Stop(kExitFailed, exitStatus);
 }

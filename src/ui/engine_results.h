@@ -52,7 +52,14 @@ enum class ListErrorKind {
 struct ListError {
   ListErrorKind kind = ListErrorKind::kNone;
   std::string text;
+  /// Why, in plain English (it may quote the service): what the command
+  /// line prints. The same as text for kIncomplete.
+  std::string reason;
 };
+
+/// The reason a list gives when the service wants a (new) login: a front
+/// end that finds it in a reason says how to log in.
+inline constexpr char kNotLoggedInReason[] = "not logged in or session expired (code -3000)";
 
 struct AlbumListResult {
   std::vector<AlbumRow> rows;  ///< in table order; empty when the list failed
@@ -67,6 +74,7 @@ struct FailedPhoto {
   std::string title;
   std::string address;
   std::string reason;  // plain English
+  bool album = false;  // the entry stands for an album (its list), not one photo
 };
 
 /// What one album folder of a download came to.

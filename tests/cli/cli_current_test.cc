@@ -2,8 +2,10 @@
 // terminal, --cookies from both file forms, a stale session, --api.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <fstream>
 
 #include "sim/sim_server.h"
@@ -268,6 +270,42 @@ TEST_F(CliCurrent, TextAnswersAreListedNotSaved) {
   }
   EXPECT_NE(failures.find("not a picture"), std::string::npos) << failures;
   EXPECT_EQ(ListFiles(out.path() + "/10001/文本").size(), 2u);
+}
+
+// Ctrl-C or SIGTERM while the QR code waits to be scanned: the login is
+// given up, the picture and its private folder are gone, and the exit status
+// is the interrupt's, as a shell reports it.
+TEST_F(CliCurrent, InterruptDuringTheQrWaitRemovesThePicture) {
+  SimOptions options;
+  options.qrWaitPolls = 1 << 30;  // never scanned
+  Start(std::move(options));
+  const struct {
+    int signal;
+    int exitCode;
+  } cases[] = {{SIGINT, 130}, {SIGTERM, 143}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    TempDir tmp, output;
+    testing::StartedCommand qzalbum(
+        {BinaryPath("qzalbum"), "albums", "10001", "--login", "1", "--service", sim_->hostPort()},
+        {"QZALBUM_API=", "TMPDIR=" + tmp.path()}, output.path());
+    // The picture, once it is written.
+    std::vector<std::string> files;
+    for (int look = 0; look < 1200 && files.empty(); ++look) {
+      files = ListFiles(tmp.path());
+      if (files.empty()) ::usleep(50000);
+    }
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].substr(files[0].find('/')), "/qrcode.png");
+    qzalbum.signal(c.signal);
+    const CommandResult r = qzalbum.wait();
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+    EXPECT_NE(r.err.find("qzalbum: login by QR code interrupted"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out, "");
+    struct stat info {};
+    EXPECT_NE(::stat((tmp.path() + "/" + files[0].substr(0, files[0].find('/'))).c_str(), &info), 0)
+        << "the private folder is left";
+  }
 }
 
 // List answers larger than any page of the service: announced (200 MB) or

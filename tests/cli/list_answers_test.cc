@@ -23,7 +23,7 @@ using testing::RunCommand;
 using testing::TempDir;
 
 constexpr char kNoAlbumList[] = "the album list answer is no album list";
-constexpr char kNoCurrentList[] = "服务的回答不是相册列表";
+constexpr char kNoCurrentList[] = "the service's answer is no album list";
 constexpr char kXmlHead[] = "<?xml version=\"1.0\" encoding=\"GBK\"?>\n";
 
 struct ListCase {

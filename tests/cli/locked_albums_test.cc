@@ -119,6 +119,14 @@ TEST_F(LockedAlbums, WrongOrMissingAnswerFailsThatAlbumAlone) {
   EXPECT_NE(r.err.find("相册 [ 私密相册 ] 的密码不对"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("相册 [ 问答相册 ] 要回答问题,没有给出答案"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("--answer s05=ANSWER"), std::string::npos) << r.err;
+  // On stderr each is an album that failed, not a photo.
+  EXPECT_NE(r.err.find("qzalbum: 1 album failed: photo list: wrong password or answer (album s04"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("qzalbum: 1 album failed: locked by a question, no answer given"),
+            std::string::npos)
+      << r.err;
+  EXPECT_EQ(r.err.find("photo failed"), std::string::npos) << r.err;
   const std::string list = ReadFile(out.path() + "/10001/下载失败清单.txt");
   EXPECT_NE(list.find("私密相册\t\t\tphoto list: wrong password or answer (album s04"),
             std::string::npos)
@@ -152,7 +160,7 @@ TEST_F(LockedAlbums, MalformedOrUnmatchedAnswers) {
   CommandResult unknown =
       Qzalbum({"download", "10001", "--all", "--answer", std::string("没有这个=") + kWrong});
   EXPECT_EQ(unknown.exitCode, 1);
-  EXPECT_NE(unknown.err.find("no album with id or name 没有这个"), std::string::npos)
+  EXPECT_NE(unknown.err.find("no album with id or name \"没有这个\""), std::string::npos)
       << unknown.err;
   EXPECT_EQ(unknown.err.find(kWrong), std::string::npos);
   EXPECT_EQ(Qzalbum({"albums", "10001", "--answer", "s04=x"}).exitCode, 2);

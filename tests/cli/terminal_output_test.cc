@@ -96,12 +96,12 @@ TEST_F(TerminalOutput, ListMessagesAreShownWithoutTheirControls) {
   const std::string albumList =
       "{\"code\":0,\"data\":{\"albumsInUser\":1,\"albumListModeSort\":[{\"id\":\"a1\","
       "\"name\":\"a\",\"total\":3,\"priv\":1,\"allowAccess\":1}]}}";
-  // A refused album list shows the service's message; a refused photo
-  // list its code.
+  // A refused album list shows the service's code and message; a refused
+  // photo list its code.
   const struct {
     const char* refused;
     const char* shown;
-  } cases[] = {{kAlbums, "]0;owned[2J2J拒绝 (code -5)"}, {kPhotos, "service code -5"}};
+  } cases[] = {{kAlbums, "service code -5: \"]0;owned[2J2J拒绝\""}, {kPhotos, "service code -5"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.refused);
     const bool albums = c.refused == std::string(kAlbums);

@@ -89,7 +89,7 @@ TEST(HeadlessCaptchaDialog, ImageGoesToAPrivateFileThatIsRemovedAfterwards) {
   EXPECT_EQ(dialog.picturePath(), "");
   dialog.show("", [](const std::string&) {}, [] {});
   EXPECT_EQ(dialog.picturePath(), "");
-  EXPECT_NE(io.output().find("No verification image was received."), std::string::npos);
+  EXPECT_NE(io.output().find("qzalbum: cannot show the verification image: none was received"), std::string::npos);
 }
 
 TEST(HeadlessCaptchaDialog, ShortCodesAskAgainAndEndOfInputCancels) {
@@ -101,7 +101,7 @@ TEST(HeadlessCaptchaDialog, ShortCodesAskAgainAndEndOfInputCancels) {
       [&] { ++answers.cancels; });
   EXPECT_TRUE(answers.codes.empty());
   EXPECT_EQ(answers.cancels, 1);
-  EXPECT_NE(io.output().find("The code has at least 4 characters."), std::string::npos);
+  EXPECT_NE(io.output().find("qzalbum: cannot take the code: it has at least 4 characters"), std::string::npos);
 }
 
 class HeadlessLoginTest : public ::testing::Test {

@@ -28,7 +28,7 @@ std::string HelpOf(const CommandLineSpec& grammar, size_t row) {
   std::vector<std::string> argv = {BinaryPath(grammar.program)};
   if (*grammar.subcommands[row].name != '\0') argv.push_back(grammar.subcommands[row].name);
   argv.push_back("--help");
-  CommandResult r = RunCommand(argv);
+  CommandResult r = RunCommand(argv, {"QZALBUM_API="});  // the default dialect's help
   EXPECT_EQ(r.exitCode, 0) << r.err;
   return r.out;
 }
@@ -67,13 +67,115 @@ TEST(Manual, QzalbumPageAndHelpListEveryOption) {
 
 TEST(Manual, SimPageAndHelpListEveryOption) { ExpectEveryOptionInHelpAndPage(SimCommandLine()); }
 
+// Both renderers, groff itself with every warning on (without the
+// preprocessor man adds), and man; neither may warn. No input line of a
+// page starts with a space: roff would break the filled text there, as it
+// did with help lines pasted with their terminal indent.
 TEST(Manual, PagesRenderWithoutWarnings) {
   for (const char* name : {"qzalbum.1", "qzalbum-sim.1"}) {
-    CommandResult r =
-        RunCommand({"/bin/sh", "-c", "man --warnings -l \"$0\" >/dev/null", ManualPath(name)},
-                   {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
+    SCOPED_TRACE(name);
+    const char* renderers[] = {"groff -ww -man -Tutf8 -z \"$0\"",
+                               "man --warnings -l \"$0\" >/dev/null"};
+    for (const char* renderer : renderers) {
+      CommandResult r = RunCommand({"/bin/sh", "-c", renderer, ManualPath(name)},
+                                   {"MANWIDTH=80", "LC_ALL=C.UTF-8"});
+      EXPECT_EQ(r.exitCode, 0) << renderer << r.err;
+      EXPECT_EQ(r.err, "") << renderer;
+    }
+    const std::string page = ReadFile(ManualPath(name));
+    EXPECT_EQ(page.find("\n "), std::string::npos) << page.substr(page.find("\n "), 80);
+  }
+}
+
+/// The page as man shows it, each run of spaces and line breaks one space
+/// (a paragraph on one line: wide enough that no word is hyphenated).
+std::string Rendered(const std::string& name) {
+  CommandResult r = RunCommand({"/bin/sh", "-c", "man -l \"$0\"", ManualPath(name)},
+                               {"MANWIDTH=1000", "LC_ALL=C.UTF-8"});
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::string text;
+  for (char c : r.out) {
+    const bool space = c == ' ' || c == '\n';
+    if (!space || (!text.empty() && text.back() != ' ')) text += space ? ' ' : c;
+  }
+  return text;
+}
+
+// What a user reads in qzalbum(1) besides the options: the ways to log in,
+// the archive and the resume, the dry run, the settings file, the exit
+// statuses and every album type the list can show.
+TEST(Manual, QzalbumPageTellsWhatTheOptionsDoNot) {
+  const std::string page = Rendered("qzalbum.1");
+  const char* topics[] = {
+      "LOGIN",
+      "QR code",
+      "three minutes",
+      "Ctrl-C (SIGINT) or SIGTERM",
+      "--cookies FILE logs in",
+      "cookies.txt",
+      "QZALBUM_PASSWORD",
+      "ARCHIVE AND RESUME",
+      "DIR/QQ/.qzalbum.db",
+      "resumes",
+      "--dry-run",
+      "SETTINGS FILE",
+      "qzalbum.conf",
+      "EXIT STATUS",
+      "130, 143",
+      "公开",
+      "加密",
+      "好友",
+      "仅自己",
+      "回答问题",
+      "指定好友",
+      "部分好友不可见",
+      "下载失败清单.txt",
+  };
+  for (const char* topic : topics) EXPECT_NE(page.find(topic), std::string::npos) << topic;
+}
+
+// --version of both programs prints the version their pages carry.
+TEST(Manual, BothProgramsPrintTheirVersion) {
+  for (const std::string program : {"qzalbum", "qzalbum-sim"}) {
+    SCOPED_TRACE(program);
+    const std::string page = ReadFile(ManualPath(program + ".1"));
+    const std::string marker = "\"" + InRoff(program) + " ";
+    const size_t at = page.find(marker);
+    ASSERT_NE(at, std::string::npos);
+    const std::string version =
+        page.substr(at + marker.size(), page.find('"', at + 1) - at - marker.size());
+    CommandResult r = RunCommand({BinaryPath(program), "--version"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_EQ(r.err, "") << name;
+    EXPECT_EQ(r.out, program + " " + version + "\n");
+  }
+}
+
+// --login says how it logs in for the dialect asked for: by QR code in
+// today's (the default), by password in the classic one, from --api or
+// QZALBUM_API.
+TEST(Manual, LoginHelpFollowsTheDialect) {
+  const struct {
+    std::vector<std::string> args;
+    std::string api;  // QZALBUM_API
+    const char* way;
+    const char* notWay;
+  } cases[] = {
+      {{"albums", "--help"}, "", "by a QR code", "QZALBUM_PASSWORD"},
+      {{"download", "--help", "--api", "current"}, "classic", "by a QR code", "QZALBUM_PASSWORD"},
+      {{"photos", "--help", "--api", "classic"}, "", "password from QZALBUM_PASSWORD", "QR code"},
+      {{"albums", "--help"}, "classic", "password from QZALBUM_PASSWORD", "QR code"},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> argv = {BinaryPath("qzalbum")};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    CommandResult r = RunCommand(argv, {"QZALBUM_API=" + c.api});
+    SCOPED_TRACE(c.args[0] + " " + c.api);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const size_t at = r.out.find("--login QQ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(line.find(c.way), std::string::npos) << line;
+    EXPECT_EQ(line.find(c.notWay), std::string::npos) << line;
   }
 }
 

@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "tests/support/temp_dir.h"
+
 extern char** environ;
 
 namespace qz::testing {
@@ -100,6 +102,48 @@ CommandResult RunCommand(const std::vector<std::string>& argv, const std::vector
   int status = 0;
   ::waitpid(pid, &status, 0);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  return result;
+}
+
+StartedCommand::StartedCommand(const std::vector<std::string>& argv,
+                               const std::vector<std::string>& env, const std::string& outputFolder)
+    : outPath_(outputFolder + "/stdout"), errPath_(outputFolder + "/stderr") {
+  const int in = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in >= 0 && out >= 0 && err >= 0) pid_ = Spawn(argv, env, in, out, err);
+  for (int fd : {in, out, err})
+    if (fd >= 0) ::close(fd);
+}
+
+StartedCommand::~StartedCommand() {
+  if (pid_ <= 0) return;
+  ::kill(-pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+}
+
+void StartedCommand::signal(int number) {
+  if (pid_ > 0) ::kill(pid_, number);
+}
+
+CommandResult StartedCommand::wait(int timeoutSeconds) {
+  CommandResult result;
+  if (pid_ <= 0) return result;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  int status = 0;
+  pid_t ended = 0;
+  while ((ended = ::waitpid(pid_, &status, WNOHANG)) == 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    ::usleep(20000);
+  if (ended == 0) {
+    ::kill(-pid_, SIGKILL);
+    ::waitpid(pid_, &status, 0);
+  }
+  pid_ = -1;
+  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+  result.out = ReadFile(outPath_);
+  result.err = ReadFile(errPath_);
   return result;
 }
 

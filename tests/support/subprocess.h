@@ -33,6 +33,23 @@ class BackgroundProcess {
   std::string firstLine_;
 };
 
+/// A command started with its stdout and stderr going to files in a folder
+/// of the caller, to be signalled while it runs, then waited for.
+class StartedCommand {
+ public:
+  StartedCommand(const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                 const std::string& outputFolder);
+  ~StartedCommand();  ///< kills it when it still runs
+  /// Sends it signal number.
+  void signal(int number);
+  /// Its end (killed after timeoutSeconds), with what it wrote.
+  CommandResult wait(int timeoutSeconds = 120);
+
+ private:
+  pid_t pid_ = -1;
+  std::string outPath_, errPath_;
+};
+
 /// build/bin/NAME, from the QZ_BIN_DIR the test runner sets.
 std::string BinaryPath(const std::string& name);
 
