@@ -1,6 +1,8 @@
 ; The installer of qzalbum for Windows (NSIS): a per-user install, so that
 ; the program's own folder, its default save folder, stays writable.
 ; makensis -DVERSION=... -DSOURCE=folder-with-qzalbum.exe -DOUTFILE=... installer.nsi
+; qzalbum.com beside qzalbum.exe is the same program for the console: the one
+; a command prompt runs when "qzalbum" is typed.
 Unicode true
 ; A 64-bit installer for the 64-bit program.
 Target amd64-unicode
@@ -20,6 +22,7 @@ UninstPage instfiles
 Section "qzalbum"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\qzalbum.exe"
+  File "${SOURCE}\qzalbum.com"
   File "${SOURCE}\README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\qzalbum.lnk" "$INSTDIR\qzalbum.exe"
@@ -34,6 +37,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\qzalbum.lnk"
   Delete "$INSTDIR\qzalbum.exe"
+  Delete "$INSTDIR\qzalbum.com"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
