@@ -84,17 +84,17 @@ class Prompt:
         text = FORWARD.sub(lambda m: " " * int(m.group(1) or 1), self.text)
         return CONTROL.sub("", text).replace("\r", "")
 
-    def type(self, line):
-        os.write(self.master, line.encode() + b"\r")
+    def type(self, keys):
+        os.write(self.master, keys.encode())
 
     def command(self, line, answers=()):
-        """Types line at the prompt, answers (text shown, text typed) as
+        """Types line at the prompt, answers (text shown, keys typed) as
         they are asked, and waits for the prompt to be back."""
         prompts = self.plain().count(PROMPT)
-        self.type(line)
-        for question, answer in answers:
+        self.type(line + "\r")
+        for question, keys in answers:
             self.wait_for(question, self.plain().count(question) + 1)
-            self.type(answer)
+            self.type(keys)
         self.wait_for(PROMPT, prompts + 1)
 
     def close(self):
@@ -124,41 +124,43 @@ def main():
     sim = subprocess.Popen([SIM, "--port", "0", "--captcha", CODE], stdout=subprocess.PIPE,
                            text=True)
     prompt = Prompt()
+    tmp = tempfile.TemporaryDirectory()
     try:
         service = "127.0.0.1:" + sim.stdout.readline().strip()
         runs = [
             ("usage error", "qzalbum albums 10001 --no-such-option", ()),
             ("listing", "qzalbum albums 10001 --api classic --service " + service, ()),
             ("password", "qzalbum albums 10001 --api classic --login 10001 --service " + service,
-             (("Password:", PASSWORD), ("Verification code:", CODE))),
+             (("Password:", PASSWORD + "\r"), ("Verification code:", CODE + "\r"))),
             ("QR login", "qzalbum albums 10001 --login 10001 --service " + service, ()),
         ]
-        with tempfile.TemporaryDirectory() as tmp:
-            prompt.wait_for(PROMPT, 1)
-            for _, line, answers in runs:
-                prompt.command(line, answers)
-                prompt.command("echo STATUS=%ERRORLEVEL%")
-            dump = os.path.join(tmp, "screen.txt")
-            prompt.command('"%s" "Z:%s"' % (PROBE.replace("/", "\\"), dump.replace("/", "\\")))
-            with open(dump, encoding="utf-8") as f:
-                screen = f.read()
+        prompt.wait_for(PROMPT, 1)
+        for _, line, answers in runs:
+            prompt.command(line, answers)
+            prompt.command("echo STATUS=%ERRORLEVEL%")
+        dump = os.path.join(tmp.name, "screen.txt")
+        prompt.command('"Z:%s" "Z:%s"' % (os.path.abspath(PROBE).replace("/", "\\"),
+                                          dump.replace("/", "\\")))
+        with open(dump, encoding="utf-8") as f:
+            screen = f.read()
     finally:
         prompt.close()
         sim.terminate()
         sim.wait()
+        tmp.cleanup()
 
     shown = sections(screen)
     by_command = {}
     for i, (typed, lines) in enumerate(shown):
-        status = shown[i + 1] if i + 1 < len(shown) else ("", [])
-        by_command.setdefault(typed.strip(), (lines, status))
+        after = shown[i + 1] if i + 1 < len(shown) else ("", [])
+        by_command.setdefault(typed.strip(), (lines, after))
     for name, line, _ in runs:
         lines, (next_typed, next_lines) = by_command.get(line, ([], ("", [])))
         text = "\n".join(lines)
-        want = "2" if name == "usage error" else "0"
-        check(name + ": the prompt came back after the program, then STATUS=" + want,
-              next_typed.strip() == "echo STATUS=%ERRORLEVEL%" and
-              next_lines[:1] == ["STATUS=" + want], (line, lines, next_typed, next_lines))
+        want = "STATUS=2" if name == "usage error" else "STATUS=0"
+        check(name + ": the prompt came back after the program, then " + want,
+              next_typed.strip() == "echo STATUS=%ERRORLEVEL%" and next_lines[:1] == [want],
+              (line, lines, next_typed, next_lines))
         if name == "usage error":
             check(name + ": the reason is shown", "--no-such-option" in text, text)
         else:
