@@ -38,8 +38,9 @@ PROMPT = "Z:" + FOLDER.replace("/", "\\") + ">"
 PASSWORD = "qzalbum"  # the sample account's
 CODE = "AB12"
 ROWS, COLUMNS = 300, 200  # the whole session fits on one screen
-# What the terminal is sent besides text: CSI and OSC sequences.
+# The cursor moved forward over blanks.
 FORWARD = re.compile(r"\x1b\[(\d*)C")
+# What the terminal is sent besides text: CSI and OSC sequences.
 CONTROL = re.compile(r"\x1b\[[0-9;?]*[ -/]*[@-~]|\x1b\][^\x07]*\x07")
 
 
