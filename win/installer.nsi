@@ -3,6 +3,8 @@
 ; under %LOCALAPPDATA%\Programs) tells the program it is an installed copy,
 ; which saves into the user's Pictures folder rather than its own.
 ; makensis -DVERSION=... -DSOURCE=folder-with-qzalbum.exe -DOUTFILE=... installer.nsi
+; qzalbum.com beside qzalbum.exe is the same program for the console: the one
+; a command prompt runs when "qzalbum" is typed.
 Unicode true
 ; A 64-bit installer for the 64-bit program.
 Target amd64-unicode
@@ -22,6 +24,7 @@ UninstPage instfiles
 Section "qzalbum"
   SetOutPath "$INSTDIR"
   File "${SOURCE}\qzalbum.exe"
+  File "${SOURCE}\qzalbum.com"
   File "${SOURCE}\README.txt"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   CreateShortcut "$SMPROGRAMS\qzalbum.lnk" "$INSTDIR\qzalbum.exe"
@@ -36,6 +39,7 @@ SectionEnd
 Section "Uninstall"
   Delete "$SMPROGRAMS\qzalbum.lnk"
   Delete "$INSTDIR\qzalbum.exe"
+  Delete "$INSTDIR\qzalbum.com"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"

@@ -1,7 +1,9 @@
 // qzalbum.exe: the window without a subcommand, the headless front end with
 // one (the same option table as on Linux). The arguments come from the wide command line as UTF-8,
-// whatever the system code page. A program of the window subsystem: the
-// command line borrows the console it was started from.
+// whatever the system code page. Built twice: qzalbum.exe, a program of the
+// window subsystem whose command line borrows the console it was started
+// from, and qzalbum.com, the same program for the console subsystem, which
+// the console waits for.
 //
 // Built with QZ_TEST_SEAMS it is qzalbum-seams.exe, the program as the crash
 // tests run it: QZALBUM_KILL_AT=NAME:N ends it at the N-th pass through the
@@ -40,7 +42,16 @@ void UseParentConsole() {
   if (GetStdHandle(STD_INPUT_HANDLE) == nullptr) std::freopen("CONIN$", "r", stdin);
 }
 
+// A console made for this start alone (qzalbum.com opened from the file
+// manager) is closed before the window shows; a console shared with the
+// shell that started the program stays.
+void ReleaseOwnConsole() {
+  DWORD processes[2];
+  if (GetConsoleProcessList(processes, 2) == 1) FreeConsole();
+}
+
 int RunWindow(qz::Engine& engine, const qz::ParsedCommandLine& parsed) {
+  ReleaseOwnConsole();
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """The NSIS installer under wine, as a user's silent install does it: installs
-into a folder of the test's (/S /D=...), the installed qzalbum.exe answers
---version, the Start-menu entry, the uninstaller and the uninstall entry are
-there; the uninstaller (/S) removes the program, its folder, the entry and
+into a folder of the test's (/S /D=...), the installed qzalbum.exe and
+qzalbum.com (its console build) answer --version, the Start-menu entry, the
+uninstaller and the uninstall entry are there; the uninstaller (/S) removes the program, its folder, the entry and
 the key again. Runs in the wine prefix of WINEPREFIX.
 
 usage: installer_check.py WINE64 SETUP_EXE VERSION
@@ -60,11 +60,12 @@ def main():
         assert not os.path.exists(shortcut) and not key_exists(), "installed before the test"
         code, _, err = run([WINE, SETUP, "/S", "/D=Z:" + folder.replace("/", "\\")])
         assert code == 0, ("install", code, err)
-        for name in ("qzalbum.exe", "README.txt", "uninstall.exe"):
+        for name in ("qzalbum.exe", "qzalbum.com", "README.txt", "uninstall.exe"):
             assert os.path.isfile(os.path.join(folder, name)), ("not installed", name)
         assert os.path.isfile(shortcut), "no Start-menu entry"
-        code, out, err = run([WINE, os.path.join(folder, "qzalbum.exe"), "--version"])
-        assert code == 0 and out.strip() == "qzalbum " + VERSION, (code, out, err)
+        for program in ("qzalbum.exe", "qzalbum.com"):
+            code, out, err = run([WINE, os.path.join(folder, program), "--version"])
+            assert code == 0 and out.strip() == "qzalbum " + VERSION, (program, code, out, err)
         code, out, _ = run([WINE, "reg", "query", KEY])
         assert code == 0 and "uninstall.exe" in out and "DisplayName" in out, out
         print("installed:", folder)
