@@ -49,9 +49,10 @@ int StderrColumns();
 /// asked at each redraw anyway.
 bool TerminalResized();
 
-/// True when the terminal on standard error reads escape sequences: on
-/// Linux unless TERM is "dumb"; on Windows once virtual-terminal processing
-/// could be turned on (this call turns it on).
+/// True when the terminal on standard error takes the QR code's colour
+/// escapes: on Linux unless TERM is "dumb"; on Windows when it is a console
+/// (not TERM=dumb), where WriteText turns them into the console's colour
+/// attributes, so that no escape is needed and none shows.
 bool StderrTakesEscapes();
 
 /// True when f is an open stream that can be read.

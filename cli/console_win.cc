@@ -1,6 +1,6 @@
 // The command line's system calls on Windows: text to the console as
 // UTF-16 (WriteConsoleW) and to files and pipes as UTF-8 bytes, the
-// console's size and virtual-terminal mode, the console (CONIN$) with echo
+// console's size, the QR code's colours as console attributes, the console (CONIN$) with echo
 // turned off for the password, the wide-character current and temporary
 // folders, and files opened with CREATE_NEW. A folder under the user's own
 // temporary folder is private to the user by its inherited access list.
@@ -18,11 +18,6 @@
 
 #include "text/unicode_units.h"
 #include "text/wide_path.h"
-
-// Older headers lack it.
-#ifndef ENABLE_VIRTUAL_TERMINAL_PROCESSING
-#define ENABLE_VIRTUAL_TERMINAL_PROCESSING 0x0004
-#endif
 
 namespace qz {
 namespace {
@@ -50,18 +45,8 @@ std::u16string Utf16Of(std::string_view utf8) {
   return wide;
 }
 
-}  // namespace
-
-bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
-  HANDLE console = ConsoleOf(stream);
-  if (console == nullptr) {
-    errno = 0;
-    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size()) return true;
-    *error = errno;
-    return false;
-  }
-  // What stdio still holds goes first, in its order.
-  std::fflush(stream);
+/// Text (no escapes) to the console as UTF-16, in pieces it takes.
+bool WriteConsoleText(HANDLE console, std::string_view utf8, int* error) {
   const std::u16string wide = Utf16Of(utf8);
   size_t done = 0;
   while (done < wide.size()) {
@@ -82,6 +67,46 @@ bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
   return true;
 }
 
+}  // namespace
+
+bool WriteToStream(std::FILE* stream, std::string_view utf8, int* error) {
+  HANDLE console = ConsoleOf(stream);
+  if (console == nullptr) {
+    errno = 0;
+    if (std::fwrite(utf8.data(), 1, utf8.size(), stream) == utf8.size()) return true;
+    *error = errno;
+    return false;
+  }
+  // What stdio still holds goes first, in its order.
+  std::fflush(stream);
+  // The colours of the QR code: the console's own attributes rather than
+  // escapes, which Windows 7's console shows as text and a console without
+  // virtual-terminal processing too.
+  static constexpr std::string_view kWhiteOnBlack = "\033[97;40m";
+  static constexpr std::string_view kPlain = "\033[0m";
+  CONSOLE_SCREEN_BUFFER_INFO before{};
+  const bool known = GetConsoleScreenBufferInfo(console, &before) != 0;
+  while (!utf8.empty()) {
+    const size_t escape = utf8.find('\033');
+    if (!WriteConsoleText(console, utf8.substr(0, escape), error)) return false;
+    if (escape == std::string_view::npos) break;
+    utf8.remove_prefix(escape);
+    if (utf8.starts_with(kWhiteOnBlack)) {
+      if (known) {
+        SetConsoleTextAttribute(console, FOREGROUND_RED | FOREGROUND_GREEN | FOREGROUND_BLUE |
+                                             FOREGROUND_INTENSITY);
+      }
+      utf8.remove_prefix(kWhiteOnBlack.size());
+    } else if (utf8.starts_with(kPlain)) {
+      if (known) SetConsoleTextAttribute(console, before.wAttributes);
+      utf8.remove_prefix(kPlain.size());
+    } else {
+      utf8.remove_prefix(1);  // no other escape is written; none reaches the screen
+    }
+  }
+  return true;
+}
+
 bool StderrIsTerminal() { return ConsoleOf(stderr) != nullptr; }
 
 int StderrColumns() {
@@ -94,18 +119,10 @@ int StderrColumns() {
 bool TerminalResized() { return false; }
 
 bool StderrTakesEscapes() {
-  HANDLE console = ConsoleOf(stderr);
+  // A console takes the QR code's two colour escapes: WriteToStream turns
+  // them into the console's attributes.
   const char* term = std::getenv("TERM");
-  if (console == nullptr || (term != nullptr && std::strcmp(term, "dumb") == 0)) return false;
-  DWORD mode = 0;
-  if (!GetConsoleMode(console, &mode)) return false;
-  if ((mode & ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0) return true;
-  if (!SetConsoleMode(console, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING)) return false;
-  // The console the program borrowed gets its own mode back at the exit.
-  static HANDLE restoreConsole = console;
-  static DWORD restoreMode = mode;
-  std::atexit([] { SetConsoleMode(restoreConsole, restoreMode); });
-  return true;
+  return ConsoleOf(stderr) != nullptr && (term == nullptr || std::strcmp(term, "dumb") != 0);
 }
 
 bool StreamUsable(std::FILE* f) {

@@ -2,8 +2,9 @@
 """qzalbum.exe under wine writing to a console (wine's console on a
 pseudo-terminal) and to a pipe, against a native qzalbum-sim: Chinese comes
 out right either way (UTF-16 to the console, UTF-8 bytes to the pipe), and
-the QR code's colours reach the terminal as escape sequences, never as
-their text.
+the QR code's colours reach the terminal as colours (the console's
+attributes, which wine's console passes on as its own escape sequences),
+never as the text of an escape.
 
 usage: console_text.py SIM QZALBUM_EXE WINE64
 """
@@ -72,12 +73,12 @@ def main():
         check("QR login: exit 0", status == 0, output)
         text = output.decode("utf-8", "replace")
         check("QR code drawn in blocks", "\u2580" in text or "\u2584" in text, output)
-        # What the users saw: "[97;40m" shown as text. Written as bytes in
-        # the wrong code page, wine's console draws the escape a character a
-        # cell (each between cursor escapes of its own); written whole, it
-        # passes it on whole. (Wine's console reads escapes in any mode, so
-        # turning on virtual-terminal processing shows only on Windows.)
-        check("colours read as an escape", b"\x1b[97;40m" in output, output)
+        # What the users saw: "[97;40m" shown as text. The program sets the
+        # console's colours by its attributes (as Windows 7's console, which
+        # reads no escapes, needs); wine's console draws bright white with an
+        # escape of its own to the terminal.
+        bright = re.search(rb"\x1b\[[0-9;]*97[0-9;]*m", output)
+        check("colours reach the terminal", bright is not None, output)
         check("no colour shown as text", re.search(rb"(?<!\x1b)\[97;40m", output) is None,
               output)
     finally:
