@@ -9,12 +9,16 @@
 
 #include "cli/album_answers.h"
 #include "cli/cli.h"
+#include "cli/console.h"
 #include "engine/engine.h"
+#include "frontend/message_out.h"
 #include "frontend/option_table.h"
 #include "frontend/program_start.h"
 #include "window_program.h"
 
 int main(int argc, char** argv) {
+  // The start steps' texts go out as the command line's do.
+  qz::SetMessageWriter(qz::WriteText);
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
   qz::ParsedCommandLine parsed;
   std::string err;

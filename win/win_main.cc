@@ -20,7 +20,9 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli/console.h"
 #include "engine/engine.h"
+#include "frontend/message_out.h"
 #include "frontend/option_table.h"
 #include "frontend/program_start.h"
 #include "text/code_page.h"
@@ -80,6 +82,8 @@ int main() {
   for (std::string& arg : args) argv.push_back(arg.data());
   argv.push_back(nullptr);
 
+  // The start steps' texts go out as the command line's do.
+  qz::SetMessageWriter(qz::WriteText);
   const qz::CommandLineSpec& grammar = qz::QzalbumCommandLine();
   qz::ParsedCommandLine parsed;
   std::string err;

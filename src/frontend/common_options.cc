@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine_options.h"
+#include "frontend/message_out.h"
 #include "frontend/option_table.h"
 #include "frontend/thread_count_text.h"
 #include "text/terminal_text.h"
@@ -42,9 +43,10 @@ bool Stop(int status, int* exitStatus) {
 int ReportUsageError(int subcommand, const std::string& message) {
   const CommandLineSpec& grammar = QzalbumCommandLine();
   // The message may quote a settings file or the command line.
-  std::fprintf(stderr, "qzalbum: %s\n%sRun 'qzalbum%s%s --help' for more.\n",
-               TerminalText(message).c_str(), UsageText(grammar, subcommand).c_str(),
-               subcommand == 0 ? "" : " ", grammar.subcommands[subcommand].name);
+  WriteMessage(stderr, "qzalbum: " + TerminalText(message) + "\n" +
+                           UsageText(grammar, subcommand) + "Run 'qzalbum" +
+                           (subcommand == 0 ? "" : " ") + grammar.subcommands[subcommand].name +
+                           " --help' for more.\n");
   return kExitUsage;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/secrets.h"
 #include "frontend/bounded_file.h"
 #include "frontend/common_options.h"
+#include "frontend/message_out.h"
 #include "text/terminal_text.h"
 
 namespace qz {
@@ -48,13 +49,13 @@ bool ApplyDialectOptions(const ParsedCommandLine& parsed, EngineOptions* options
   bool missing = false;
   if (!ReadRegularFile(path, kCookiesFileBound, &options->cookies, &why, &missing)) {
     if (missing && LooksLikeCookies(path)) {
-      std::fprintf(stderr,
+      WriteMessage(stderr,
                    "qzalbum: cannot read the cookies file: --cookies names a file, and no file "
                    "has the name given, which looks like cookies themselves (not shown); put "
                    "them in a file, as one Cookie header line, and give its name\n");
     } else {
-      std::fprintf(stderr, "qzalbum: cannot read the cookies file %s: %s\n",
-                   TerminalText(path).c_str(), TerminalText(why).c_str());
+      WriteMessage(stderr, "qzalbum: cannot read the cookies file " + TerminalText(path) + ": " +
+                               TerminalText(why) + "\n");
     }
     return Stop(kExitFailed, exitStatus);
   }

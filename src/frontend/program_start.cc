@@ -9,6 +9,7 @@
 #include "engine/secrets.h"
 #include "frontend/common_options.h"
 #include "frontend/dialect_options.h"
+#include "frontend/message_out.h"
 #include "frontend/option_table.h"
 #include "frontend/settings_defaults.h"
 #include "frontend/settings_file.h"
@@ -35,16 +36,16 @@ const CommandLineSpec& HelpGrammar(const CommandLineSpec& grammar,
 bool PrepareStart(const CommandLineSpec& grammar, const char* version, ParsedCommandLine* parsed,
                   EngineOptions* options, int* exitStatus) {
   if (parsed->has("help")) {
-    std::fputs(HelpText(HelpGrammar(grammar, *parsed), parsed->subcommand).c_str(), stdout);
+    WriteMessage(stdout, HelpText(HelpGrammar(grammar, *parsed), parsed->subcommand));
     return Stop(kExitOk, exitStatus);
   }
   if (parsed->has("version")) {
-    std::printf("qzalbum %s\n", version);
+    WriteMessage(stdout, std::string("qzalbum ") + version + "\n");
     return Stop(kExitOk, exitStatus);
   }
   std::string err;
   if (!ApplyChosenSettings(grammar, parsed, &err)) {
-    std::fprintf(stderr, "qzalbum: %s\n", TerminalText(err).c_str());  // may quote the file
+    WriteMessage(stderr, "qzalbum: " + TerminalText(err) + "\n");  // may quote the file
     return Stop(kExitUsage, exitStatus);
   }
   if (parsed->subcommand == kWindowCommand && !parsed->operands.empty())
@@ -61,8 +62,9 @@ bool CheckStartLogin(const Engine& engine, const ParsedCommandLine& parsed, int*
   const LoginResult login = engine.startLogin();
   if (login.outcome != LoginOutcome::kFailed) return true;
   // The file was read: its name is a name, and the problem names no value.
-  std::fprintf(stderr, "qzalbum: cannot log in with the cookies of %s: %s\n",
-               TerminalText(parsed.value("cookies")).c_str(), TerminalText(login.problem).c_str());
+  WriteMessage(stderr, "qzalbum: cannot log in with the cookies of " +
+                           TerminalText(parsed.value("cookies")) + ": " +
+                           TerminalText(login.problem) + "\n");
   return Stop(kExitFailed, exitStatus);
 }
 

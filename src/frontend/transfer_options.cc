@@ -8,6 +8,7 @@
 #include "engine/engine_options.h"
 #include "frontend/common_options.h"
 #include "frontend/log_file.h"
+#include "frontend/message_out.h"
 #include "text/terminal_text.h"
 
 namespace qz {
@@ -86,8 +87,8 @@ bool ApplyTransferOptions(const ParsedCommandLine& parsed, EngineOptions* option
     std::string err;
     options->requestLog = OpenLogFile(parsed.value("log"), &err);
     if (!options->requestLog) {
-      std::fprintf(stderr, "qzalbum: cannot open the log %s: %s\n",
-                   TerminalText(parsed.value("log")).c_str(), TerminalText(err).c_str());
+      WriteMessage(stderr, "qzalbum: cannot open the log " + TerminalText(parsed.value("log")) +
+                               ": " + TerminalText(err) + "\n");
       return Stop(kExitFailed, exitStatus);
     }
   }

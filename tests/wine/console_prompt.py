@@ -130,6 +130,7 @@ def main():
         service = "127.0.0.1:" + sim.stdout.readline().strip()
         runs = [
             ("usage error", "qzalbum albums 10001 --no-such-option", ()),
+            ("help", "qzalbum download --help", ()),
             ("listing", "qzalbum albums 10001 --api classic --service " + service, ()),
             ("password", "qzalbum albums 10001 --api classic --login 10001 --service " + service,
              (("Password:", PASSWORD + "\r"), ("Verification code:", CODE + "\r"))),
@@ -164,6 +165,9 @@ def main():
               (line, lines, next_typed, next_lines))
         if name == "usage error":
             check(name + ": the reason is shown", "--no-such-option" in text, text)
+        elif name == "help":
+            # The start steps' texts take the console's way too.
+            check(name + ": 下载失败清单.txt reads right", "下载失败清单.txt" in text, text)
         else:
             check(name + ": the albums are listed", all(i in text for i in ("s01", "s02", "s04")),
                   text)
