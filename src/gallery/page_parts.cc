@@ -52,6 +52,7 @@ constexpr std::string_view kScript = R"js(
   var picture = viewer.querySelector('img');
   var caption = viewer.querySelector('.caption');
   var at = -1;
+  viewer.setAttribute('data-ready', '');
   function textOf(figure, name) {
     var part = figure.querySelector('.' + name);
     return part ? part.textContent : '';
