@@ -9,6 +9,12 @@
 namespace qz {
 namespace {
 
+// Tiles that name their picture in src, enough for the first screen of a
+// large window; the later ones name it in data-src for the script to load
+// as they come near the view. Chromium's loading="lazy" does not keep
+// thousands of file: pictures from loading at once.
+constexpr std::size_t kFirstScreenTiles = 60;
+
 void AddCaption(const RecordedPhoto& photo, const std::string& text, std::string* html) {
   const std::string& title = photo.title.empty() ? photo.file : photo.title;
   const std::string& when = photo.taken.empty() ? photo.uploaded : photo.taken;
@@ -75,9 +81,11 @@ std::string AlbumPageHtml(const AlbumRecord& record, const std::vector<std::stri
     }
     const std::string& thumbnail = i < thumbnails.size() ? thumbnails[i] : std::string();
     html += "<figure class=\"tile\"" + id + "><a class=\"open\" data-i=\"" +
-            std::to_string(opened++) + "\" href=\"" + file + "\"><img class=\"pic\" src=\"" +
+            std::to_string(opened) + "\" href=\"" + file + "\"><img class=\"pic\" " +
+            (i < kFirstScreenTiles ? "src" : "data-src") + "=\"" +
             (thumbnail.empty() ? file : RelativeAddress(thumbnail)) +
             "\" loading=\"lazy\" decoding=\"async\" alt=\"" + HtmlText(photo.title) + "\"></a>";
+    ++opened;
     AddCaption(photo, photo.description, &html);
   }
   html += "</main>\n<div id=\"viewer\" hidden><button class=\"prev\" title=\"上一张 (←)\">‹</button>"

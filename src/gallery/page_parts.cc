@@ -46,6 +46,27 @@ align-items:center;justify-content:center;z-index:10;color:#eee}
 constexpr std::string_view kScript = R"js(
 (function () {
   'use strict';
+  // Pictures past the first screen get their address as a tile comes near
+  // the view: a page of thousands opens at once and loads what is seen.
+  var waiting = document.querySelectorAll('img[data-src]');
+  function load(img) {
+    img.src = img.getAttribute('data-src');
+    img.removeAttribute('data-src');
+  }
+  if ('IntersectionObserver' in window) {
+    var near = new IntersectionObserver(function (entries) {
+      entries.forEach(function (entry) {
+        if (!entry.isIntersecting) return;
+        near.unobserve(entry.target);
+        var img = entry.target.querySelector('img[data-src]');
+        if (img) load(img);
+      });
+    }, {rootMargin: '1500px 0px'});
+    waiting.forEach(function (img) { near.observe(img.closest('figure')); });
+  } else {
+    waiting.forEach(load);
+  }
+
   var viewer = document.getElementById('viewer');
   var links = document.querySelectorAll('a.open');
   if (!viewer || links.length === 0) return;

@@ -70,7 +70,8 @@ bool Decode(const std::string& bytes, int box, Decoded* out, std::string* error)
   info.scale_num = 1;
   info.scale_denom = denom;
   info.out_color_space = JCS_RGB;
-  info.dct_method = JDCT_ISLOW;
+  info.dct_method = JDCT_IFAST;
+  info.do_fancy_upsampling = FALSE;
   jpeg_start_decompress(&info);
   RgbPixels& p = out->pixels;
   p.width = static_cast<int>(info.output_width);
@@ -136,9 +137,12 @@ bool ThumbnailReads(std::string_view fileName) {
 }
 
 bool MakeThumbnail(const std::string& source, int box, std::string* jpeg, std::string* error) {
-  std::string bytes;
+  // Kept for the thread's next photo: fresh buffers of this size cost more
+  // in page faults than the decoding.
+  thread_local std::string bytes;
+  thread_local auto decoded = std::make_unique<Decoded>();
+  decoded->orientation = 1;
   if (!ReadWholeFile(source, kMostPhotoBytes, &bytes, error)) return false;
-  auto decoded = std::make_unique<Decoded>();
   if (!Decode(bytes, box, decoded.get(), error)) return false;
   int width = 0, height = 0;
   FitInBox(decoded->pixels.width, decoded->pixels.height, box, &width, &height);

@@ -2,12 +2,16 @@
 // each, the missing small pictures made, each written whole.
 #include "gallery/thumbnails.h"
 
+#include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "download/file_system.h"
 #include "download/folder_files.h"
 #include "download/hidden_file.h"
+#include "download/temp_file.h"
 #include "facilities/sha256.h"
 #include "gallery/thumbnail.h"
 
@@ -34,6 +38,26 @@ bool WantsThumbnail(const RecordedPhoto& photo) {
   return !photo.file.empty() && !photo.video && ThumbnailReads(photo.file);
 }
 
+// The small picture written under its name, replacing an empty one a run
+// cut short left. Not synced: a small picture is made again from its photo.
+// (WriteListFile's umask read is no call for several threads at once.)
+bool SaveThumbnail(const std::string& folder, const std::string& name, const std::string& jpeg) {
+  std::string temp;
+  int fd = OpenTemporary(folder, &temp);
+  if (fd < 0) return false;
+  const bool ok = WriteAll(fd, jpeg.data(), jpeg.size()) &&
+                  ReplaceWithTemporary(&fd, &temp, folder + "/" + name);
+  CloseTemporary(fd, ok ? std::string() : temp);
+  return ok;
+}
+
+// The threads that make small pictures: decoding is the cost, and photos
+// are independent; a few per core's worth, bounded.
+int MakerThreads(std::size_t work) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<int>(std::min<std::size_t>({cores, 8, (work + 15) / 16}));
+}
+
 std::map<std::string, int64_t> FileSizes(const std::string& folder) {
   std::map<std::string, int64_t> sizes;
   ForEachRegularFile(
@@ -53,7 +77,11 @@ std::vector<std::string> PrepareThumbnails(const std::string& albumFolder,
   const std::map<std::string, int64_t> photos = FileSizes(albumFolder);
   const std::map<std::string, int64_t> existing = FileSizes(folder);
   std::set<std::string> named;
-  bool folderMade = IsFolder(folder);
+  struct Work {
+    std::size_t index;
+    std::string name;
+  };
+  std::vector<Work> missing;
   for (std::size_t i = 0; i < record.photos.size(); ++i) {
     const RecordedPhoto& photo = record.photos[i];
     if (!WantsThumbnail(photo)) continue;
@@ -61,29 +89,41 @@ std::vector<std::string> PrepareThumbnails(const std::string& albumFolder,
     if (file == photos.end()) continue;
     const std::string name = ThumbnailName(photo.file, file->second);
     named.insert(name);
-    const std::string address = std::string(ThumbnailFolderName()) + "/" + name;
     const auto there = existing.find(name);
     if (there != existing.end() && there->second > 0) {
-      out[i] = address;
+      out[i] = std::string(ThumbnailFolderName()) + "/" + name;
       ++count->reused;
-      continue;
+    } else {
+      missing.push_back({i, name});
     }
-    std::string jpeg, error;
-    if (!MakeThumbnail(albumFolder + "/" + photo.file, kThumbnailBox, &jpeg, &error)) {
-      ++count->failed;
-      continue;
-    }
-    if (!folderMade) {
-      folderMade = MakeFolder(folder) || IsFolder(folder);
-      HideFile(folder);
-    }
-    if (!WriteListFile(folder + "/" + name, jpeg, &error)) {
-      ++count->failed;
-      continue;
-    }
-    out[i] = address;
-    ++count->made;
   }
+  if (!missing.empty() && !IsFolder(folder)) {
+    MakeFolder(folder);
+    HideFile(folder);
+  }
+  // Each thread takes the next photo; each writes only its own entries of out.
+  std::atomic<std::size_t> next{0};
+  std::atomic<int> made{0}, failed{0};
+  auto maker = [&] {
+    std::string jpeg, error;
+    for (std::size_t k; (k = next.fetch_add(1)) < missing.size();) {
+      const Work& work = missing[k];
+      if (MakeThumbnail(albumFolder + "/" + record.photos[work.index].file, kThumbnailBox, &jpeg,
+                        &error) &&
+          SaveThumbnail(folder, work.name, jpeg)) {
+        out[work.index] = std::string(ThumbnailFolderName()) + "/" + work.name;
+        ++made;
+      } else {
+        ++failed;
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 1; t < MakerThreads(missing.size()); ++t) threads.emplace_back(maker);
+  maker();
+  for (std::thread& thread : threads) thread.join();
+  count->made += made;
+  count->failed += failed;
   for (const auto& [name, size] : existing) {
     if (named.count(name) != 0) continue;
     RemovePlainFile(folder + "/" + name);

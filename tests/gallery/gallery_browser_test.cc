@@ -125,7 +125,7 @@ class GalleryBrowserTest : public ::testing::Test {
 
     FixtureAlbum large;
     large.name = "两千张";
-    const std::string small = testing::SceneJpeg(48, 36, 5);
+    const std::string small = testing::SolidJpeg(48, 36, 0, 160, 0);
     for (int n = 1; n <= kLargeAlbum; ++n)
       large.photos.push_back(Saved(std::to_string(n) + ".JPG", "照片 " + std::to_string(n), small));
     testing::WriteAlbumFolder(account_ + "/large", large);
@@ -142,7 +142,8 @@ class GalleryBrowserTest : public ::testing::Test {
 
   // Runs the browser on the page with extra options, every request through
   // the recording proxy; the browser's output.
-  testing::CommandResult Run(const std::string& page, const std::vector<std::string>& options) {
+  testing::CommandResult Run(const std::string& page, const std::vector<std::string>& options,
+                             const std::string& fragment = "") {
     const std::string browser = Browser();
     EXPECT_FALSE(browser.empty()) << "chromium is not installed (scripts/install-deps installs it)";
     if (browser.empty()) return {};
@@ -155,7 +156,7 @@ class GalleryBrowserTest : public ::testing::Test {
         "--proxy-bypass-list=<-loopback>", "--enable-logging=stderr", "--log-level=0",
         "--virtual-time-budget=5000"};
     argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back("file://" + page);
+    argv.push_back("file://" + page + fragment);
     testing::CommandResult result = testing::RunCommand(argv, {}, "", 120);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     return result;
@@ -204,6 +205,28 @@ TEST_F(GalleryBrowserTest, LargeAlbumHasEveryPhotoInItsOrder) {
   EXPECT_NE(run.out.find("id=\"viewer\" hidden=\"\" data-ready=\"\""), std::string::npos)
       << "the viewer's script ran";
   EXPECT_EQ(PageRequests(), std::vector<std::string>{});
+}
+
+TEST_F(GalleryBrowserTest, LargeAlbumLoadsThePicturesNearTheViewOnly) {
+  // A window of 8000 pixels: the tiles past the first screen's 60 that it
+  // holds get their pictures, and show them; the far ones wait.
+  const std::vector<std::string> tall = {"--window-size=900,8000"};
+  const testing::CommandResult run = Run(account_ + "/large/index.html", {"--dump-dom", tall[0]});
+  std::vector<int> loaded;
+  static const std::regex shown(R"re(id="p(\d+)"><a[^>]*><img class="pic"[^>]* src=)re");
+  for (auto m = std::sregex_iterator(run.out.begin(), run.out.end(), shown); m != std::sregex_iterator(); ++m)
+    loaded.push_back(std::stoi((*m)[1].str()));
+  ASSERT_GT(loaded.size(), 100u);
+  EXPECT_LT(loaded.size(), 400u);
+  for (std::size_t i = 0; i < loaded.size(); ++i) EXPECT_EQ(loaded[i], static_cast<int>(i + 1));
+
+  const std::string shot = ScreenshotFolder() + "/gallery-large-tall.png";
+  Run(account_ + "/large/index.html", {"--screenshot=" + shot, tall[0]});
+  Picture picture = ReadPng(shot);
+  ASSERT_EQ(picture.height, 8000);
+  // Below the 60 tiles of the first screen (some 3800 pixels).
+  picture.rgb.erase(picture.rgb.begin(), picture.rgb.begin() + std::size_t(4500) * picture.width * 3);
+  EXPECT_GT(PixelsLike(picture, 0, 160, 0), 500000);
 }
 
 TEST_F(GalleryBrowserTest, HostileTextsShowAsTextAndNothingRunsOrLoads) {

@@ -88,6 +88,20 @@ TEST(ThumbnailsTest, MadeOnceThenReusedAndRemadeWhenThePhotoChanges) {
   EXPECT_EQ(left.size(), 3u);
 }
 
+TEST(ThumbnailsTest, ManyMadeAtOnceEachOfItsOwnPhoto) {
+  // Enough photos for several threads; each of its own width.
+  testing::TempDir dir;
+  FixtureAlbum album;
+  for (int i = 0; i < 64; ++i)
+    album.photos.push_back(Saved(std::to_string(i) + ".JPG", "", SolidJpeg(100 + i, 50, i, 0, 0)));
+  testing::WriteAlbumFolder(dir.path() + "/a", album);
+  ThumbnailCount count;
+  const auto made = PrepareThumbnails(dir.path() + "/a", Read(dir.path() + "/a"), &count);
+  EXPECT_EQ(count.made, 64);
+  for (int i = 0; i < 64; ++i) ExpectSize(dir.path() + "/a/" + made.at(i), 100 + i, 50);
+  EXPECT_EQ(testing::ListFiles(dir.path() + "/a/.thumbs").size(), 64u);
+}
+
 TEST(ThumbnailsTest, TurnedUprightAsTheExifOrientationSays) {
   testing::TempDir dir;
   FixtureAlbum album;
