@@ -104,16 +104,28 @@ class GalleryBrowserTest : public ::testing::Test {
     trip.description = "2015 年夏天，海边和山上。";
     trip.created = "2015-06-01T12:30:00+08:00";
     trip.modified = "2016-01-02T09:00:00+08:00";
+    trip.photos.push_back(Saved("海边日落.JPG", "海边日落", testing::SceneJpeg(960, 640, 7), "",
+                                "2015-05-30T07:40:00+08:00"));
     trip.photos.push_back(Saved("蓝色的海.JPG", "蓝色的海", testing::SolidJpeg(800, 600, 0, 0, 255),
                                 "一张全蓝的照片", "2015-05-30T08:00:00+08:00"));
     trip.photos.push_back(Saved("红旗 #1 ?50% a.GIF", "红旗 #1 ?50%", testing::RedGif(), "文件名里有 # ? % 和空格",
                                 "2015-05-30T09:10:00+08:00"));
-    const char* titles[] = {"海边日落", "山顶 ⛰️", "小镇早晨", "夜市 🏮", "雨后", "回家路上"};
-    for (unsigned i = 0; i < 6; ++i)
+    const char* titles[] = {"山顶 ⛰️", "小镇早晨", "夜市 🏮", "雨后", "回家路上"};
+    for (unsigned i = 0; i < 5; ++i)
       trip.photos.push_back(Saved(std::string(titles[i]) + ".JPG", titles[i],
                                   testing::SceneJpeg(960, 640, 11 + i), "",
                                   "2015-05-3" + std::to_string(i % 2) + "T1" + std::to_string(i) + ":00:00+08:00"));
     testing::WriteAlbumFolder(account_ + "/trip", trip);
+
+    FixtureAlbum family;
+    family.name = "家人";
+    family.type = "好友";
+    family.description = "过年回家";
+    family.created = "2018-02-16T10:00:00+08:00";
+    for (unsigned i = 0; i < 5; ++i)
+      family.photos.push_back(Saved("家 " + std::to_string(i + 1) + ".JPG", "全家福 " + std::to_string(i + 1),
+                                    testing::SceneJpeg(640, 960, 40 + i)));
+    testing::WriteAlbumFolder(account_ + "/家人", family);
 
     FixtureAlbum hostile;
     hostile.name = "hostile-album";
@@ -121,7 +133,9 @@ class GalleryBrowserTest : public ::testing::Test {
       hostile.photos.push_back(Saved("h" + std::to_string(hostile.photos.size()) + ".JPG", text,
                                      testing::SceneJpeg(200, 150, 3), text));
     hostile.description = kHostile[1];
-    testing::WriteAlbumFolder(account_ + "/hostile", hostile);
+    // In an account of its own, so that the first one's page stays one to show.
+    ::mkdir(hostileAccount().c_str(), 0755);
+    testing::WriteAlbumFolder(hostileAccount() + "/hostile", hostile);
 
     FixtureAlbum large;
     large.name = "两千张";
@@ -131,10 +145,12 @@ class GalleryBrowserTest : public ::testing::Test {
     testing::WriteAlbumFolder(account_ + "/large", large);
 
     std::string err;
-    for (const char* album : {"trip", "hostile", "large"})
+    for (const char* album : {"trip", "家人", "large"})
       ASSERT_TRUE(WriteAlbumGallery(LocalText(account_ + "/" + album), &err)) << err;
+    ASSERT_TRUE(WriteAlbumGallery(LocalText(hostileAccount() + "/hostile"), &err)) << err;
     ASSERT_TRUE(WriteAccountGallery(LocalText(account_), &err)) << err;
   }
+  static std::string hostileAccount() { return dir_->path() + "/20002"; }
   static void TearDownTestSuite() {
     delete dir_;
     dir_ = nullptr;
@@ -230,7 +246,7 @@ TEST_F(GalleryBrowserTest, LargeAlbumLoadsThePicturesNearTheViewOnly) {
 }
 
 TEST_F(GalleryBrowserTest, HostileTextsShowAsTextAndNothingRunsOrLoads) {
-  const testing::CommandResult run = Run(account_ + "/hostile/index.html", {"--dump-dom"});
+  const testing::CommandResult run = Run(hostileAccount() + "/hostile/index.html", {"--dump-dom"});
   const std::string& dom = run.out;
   ASSERT_NE(dom.find("<title>hostile-album</title>"), std::string::npos) << dom.substr(0, 2000);
   const std::size_t photos = std::size(kHostile);
@@ -270,16 +286,17 @@ TEST_F(GalleryBrowserTest, ControlPagesShowWhatTheChecksSee) {
 TEST_F(GalleryBrowserTest, PagesShowTheirPicturesFromTheFileSystem) {
   const std::string shots = ScreenshotFolder();
   Run(account_ + "/index.html",
-      {"--screenshot=" + shots + "/gallery-account.png", "--window-size=900,560", "--hide-scrollbars"});
+      {"--screenshot=" + shots + "/gallery-account.png", "--window-size=900,420", "--hide-scrollbars"});
   Run(account_ + "/trip/index.html",
       {"--screenshot=" + shots + "/gallery-album.png", "--window-size=900,640", "--hide-scrollbars"});
   const Picture accountShot = ReadPng(shots + "/gallery-account.png");
   const Picture albumShot = ReadPng(shots + "/gallery-album.png");
   ASSERT_EQ(accountShot.width, 900);
   ASSERT_EQ(albumShot.width, 900);
-  // The trip's cover, its blue photo made small; in the album that one and
-  // the red GIF whose name holds "#", "?", "%" and spaces.
-  EXPECT_GT(PixelsLike(accountShot, 0, 0, 255), 5000);
+  // The large album's cover, its green photo made small; in the trip's
+  // page its blue photo made small and the red GIF whose name holds "#",
+  // "?", "%" and spaces.
+  EXPECT_GT(PixelsLike(accountShot, 0, 160, 0), 5000);
   EXPECT_GT(PixelsLike(albumShot, 0, 0, 255), 5000);
   EXPECT_GT(PixelsLike(albumShot, 255, 0, 0), 5000);
   EXPECT_EQ(PageRequests(), std::vector<std::string>{});
