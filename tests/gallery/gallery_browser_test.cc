@@ -245,6 +245,20 @@ TEST_F(GalleryBrowserTest, LargeAlbumLoadsThePicturesNearTheViewOnly) {
   EXPECT_GT(PixelsLike(picture, 0, 160, 0), 500000);
 }
 
+TEST_F(GalleryBrowserTest, ViewerOpensOnAClickAndFollowsTheKeys) {
+  // Clicks and keys through the browser's DevTools protocol (the script).
+  const char* source = std::getenv("QZ_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  const std::string browser = Browser();
+  ASSERT_FALSE(browser.empty()) << "chromium is not installed (scripts/install-deps installs it)";
+  const testing::CommandResult run = testing::RunCommand(
+      {"/usr/bin/python3", std::string(source) + "/tests/gallery/viewer_keys.py", browser,
+       account_ + "/trip/index.html", dir_->path() + "/profile-viewer",
+       "--proxy-server=127.0.0.1:" + std::to_string(proxy_.port()), "--proxy-bypass-list=<-loopback>"});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(PageRequests(), std::vector<std::string>{});
+}
+
 TEST_F(GalleryBrowserTest, HostileTextsShowAsTextAndNothingRunsOrLoads) {
   const testing::CommandResult run = Run(hostileAccount() + "/hostile/index.html", {"--dump-dom"});
   const std::string& dom = run.out;
