@@ -74,8 +74,10 @@ std::string AlbumPageHtml(const AlbumRecord& record, const std::vector<std::stri
     }
     const std::string file = UrlSegment(photo.file);
     if (photo.video) {
-      html += "<figure class=\"tile video\"" + id + "><video class=\"pic\" controls "
-              "preload=\"metadata\" src=\"" + file + "\"></video>";
+      // Past the first screen a video opens its file only when played: a
+      // page of many would otherwise start as many players.
+      html += "<figure class=\"tile video\"" + id + "><video class=\"pic\" controls preload=\"" +
+              (i < kFirstScreenTiles ? "metadata" : "none") + "\" src=\"" + file + "\"></video>";
       AddCaption(photo, photo.description, &html);
       continue;
     }
