@@ -39,6 +39,7 @@ struct Options {
   std::vector<GivenAnswer> answers;  // secrets: wiped when the run is over
   bool skipSaved = true;
   bool dryRun = false;
+  bool gallery = true;
   Verbosity verbosity = Verbosity::kNormal;
 };
 
@@ -64,6 +65,7 @@ bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitSta
   options->json = parsed.has("json");
   options->skipSaved = !parsed.has("no-skip");
   options->dryRun = parsed.has("dry-run");
+  options->gallery = !parsed.has("no-gallery");
   if (parsed.has("quiet") && parsed.has("verbose"))
     return Stop(ReportUsageError(command, "--quiet and --verbose exclude each other"), exitStatus);
   if (parsed.has("quiet")) options->verbosity = Verbosity::kQuiet;
@@ -234,6 +236,7 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   request.naming = options.naming;
   request.skipSaved = options.skipSaved;
   request.dryRun = options.dryRun;
+  request.gallery = options.gallery;
   const DownloadResult run = engine.download(request);
   events.finishProgress();
   if (options.dryRun) {

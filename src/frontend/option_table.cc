@@ -71,6 +71,8 @@ constexpr OptionSpec kOptions[] = {
      kForWindow | kForDownload},
     {"no-skip", 0, nullptr, nullptr,
      "fetch every photo again, also those an earlier run saved (new names for them)", kForDownload},
+    {"no-gallery", 0, nullptr, nullptr,
+     "write no index.html pages to look at the albums in a browser", kForWindow | kForDownload},
     {"dry-run", 0, nullptr, nullptr,
      "print the photos that would be fetched (album, title, address); save nothing", kForDownload},
 };

@@ -53,6 +53,9 @@ struct DownloadRequest {
   PhotoNaming naming = PhotoNaming::kByTitle;
   bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
   bool dryRun = false;    ///< list the photos that would be fetched, save nothing
+  /// index.html pages in the account and album folders to look at the
+  /// albums in a browser (gallery/gallery.h)
+  bool gallery = true;
   /// The password or answer given for a locked album, by album id as in
   /// albums. A secret: the run keeps only its digest while it goes; the
   /// front end wipes these when the download call returns.
