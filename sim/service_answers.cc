@@ -59,8 +59,9 @@ std::string PhotoListAnswer(const SimAlbum* album, const std::string& photoBase)
                                     ? photo.address
                                     : photoBase + album->id + "/" + std::to_string(i + 1) + ".jpg";
     body += "<pic>\n" + Element("modifytime", ModifyTime(i)) + Element("pictype", "1") +
-            Cdata("name", album->photos[i].title) + Cdata("desc", "") + Element("origin", "1") +
-            Cdata("origin_url", address) + Element("width", "640") + "</pic>\n";
+            Cdata("name", album->photos[i].title) + Cdata("desc", SimPhotoDescription(i + 1)) +
+            Element("origin", "1") + Cdata("origin_url", address) + Element("width", "640") +
+            Element("height", "480") + "</pic>\n";
   }
   return body + "</data>\n";
 }
