@@ -37,6 +37,7 @@ struct Options {
   bool json = false;
   std::vector<GivenAnswer> answers;  // secrets: wiped when the run is over
   bool skipSaved = true;
+  bool metadata = true;
   bool dryRun = false;
   Verbosity verbosity = Verbosity::kNormal;
 };
@@ -62,6 +63,7 @@ bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitSta
   options->loginNumber = parsed.value("login");
   options->json = parsed.has("json");
   options->skipSaved = !parsed.has("no-skip");
+  options->metadata = !parsed.has("no-metadata");
   options->dryRun = parsed.has("dry-run");
   if (parsed.has("quiet") && parsed.has("verbose"))
     return Stop(ReportUsageError(command, "--quiet and --verbose exclude each other"), exitStatus);
@@ -224,6 +226,7 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   request.threads = options.threads;
   request.naming = options.naming;
   request.skipSaved = options.skipSaved;
+  request.metadata = options.metadata;
   request.dryRun = options.dryRun;
   const DownloadResult run = engine.download(request);
   events.finishProgress();
