@@ -19,11 +19,11 @@ std::string Element(const std::string& element, const std::string& value) {
   return "<" + element + ">" + value + "</" + element + ">\n";
 }
 
-// A modification time without blanks, different per photo.
+// A modification time without blanks, different per photo: the upload
+// time today's dialect lists, its blank written as "_".
 std::string ModifyTime(size_t index) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2012-%02zu-%02zu_%02zu:%02zu:%02zu", 1 + index % 12,
-                1 + index % 28, index % 24, index / 24 % 60, index % 60);
+  std::string text = SimUploadTime(index + 1);
+  text[10] = '_';
   return text;
 }
 

@@ -43,6 +43,9 @@ FolderEnd FinishAlbumFolders(const std::vector<RecordedFolder>& folders, SavedPh
       keys.push_back(PhotoIdentity(photo.key, photo.address));
     std::vector<SavedFile> files = archive.filesOf(folder.folder, keys);
     const std::string fsFolder = ToFileSystemPath(folder.folder);
+    // A folder that is a link took none of its photos, and nothing is
+    // written where it points.
+    if (IsLink(fsFolder)) continue;
     const auto failed = FailuresOf(failures, folder.folder);
     AlbumMetadata file{account, &folder.albums.front(), OwnName(folder.folder), {}, now};
     if (metadata) file.photos.reserve(folder.photos.size());

@@ -23,7 +23,7 @@ struct FolderEnd {
   std::string metadataError;
 };
 
-/// For every recorded folder: each photo its list gave a time and the
+/// For every recorded folder that is no symbolic link: each photo its list gave a time and the
 /// archive knows a file of (archive before its end()) gets the time it was
 /// taken, else uploaded, unless it has it already; with metadata, the folder's
 /// metadata file (AlbumMetadataText) is written whole or not at all, the photos
