@@ -1,17 +1,22 @@
 #include "download/album_folder_end.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include "download/album_metadata.h"
 #include "download/file_system.h"
 #include "download/file_time.h"
 #include "download/list_time.h"
+#include "download/parallel_runs.h"
 #include "download/safe_name.h"
 #include "download/saved_photos.h"
 #include "text/code_page.h"
 
 namespace qz {
 namespace {
+
+// Files one thread gives their times, at least.
+constexpr size_t kFilesPerRun = 2048;
 
 /// The failures of one folder by the address of their photo.
 std::unordered_map<std::string, const std::string*> FailuresOf(
@@ -33,7 +38,7 @@ std::string OwnName(const std::string& folder) {
 
 FolderEnd FinishAlbumFolders(const std::vector<RecordedFolder>& folders, SavedPhotos& archive,
                              const std::vector<FailedPhoto>& failures, const std::string& account,
-                             bool metadata, int64_t now) {
+                             bool metadata, bool syncFollows, int64_t now) {
   FolderEnd end;
   for (const RecordedFolder& folder : folders) {
     if (folder.albums.empty()) continue;
@@ -47,20 +52,31 @@ FolderEnd FinishAlbumFolders(const std::vector<RecordedFolder>& folders, SavedPh
     // written where it points.
     if (IsLink(fsFolder)) continue;
     const auto failed = FailuresOf(failures, folder.folder);
-    AlbumMetadata file{account, &folder.albums.front(), OwnName(folder.folder), {}, now};
-    if (metadata) file.photos.reserve(folder.photos.size());
-    for (size_t k = 0; k < folder.photos.size(); ++k) {
-      const RecordedPhoto& photo = folder.photos[k];
-      const int64_t time =
-          photo.facts.taken != kNoTime ? photo.facts.taken : photo.facts.uploaded;
-      if (time != kNoTime && !files[k].name.empty()) {
+    // A stat and at most one change a file: in runs on a few threads for a
+    // large album.
+    std::atomic<int> set{0}, unset{0};
+    ForEachRun(folder.photos.size(), kFilesPerRun, [&](size_t from, size_t to) {
+      int changed = 0, failed = 0;
+      for (size_t k = from; k < to; ++k) {
+        const PhotoFacts& facts = folder.photos[k].facts;
+        const int64_t time = facts.taken != kNoTime ? facts.taken : facts.uploaded;
+        if (time == kNoTime || files[k].name.empty()) continue;
         switch (SetModifiedTime(fsFolder + "/" + files[k].name, time)) {
-          case TimeChange::kChanged: ++end.timesSet; break;
-          case TimeChange::kFailed: ++end.timesFailed; break;
+          case TimeChange::kChanged: ++changed; break;
+          case TimeChange::kFailed: ++failed; break;
           case TimeChange::kAlready: break;
         }
       }
-      if (!metadata) continue;
+      set += changed;
+      unset += failed;
+    });
+    end.timesSet += set.load();
+    end.timesFailed += unset.load();
+    if (!metadata) continue;
+    AlbumMetadata file{account, &folder.albums.front(), OwnName(folder.folder), {}, now};
+    file.photos.reserve(folder.photos.size());
+    for (size_t k = 0; k < folder.photos.size(); ++k) {
+      const RecordedPhoto& photo = folder.photos[k];
       std::string failure = photo.failure;
       if (failure.empty()) {
         auto it = failed.find(photo.address);
@@ -68,10 +84,9 @@ FolderEnd FinishAlbumFolders(const std::vector<RecordedFolder>& folders, SavedPh
       }
       file.photos.push_back({&photo, std::move(files[k]), std::move(failure)});
     }
-    if (!metadata) continue;
     std::string error;
     if (WriteListFile(fsFolder + "/" + LocalToUtf8(AlbumMetadataFileName()),
-                      AlbumMetadataText(file), &error)) {
+                      AlbumMetadataText(file), &error, !syncFollows)) {
       ++end.metadataFiles;
     } else if (end.metadataError.empty()) {
       end.metadataError = error;

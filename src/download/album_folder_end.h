@@ -28,9 +28,10 @@ struct FolderEnd {
 /// taken, else uploaded, unless it has it already; with metadata, the folder's
 /// metadata file (AlbumMetadataText) is written whole or not at all, the photos
 /// that failed (failures, the run's list) marked. account: local code page;
-/// now: Unix seconds.
+/// now: Unix seconds. syncFollows: the folders' file system is synced after
+/// (FlushFilesBelow), so that each file need not be synced by itself.
 FolderEnd FinishAlbumFolders(const std::vector<RecordedFolder>& folders, SavedPhotos& archive,
                              const std::vector<FailedPhoto>& failures, const std::string& account,
-                             bool metadata, int64_t now);
+                             bool metadata, bool syncFollows, int64_t now);
 
 }  // namespace qz

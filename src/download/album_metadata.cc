@@ -4,18 +4,31 @@
 
 #include <json-c/json.h>
 
-#include <memory>
+#include <algorithm>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 #include "download/list_time.h"
+#include "download/parallel_runs.h"
 #include "text/code_page.h"
 #include "text/unicode_units.h"
 
 namespace qz {
 namespace {
 
-struct JsonFree {
-  void operator()(json_object* object) const { json_object_put(object); }
-};
+// Photos whose texts one thread makes, at least.
+constexpr size_t kPhotosPerRun = 2048;
+
+/// The JSON text of value (taken over and freed), as the file writes it.
+std::string ValueText(json_object* value) {
+  size_t length = 0;
+  const char* text = json_object_to_json_string_length(
+      value, JSON_C_TO_STRING_SPACED | JSON_C_TO_STRING_NOSLASHESCAPE, &length);
+  std::string out(text, length);
+  json_object_put(value);
+  return out;
+}
 
 constexpr unsigned kNewKey = JSON_C_OBJECT_ADD_KEY_IS_NEW | JSON_C_OBJECT_KEY_IS_CONSTANT;
 
@@ -117,23 +130,33 @@ const std::string& AlbumMetadataFileName() {
 }
 
 std::string AlbumMetadataText(const AlbumMetadata& metadata) {
-  std::unique_ptr<json_object, JsonFree> root(json_object_new_object());
-  json_object* object = root.get();
-  Add(object, "format", json_object_new_int(1));
-  Add(object, "account", LocalString(metadata.account));
-  Add(object, "album", AlbumObject(metadata));
-  json_object* photos = json_object_new_array_ext(static_cast<int>(metadata.photos.size()));
-  int n = 0;
-  for (const MetadataPhoto& photo : metadata.photos)
-    json_object_array_add(photos, PhotoObject(photo, ++n));
-  Add(object, "photos", photos);
-  Add(object, "written", Text(UtcTimeText(metadata.written)));
-  size_t length = 0;
-  const char* text = json_object_to_json_string_length(
-      object, JSON_C_TO_STRING_PRETTY | JSON_C_TO_STRING_SPACED | JSON_C_TO_STRING_NOSLASHESCAPE, &length);
-  std::string out(text, length);
-  out.push_back('\n');
-  return out;
+  // Each photo's object as text on its own line, in runs on a few threads:
+  // an album of many thousand photos is most of the file's cost.
+  const size_t count = metadata.photos.size();
+  std::vector<std::string> runs;                // in the order they ended
+  std::vector<std::pair<size_t, size_t>> bounds;  // first photo, index in runs
+  std::mutex boundsMutex;
+  ForEachRun(count, kPhotosPerRun, [&](size_t from, size_t to) {
+    std::string text;
+    text.reserve((to - from) * 400);
+    for (size_t k = from; k < to; ++k) {
+      if (k > from) text += ",\n";
+      text += ValueText(PhotoObject(metadata.photos[k], static_cast<int>(k + 1)));
+    }
+    std::lock_guard<std::mutex> lock(boundsMutex);
+    bounds.emplace_back(from, runs.size());
+    runs.push_back(std::move(text));
+  });
+  std::sort(bounds.begin(), bounds.end());
+  std::string photos;
+  for (const auto& [from, index] : bounds) {
+    if (!photos.empty()) photos += ",\n";
+    photos += runs[index];
+  }
+  return "{\"format\": 1, \"account\": " + ValueText(LocalString(metadata.account)) +
+         ",\n\"album\": " + ValueText(AlbumObject(metadata)) + ",\n\"photos\": [" +
+         (photos.empty() ? "" : "\n" + photos + "\n") +
+         "],\n\"written\": " + ValueText(Text(UtcTimeText(metadata.written))) + "}\n";
 }
 
 }  // namespace qz

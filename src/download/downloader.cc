@@ -339,14 +339,15 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   }
   // Before the final sync, which then makes the times and files durable
   // too; a re-run that fetches nothing still gives its photos their times.
-  // A folder nothing can be written into keeps its files as they are.
-  const FolderEnd folderEnd =
-      writable ? FinishAlbumFolders(run.listed.take(), archive_, run.failures(), settings.account,
-                                    settings.metadata, static_cast<int64_t>(std::time(nullptr)))
-               : FolderEnd();
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
   int saved = run.photosDone.load() - run.photosAlreadySaved.load() - run.photosFailed.load();
+  // A folder nothing can be written into keeps its files as they are.
+  const FolderEnd folderEnd =
+      writable ? FinishAlbumFolders(run.listed.take(), archive_, run.failures(), settings.account,
+                                    settings.metadata, saved > 0,
+                                    static_cast<int64_t>(std::time(nullptr)))
+               : FolderEnd();
   if (saved > 0) {
     // The archive's last rows and its close go on beside the folder's sync.
     archive_.endMeanwhile();
