@@ -16,7 +16,7 @@ namespace qz {
 namespace {
 
 // Files one thread gives their times, at least.
-constexpr size_t kFilesPerRun = 2048;
+constexpr size_t kFilesPerRun = 256;
 
 /// The failures of one folder by the address of their photo.
 std::unordered_map<std::string, const std::string*> FailuresOf(

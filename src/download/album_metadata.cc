@@ -18,7 +18,7 @@ namespace qz {
 namespace {
 
 // Photos whose texts one thread makes, at least.
-constexpr size_t kPhotosPerRun = 2048;
+constexpr size_t kPhotosPerRun = 256;
 
 /// The JSON text of value (taken over and freed), as the file writes it.
 std::string ValueText(json_object* value) {
