@@ -38,6 +38,7 @@ struct Options {
   bool json = false;
   std::vector<GivenAnswer> answers;  // secrets: wiped when the run is over
   bool skipSaved = true;
+  bool metadata = true;
   bool dryRun = false;
   bool gallery = true;
   Verbosity verbosity = Verbosity::kNormal;
@@ -64,6 +65,7 @@ bool ReadOptions(const ParsedCommandLine& parsed, Options* options, int* exitSta
   options->loginNumber = parsed.value("login");
   options->json = parsed.has("json");
   options->skipSaved = !parsed.has("no-skip");
+  options->metadata = !parsed.has("no-metadata");
   options->dryRun = parsed.has("dry-run");
   options->gallery = !parsed.has("no-gallery");
   if (parsed.has("quiet") && parsed.has("verbose"))
@@ -235,6 +237,7 @@ int RunDownload(Engine& engine, const Options& options, const std::vector<AlbumR
   request.threads = options.threads;
   request.naming = options.naming;
   request.skipSaved = options.skipSaved;
+  request.metadata = options.metadata;
   request.dryRun = options.dryRun;
   request.gallery = options.gallery;
   const DownloadResult run = engine.download(request);

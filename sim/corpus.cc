@@ -174,6 +174,38 @@ SimCorpus GenerateCorpus(const GenerateSpec& want) {
   return SimCorpus{{account}};
 }
 
+namespace {
+
+// "YYYY-MM-DD HH:MM:SS" of the moment minutes after base, counting 28 days
+// a month and 12 months a year so that the text stays a date without a
+// calendar.
+std::string TimeText(int year, uint64_t minutes) {
+  const uint64_t mi = minutes % 60, h = minutes / 60 % 24, days = minutes / 1440;
+  char text[32];
+  std::snprintf(text, sizeof text, "%04llu-%02llu-%02llu %02llu:%02llu:00",
+                static_cast<unsigned long long>(year + days / 336),
+                static_cast<unsigned long long>(1 + days / 28 % 12),
+                static_cast<unsigned long long>(1 + days % 28), static_cast<unsigned long long>(h),
+                static_cast<unsigned long long>(mi));
+  return text;
+}
+
+}  // namespace
+
+std::string SimPhotoDescription(size_t n) {
+  return n % 3 == 1 ? "第 " + std::to_string(n) + " 张的说明" : std::string();
+}
+
+std::string SimUploadTime(size_t n) {
+  std::string text = TimeText(2020, 1 * 1440 + 3 * 60 + 4 + n - 1);
+  return text.substr(0, 17) + "05";
+}
+
+std::string SimShootTime(size_t n) {
+  if (n % 4 == 3) return "0";
+  return "\"" + TimeText(2019, (n - 1) * (1440 + 60)) + "\"";
+}
+
 std::string CurrentPhotoKey(const SimAlbum& album, size_t n) {
   return "key-" + album.id + "/" + std::to_string(n) + ".jpg";
 }

@@ -321,6 +321,7 @@ std::string CurrentService::albumEntry(const SimAlbum& album, bool allowAccess,
          f.number("total", static_cast<int64_t>(album.photos.size())) +
          f.number("priv", std::atoi(album.priv.c_str())) + f.keptFlag("allowAccess", allowAccess) +
          f.number("classid", album.priv == "1" ? 100 : 101) + f.number("createtime", 1500000000) +
+         f.number("modifytime", 1500000000 + 86400 * static_cast<int64_t>(album.photos.size())) +
          question + "}";
 }
 
@@ -400,7 +401,9 @@ std::string CurrentService::photoEntry(const SimAlbum& album, size_t n, bool dam
   std::string entry =
       "{\"lloc\":" + Quoted(CurrentPhotoKey(album, n)) + ",\"sloc\":" + Quoted("s-" + tail) +
       ",\"name\":" + (damaged ? "\"" + name + "\"" : Quoted(name)) +
-      ",\"desc\":\"\",\"pre\":" + f.address(small) + ",\"uploadtime\":\"2020-01-02 03:04:05\"" +
+      ",\"desc\":" + Quoted(SimPhotoDescription(n)) + ",\"pre\":" + f.address(small) +
+      ",\"uploadtime\":" + Quoted(SimUploadTime(n)) + ",\"modifytime\":" + Quoted(SimUploadTime(n)) +
+      ",\"rawshoottime\":" + SimShootTime(n) +
       f.number("phototype", 1) + f.flag("is_video", isVideo, variant_.videoFlag) +
       f.number("width", 640) + f.number("height", 480);
   if (isVideo) {

@@ -19,11 +19,11 @@ std::string Element(const std::string& element, const std::string& value) {
   return "<" + element + ">" + value + "</" + element + ">\n";
 }
 
-// A modification time without blanks, different per photo.
+// A modification time without blanks, different per photo: the upload
+// time today's dialect lists, its blank written as "_".
 std::string ModifyTime(size_t index) {
-  char text[32];
-  std::snprintf(text, sizeof text, "2012-%02zu-%02zu_%02zu:%02zu:%02zu", 1 + index % 12,
-                1 + index % 28, index % 24, index / 24 % 60, index % 60);
+  std::string text = SimUploadTime(index + 1);
+  text[10] = '_';
   return text;
 }
 
@@ -59,8 +59,9 @@ std::string PhotoListAnswer(const SimAlbum* album, const std::string& photoBase)
                                     ? photo.address
                                     : photoBase + album->id + "/" + std::to_string(i + 1) + ".jpg";
     body += "<pic>\n" + Element("modifytime", ModifyTime(i)) + Element("pictype", "1") +
-            Cdata("name", album->photos[i].title) + Cdata("desc", "") + Element("origin", "1") +
-            Cdata("origin_url", address) + Element("width", "640") + "</pic>\n";
+            Cdata("name", album->photos[i].title) + Cdata("desc", SimPhotoDescription(i + 1)) +
+            Element("origin", "1") + Cdata("origin_url", address) + Element("width", "640") +
+            Element("height", "480") + "</pic>\n";
   }
   return body + "</data>\n";
 }

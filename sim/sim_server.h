@@ -97,6 +97,17 @@ std::string SimVideoBytes(const SimPhoto& photo);
 /// stays the same whatever the host and port the photo addresses name.
 std::string CurrentPhotoKey(const SimAlbum& album, size_t n);
 
+/// What both dialects list of photo n (from 1) of an album beyond its
+/// picture: a description (every third photo from the first has one, the
+/// others none), the upload time (China time, "YYYY-MM-DD HH:MM:SS", a
+/// minute apart from 2020-01-02 03:04:05 on) and, in today's dialect, the
+/// time it was taken as a JSON value: a text a day and an hour apart from
+/// 2019-01-01 00:00:00 on, or 0 (not known) for every fourth photo from
+/// the third.
+std::string SimPhotoDescription(size_t n);
+std::string SimUploadTime(size_t n);
+std::string SimShootTime(size_t n);
+
 /// Writes every photo of the corpus as dir/<albumId>/<n>.jpg (n from 1), the
 /// layout the photo lists name under SimOptions::photoBase. Creates folders
 /// as needed; returns false when a folder or file cannot be written.

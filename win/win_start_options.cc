@@ -18,6 +18,7 @@ void ApplyStartOptions(const ParsedCommandLine& parsed, WinWindow* window) {
     SendDlgItemMessageW(dialog, kSaveModeCombo, CB_SETCURSEL,
                         parsed.value("names") == "random" ? 1 : 0, 0);
   }
+  window->setMetadata(!parsed.has("no-metadata"));
 }
 
 }  // namespace qz

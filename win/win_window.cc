@@ -323,6 +323,7 @@ DownloadRequest WinWindow::downloadRequest() {
     const LRESULT index = SendDlgItemMessageW(dialog_, kSaveModeCombo, CB_GETCURSEL, 0, 0);
     request.naming = index == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   });
+  request.metadata = metadata_;
   return request;
 }
 

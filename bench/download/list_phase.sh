@@ -64,7 +64,7 @@ run_one() {
   kill -TERM "$SIM_PID" && wait "$SIM_PID" || true
   SIM_PID=
   local files
-  files=$(find "$T/out" -type f ! -name '.qzalbum.*' | wc -l)
+  files=$(find "$T/out" -type f ! -name '.qzalbum.*' ! -name '相册信息.json' | wc -l)
   local asked sent first
   asked=$(stat_of first-photo-list-us)
   sent=$(stat_of photo-list-sent-us)

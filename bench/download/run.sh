@@ -114,9 +114,9 @@ tool_cmd() {  # $1 tool, $2 threads, $3 destination; the command in CMD
   esac
 }
 
-# The files under $1 but our download archive and its lock (.qzalbum.*);
-# the rest of the arguments go to find.
-photos() { local d=$1; shift; find "$d" -type f ! -name '.qzalbum.*' "$@"; }
+# The files under $1 but our download archive and its lock (.qzalbum.*) and the
+# albums' metadata files (相册信息.json); the rest of the arguments go to find.
+photos() { local d=$1; shift; find "$d" -type f ! -name '.qzalbum.*' ! -name '相册信息.json' "$@"; }
 
 # Counts the files under $1 and their bytes; with $2 = 1 also compares their
 # contents, in name order, with the corpus.

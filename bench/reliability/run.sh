@@ -93,8 +93,10 @@ if "the failure list could not be written" in err:
     listed += err  # printed instead, one line per failure
 saved, differ, stray, seen = 0, 0, [], set()
 for p in files(account):
-    # The failure list, and the download archive with its lock (.qzalbum.*).
-    if p == listing or os.path.basename(p).startswith(".qzalbum."):
+    # The failure list, the download archive with its lock (.qzalbum.*), and
+    # the albums' metadata files.
+    if p == listing or os.path.basename(p).startswith(".qzalbum.") or \
+            os.path.basename(p) == "相册信息.json":
         continue
     if not p.endswith(".JPG"):
         stray.append(p)

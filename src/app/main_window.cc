@@ -112,6 +112,7 @@ DownloadRequest MainWindow::downloadRequest() const {
   request.threads = ParseThreadCount(ToLocalText(edit(kThreadCountEdit)->text()));
   request.naming =
       combo_->currentIndex() == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
+  request.metadata = metadata_;
   return request;
 }
 

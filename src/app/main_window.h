@@ -57,6 +57,9 @@ class MainWindow final : public QDialog {
   /// (window thread): what a click on 1011 or 1018 asks for.
   AlbumListRequest albumListRequest() const;
   DownloadRequest downloadRequest() const;
+  /// Whether the downloads write the album folders' metadata files (on
+  /// unless the start options turn them off).
+  void setMetadata(bool on) { metadata_ = on; }
   /// What a click on 1006 asks for: the number and password as typed.
   LoginRequest loginRequest() const;
 
@@ -93,6 +96,7 @@ class MainWindow final : public QDialog {
   std::map<int, QWidget*> controls_;
   std::map<int, std::function<void()>> commands_;
   QComboBox* combo_ = nullptr;
+  bool metadata_ = true;
   StatusLine* status_ = nullptr;
   QTableWidget* table_ = nullptr;
   QtWindowEvents* windowOps_ = nullptr;  // child of this window

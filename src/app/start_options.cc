@@ -16,6 +16,7 @@ void ApplyStartOptions(const ParsedCommandLine& parsed, MainWindow* window) {
     window->edit(kThreadCountEdit)->setText(QString::fromStdString(parsed.value("threads")));
   if (parsed.has("names"))
     window->saveModeCombo()->setCurrentIndex(parsed.value("names") == "random" ? 1 : 0);
+  window->setMetadata(!parsed.has("no-metadata"));
 }
 
 }  // namespace qz

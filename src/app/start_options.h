@@ -8,7 +8,8 @@ namespace qz {
 
 class MainWindow;
 
-/// Puts --out, --threads and --names, where given, into the window's fields;
+/// Puts --out, --threads and --names, where given, into the window's fields
+/// (and --no-metadata into its downloads);
 /// the others keep the window's own defaults. The values were checked by the
 /// command-line parser and ReadThreadCount.
 void ApplyStartOptions(const ParsedCommandLine& parsed, MainWindow* window);

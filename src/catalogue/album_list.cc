@@ -35,6 +35,9 @@ void FillTable(EngineEvents& events, const std::vector<AlbumEntry>& entries,
                  entry.id, {}};
     row.facts.listBase = listBase;
     row.facts.listed = true;
+    row.facts.description = LocalToUtf8(entry.description);
+    row.facts.type = LocalToUtf8(row.type);
+    row.facts.count = entry.photoCount;
     events.addAlbum(row);
     result->rows.push_back(std::move(row));
   }

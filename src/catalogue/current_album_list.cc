@@ -51,6 +51,10 @@ CurrentAlbum AlbumOf(json_object* entry) {
   album.priv = JsonText(entry, "priv");
   album.allowAccess = JsonFlag(entry, "allowAccess", true);
   album.question = JsonText(entry, "question");
+  album.created = JsonNumber(entry, "createtime", -1);
+  album.modified = JsonNumber(entry, "modifytime", -1);
+  if (album.created <= 0) album.created = -1;
+  if (album.modified <= 0) album.modified = -1;
   return album;
 }
 
@@ -79,6 +83,11 @@ void AppendRow(EngineEvents& events, const CurrentAlbum& album, AlbumListResult*
   row.facts.allowAccess = album.allowAccess;
   row.facts.question = album.question;
   row.facts.listed = true;
+  row.facts.description = album.desc;
+  row.facts.type = PrivTypeText(album.priv);
+  row.facts.count = album.total;
+  row.facts.created = album.created;
+  row.facts.modified = album.modified;
   events.addAlbum(row);
   result->rows.push_back(std::move(row));
 }

@@ -20,6 +20,8 @@ struct CurrentAlbum {
   std::string id, name, desc, total, priv;
   bool allowAccess = true;  // false: listed, but this viewer cannot open it
   std::string question;     // what a priv 5 album asks; empty when none
+  long long created = -1;   // createtime, Unix seconds; -1 when not listed
+  long long modified = -1;  // modifytime, Unix seconds; -1 when not listed
 };
 
 /// True for an album opened by a password (priv 2) or the answer to its

@@ -82,6 +82,15 @@ class ListReading final : public BodyTarget {
   }
   void queue() {
     if (batch_.empty()) return;
+    if (context_.settings.recordLists) {
+      std::vector<RecordedPhoto> listed;
+      listed.reserve(batch_.size());
+      for (const PhotoEntry& photo : batch_) {
+        listed.push_back({photo.titled ? photo.title : std::string(), photo.address, photo.key,
+                          photo.reduced, std::string(), photo.facts});
+      }
+      context_.run.listed.add(*folder_, std::move(listed));
+    }
     QueuePhotoBatch(context_, albumId_, folder_, std::move(batch_));
     batch_.clear();
   }

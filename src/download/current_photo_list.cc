@@ -145,16 +145,21 @@ class PageReader {
 };
 
 /// Lists the damaged photos of a page as failures.
-void ListDamaged(DownloadRun& run, const std::string& albumFolder, const PageReader& page,
+void ListDamaged(RunContext& context, const std::string& albumFolder, const PageReader& page,
                  int start) {
+  DownloadRun& run = context.run;
   AlbumTally& tally = run.tally(albumFolder);
+  std::vector<RecordedPhoto> recorded;
   for (const std::string& key : page.damagedKeys()) {
     ++run.photosFailed;
     ++tally.listed;
     ++tally.failed;
-    run.addFailure({albumFolder, std::string(), std::string(),
-                    "photo " + key + ": its entry in the photo list cannot be read"});
+    const char* why = "its entry in the photo list cannot be read";
+    run.addFailure({albumFolder, std::string(), std::string(), "photo " + key + ": " + why});
+    if (context.settings.recordLists)
+      recorded.push_back({std::string(), std::string(), key, false, why, {}});
   }
+  if (!recorded.empty()) run.listed.add(albumFolder, std::move(recorded));
   for (int k = 0; k < page.keylessMissing(); ++k) {
     ++run.photosFailed;
     ++tally.listed;
@@ -250,7 +255,7 @@ AlbumPhotos ListPages(RunContext& context, AlbumPhotoKey& photoKey, const std::s
     json_object* data = JsonMember(answer.root.get(), "data");
     std::vector<CurrentPhoto> fresh;
     reader.read(data, answer, &fresh);
-    ListDamaged(context.run, albumFolder, reader, start);
+    ListDamaged(context, albumFolder, reader, start);
     album.named += static_cast<int>(fresh.size());
     inAlbum = JsonNumber(data, "totalInAlbum", -1);
     const bool brought = !fresh.empty();
@@ -289,17 +294,34 @@ void CheckTotals(DownloadRun& run, const CurrentAlbum& listed, const std::string
   }
 }
 
+/// The photo's key in the archive: a second picture under one key is told
+/// apart there.
+std::string ArchiveKey(const CurrentPhoto& photo) {
+  return photo.picture > 1 ? photo.key + "#" + std::to_string(photo.picture) : photo.key;
+}
+
+/// Keeps what the list said of each of its photos, fetched or not, in order.
+void Record(DownloadRun& run, const std::vector<CurrentPhoto>& photos,
+            const std::string& albumFolder) {
+  std::vector<RecordedPhoto> recorded;
+  recorded.reserve(photos.size());
+  for (const CurrentPhoto& photo : photos) {
+    recorded.push_back({Utf8ToLocal(photo.title), photo.address, ArchiveKey(photo), photo.reduced,
+                        photo.missing, photo.facts});
+  }
+  run.listed.add(albumFolder, std::move(recorded));
+}
+
 /// The photos that can be fetched, as the shared expansion takes them; the
 /// others are counted and listed here.
 std::vector<PhotoEntry> Loadable(DownloadRun& run, const std::vector<CurrentPhoto>& photos,
                                  const std::string& albumFolder) {
   std::vector<PhotoEntry> loadable;
   for (const CurrentPhoto& photo : photos) {
-    // A second picture under one key is told apart in the archive.
-    const std::string key =
-        photo.picture > 1 ? photo.key + "#" + std::to_string(photo.picture) : photo.key;
+    const std::string key = ArchiveKey(photo);
     if (photo.missing.empty()) {
-      loadable.push_back({Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced});
+      loadable.push_back(
+          {Utf8ToLocal(photo.title), photo.address, true, key, photo.reduced, photo.facts});
     } else {
       ++run.photosFailed;
       AlbumTally& tally = run.tally(albumFolder);
@@ -326,12 +348,23 @@ CurrentPhoto PhotoOfEntry(json_object* entry) {
   CurrentPhoto photo;
   photo.key = JsonText(entry, "lloc");
   photo.title = JsonText(entry, "name");
+  PhotoFacts& facts = photo.facts;
+  facts.description = JsonText(entry, "desc");
+  facts.taken = ListTime(JsonText(entry, "rawshoottime"));
+  facts.uploaded = ListTime(JsonText(entry, "uploadtime"));
+  if (facts.uploaded == kNoTime) facts.uploaded = ListTime(JsonText(entry, "modifytime"));
+  facts.width = static_cast<int>(std::clamp<long long>(JsonNumber(entry, "width", -1), -1, 1 << 20));
+  facts.height =
+      static_cast<int>(std::clamp<long long>(JsonNumber(entry, "height", -1), -1, 1 << 20));
+  if (facts.width == 0) facts.width = -1;
+  if (facts.height == 0) facts.height = -1;
   if (JsonFlagUnreadable(entry, "is_video")) {
     photo.address = JsonAddress(entry, "url");
     photo.missing = "its is_video field cannot be read";
     return photo;
   }
   if (JsonFlag(entry, "is_video", false)) {
+    facts.video = true;
     photo.address = JsonAddress(JsonMember(entry, "video_info"), "download_url");
     if (photo.address.empty()) photo.missing = "video with only a playlist, not downloaded";
     return photo;
@@ -371,6 +404,7 @@ bool ListCurrentAlbum(RunContext& context, const AlbumTask& album,
     return false;
   }
   auto queue = [&](const std::vector<CurrentPhoto>& photos) {
+    if (context.settings.recordLists) Record(run, photos, albumFolder);
     std::vector<PhotoEntry> loadable = Loadable(run, photos, albumFolder);
     if (!loadable.empty()) batch(std::move(loadable));
   };

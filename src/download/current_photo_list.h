@@ -24,6 +24,7 @@ struct CurrentPhoto {
   bool reduced = false;   // address is a smaller form: the floatview list did not name a larger
   int picture = 1;        // the n-th different picture the list names under key
   std::string missing;    // why it cannot be downloaded; empty when it can
+  PhotoFacts facts;       // desc, rawshoottime, uploadtime (else modifytime), size, is_video
 };
 
 /// The photo of one list entry: raw (raw_upload 1), else origin_url or
@@ -31,7 +32,7 @@ struct CurrentPhoto {
 /// Flags and numbers are read in any of the service's forms (JsonFlag);
 /// stray backslashes are taken out of addresses. An is_video flag that
 /// cannot be read makes the entry unusable (a cover saved for a video
-/// would pass as the photo).
+/// would pass as the photo). Its times are read as ListTime reads them.
 CurrentPhoto PhotoOfEntry(json_object* entry);
 
 /// Bounds of one album's list: pages beyond twice what the service's own

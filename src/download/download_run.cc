@@ -24,6 +24,7 @@ void DownloadRun::reset() {
   syncError.clear();
   failureListPath.clear();
   failureListError.clear();
+  listed.take();
   std::lock_guard<std::mutex> lock(mutex_);
   failures_.clear();
   planned_.clear();

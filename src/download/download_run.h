@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "download/list_record.h"
 #include "ui/engine_results.h"
 
 namespace qz {
@@ -41,6 +42,9 @@ struct DownloadRun {
   std::atomic<int> photosUntitled{0};
   std::atomic<bool> diskFull{false};    // a photo could not be written for lack of space
   std::atomic<bool> poolStarted{true};  // false: no worker ran, nothing was fetched
+
+  /// What the photo lists said, where the run records it (RunSettings).
+  ListRecord listed;
 
   // The end of the run, on the thread that started it (and read there).
   std::string syncError;         // why the end-of-run sync failed; empty when it worked

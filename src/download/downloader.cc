@@ -2,10 +2,12 @@
 // the front end stays responsive until every task of the run has finished.
 #include "download/downloader.h"
 
+#include <ctime>
 #include <thread>
 #include <vector>
 
 #include "download/album_expansion.h"
+#include "download/album_folder_end.h"
 #include "download/current_photo_list.h"
 #include "download/failure_list.h"
 #include "download/file_system.h"
@@ -174,6 +176,7 @@ void Downloader::queueAlbumTasks(const RunContext& context, const DownloadReques
     // All before the first task: two albums may share a folder, and this
     // run's own files must not go.
     if (clearLeftovers) RemoveLeftTemporaries(ToFileSystemPath(folders.back()));
+    if (context.settings.recordLists) run_.listed.addAlbum(folders.back(), album);
   }
   for (size_t k = request.albums.size(); k-- > 0;) {
     const SelectedAlbum& album = request.albums[k];
@@ -281,6 +284,8 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   // run goes does not change the lists its albums fetch.
   settings.account = request.account;
   settings.naming = request.naming;
+  settings.recordLists = !request.dryRun;
+  settings.metadata = request.metadata;
   std::string accountFolder = request.saveFolder + "/" + request.account;
   if (!settings.dryRun) MakeDirectoryPath(accountFolder);
 
@@ -332,15 +337,27 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
     archive_.end();
     return resultOf(settings, threadCount);
   }
+  // Before the final sync, which then makes the times and files durable
+  // too; a re-run that fetches nothing still gives its photos their times.
   // Nothing written, nothing to make durable: a re-run of a complete folder
   // does not wait for what other programs wrote to the file system.
   int saved = run.photosDone.load() - run.photosAlreadySaved.load() - run.photosFailed.load();
+  // A folder nothing can be written into keeps its files as they are.
+  const FolderEnd folderEnd =
+      writable ? FinishAlbumFolders(run.listed.take(), archive_, run.failures(), settings.account,
+                                    settings.metadata, saved > 0,
+                                    static_cast<int64_t>(std::time(nullptr)))
+               : FolderEnd();
   if (saved > 0) {
     // The archive's last rows and its close go on beside the folder's sync.
     archive_.endMeanwhile();
     folderSync_.load()(accountFolder, &run.syncError);
   }
   std::string archiveNote = archive_.end();
+  if (!folderEnd.metadataError.empty()) {
+    const std::string line = LocalText("相册信息无法写入: ") + folderEnd.metadataError;
+    archiveNote = archiveNote.empty() ? line : archiveNote + "\n" + line;
+  }
   if (!lockNote.empty()) {
     archiveNote = archiveNote.empty() ? lockNote : lockNote + "\n" + archiveNote;
   }

@@ -44,7 +44,10 @@ void WriteOutFilesBelow(const std::string& folder);
 /// Puts text in the file path whole or not at all: written beside it under
 /// a temporary name, synced, then renamed over it. False with the reason
 /// ("cannot create / write / put the list in place: ..."), nothing left.
-bool WriteListFile(const std::string& path, const std::string& text, std::string* error);
+/// sync false: not synced here, as FlushFilesBelow follows (where that
+/// flushes only folders, on Windows, the file is synced anyway).
+bool WriteListFile(const std::string& path, const std::string& text, std::string* error,
+                   bool sync = true);
 
 /// Removes the file path; errors are ignored.
 void RemovePlainFile(const std::string& path);

@@ -71,7 +71,8 @@ void WriteOutFilesBelow(const std::string& folder) {
   ::close(fd);
 }
 
-bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error) {
+bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error,
+                   bool sync) {
   std::string tempPath = finalPath + ".XXXXXX";
   int fd = ::mkstemp(tempPath.data());
   bool ok = fd >= 0;
@@ -81,7 +82,7 @@ bool WriteListFile(const std::string& finalPath, const std::string& text, std::s
     ::fchmod(fd, 0666 & ~mask);
   }
   if (!ok) *error = ErrnoText("cannot create the list");
-  if (ok && !(WriteAll(fd, text) && ::fsync(fd) == 0)) {
+  if (ok && !(WriteAll(fd, text) && (!sync || ::fsync(fd) == 0))) {
     *error = ErrnoText("cannot write the list");
     ok = false;
   }

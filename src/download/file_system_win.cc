@@ -68,7 +68,8 @@ bool FlushFilesBelow(const std::string& folder, std::string* error) {
 
 void WriteOutFilesBelow(const std::string&) {}
 
-bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error) {
+bool WriteListFile(const std::string& finalPath, const std::string& text, std::string* error,
+                   bool /*sync*/) {
   const std::string tempPath = finalPath + "." + MakeRandomName();
   int fd = _wopen(WideFilePath(tempPath).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
                   _S_IREAD | _S_IWRITE);

@@ -38,6 +38,45 @@ std::string Group(std::string_view text, size_t base, const StreamPattern::Match
   return std::string(text.substr(m.groupStart - base, m.groupEnd - m.groupStart));
 }
 
+/// The text of the first element name in element ("<name>text</name>"),
+/// a CDATA section's without its last blank; empty when there is none.
+std::string_view ElementText(std::string_view element, std::string_view name) {
+  const std::string open = "<" + std::string(name) + ">";
+  const size_t at = element.find(open);
+  if (at == std::string_view::npos) return {};
+  const size_t start = at + open.size();
+  const size_t end = element.find("</" + std::string(name) + ">", start);
+  if (end == std::string_view::npos) return {};
+  std::string_view text = element.substr(start, end - start);
+  constexpr std::string_view kCdataOpen = "<![CDATA[", kCdataEnd = "]]>";
+  if (text.substr(0, kCdataOpen.size()) == kCdataOpen && text.size() >= 12 &&
+      text.substr(text.size() - kCdataEnd.size()) == kCdataEnd) {
+    text = text.substr(kCdataOpen.size(), text.size() - kCdataOpen.size() - kCdataEnd.size());
+    if (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  }
+  return text;
+}
+
+int Pixels(std::string_view text) {
+  if (text.empty() || text.size() > 6) return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value > 0 ? value : -1;
+}
+
+/// What the classic list says of a photo in its element's text (UTF-8):
+/// its description, its modification time (the only time it gives, so
+/// taken as the upload's), its size in pixels.
+void ReadFacts(std::string_view element, PhotoFacts* facts) {
+  facts->description = std::string(ElementText(element, "desc"));
+  facts->uploaded = ListTime(ElementText(element, "modifytime"));
+  facts->width = Pixels(ElementText(element, "width"));
+  facts->height = Pixels(ElementText(element, "height"));
+}
+
 size_t Before(size_t position, size_t keep) { return position > keep ? position - keep : 0; }
 
 bool EndsName(char c) {
@@ -193,7 +232,7 @@ void PhotoListReader::attach(Capture address) {
     std::optional<std::string> title;
     if (!holder.holdsPhotoElements) title = firstTitle(holder.partFrom, to);
     if (title) ++titlesFound_;
-    hand(title.value_or(std::string()), earlier.text, title.has_value());
+    hand(title.value_or(std::string()), earlier.text, title.has_value(), holder.partFrom, to);
     holder.partFrom = std::max(holder.partFrom, to);
   } else {
     holder.partFrom = holder.fieldsFrom;
@@ -209,7 +248,8 @@ void PhotoListReader::close(size_t end) {
     std::optional<std::string> title;
     if (!element.holdsPhotoElements) title = firstTitle(element.partFrom, end);
     if (title) ++titlesFound_;
-    hand(title.value_or(std::string()), element.pending->text, title.has_value());
+    hand(title.value_or(std::string()), element.pending->text, title.has_value(),
+         element.partFrom, end);
   } else if (!element.hadAddress && !element.holdsPhotoElements && element.fieldsFrom != kNone &&
              element.fieldsFrom < end) {
     // Titles of an element without an address: photos without one.
@@ -256,8 +296,11 @@ void PhotoListReader::drop() {
   base_ = keep;
 }
 
-void PhotoListReader::hand(std::string_view title, std::string_view address, bool titled) {
-  onPhoto_(PhotoEntry{Utf8ToLocal(title), Utf8ToLocal(address), titled});
+void PhotoListReader::hand(std::string_view title, std::string_view address, bool titled,
+                           size_t from, size_t to) {
+  PhotoEntry photo{Utf8ToLocal(title), Utf8ToLocal(address), titled};
+  if (to > from) ReadFacts(std::string_view(text_).substr(from - base_, to - from), &photo.facts);
+  onPhoto_(std::move(photo));
 }
 
 PhotoList ParsePhotoList(const std::string& answer) {

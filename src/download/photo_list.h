@@ -9,9 +9,21 @@
 #include <string_view>
 #include <vector>
 
+#include "download/list_time.h"
 #include "facilities/stream_pattern.h"
 
 namespace qz {
+
+/// What a photo list says of a photo beyond its picture, kept for the
+/// album's record (the file's time, the metadata file).
+struct PhotoFacts {
+  std::string description{};  ///< UTF-8
+  int64_t taken = kNoTime;     ///< when it was taken (Unix seconds)
+  int64_t uploaded = kNoTime;  ///< when it was uploaded, else last changed
+  int width = -1;              ///< pixels; -1 when not listed
+  int height = -1;
+  bool video = false;
+};
 
 /// One photo of the list: its address and the title of the same element.
 struct PhotoEntry {
@@ -20,6 +32,7 @@ struct PhotoEntry {
   bool titled = true;    // false: the element holds no title the pattern reads
   std::string key{};     // the photo's key where the list names one (lloc)
   bool reduced = false;  // the address is a smaller form: the largest one is not known
+  PhotoFacts facts{};
 };
 
 struct PhotoList {
@@ -78,7 +91,9 @@ class PhotoListReader {
   void close(size_t end);
   std::optional<std::string> firstTitle(size_t from, size_t to) const;
   void drop();
-  void hand(std::string_view title, std::string_view address, bool titled);
+  /// Hands on one photo; its element's text is [from, to) (from == to: none).
+  void hand(std::string_view title, std::string_view address, bool titled, size_t from = 0,
+            size_t to = 0);
 
   std::function<void(PhotoEntry)> onPhoto_;
   StreamPattern addresses_;

@@ -31,6 +31,11 @@ struct RunSettings {
   bool dryRun = false;    ///< list what would be fetched, save nothing
   /// The photos are listed, not fetched: titles stay as their lists give them.
   bool listing = false;
+  /// The lists' facts of each photo are kept (DownloadRun::listed) for the
+  /// end of the run: the files' times, the metadata files.
+  bool recordLists = false;
+  /// Each album folder gets its metadata file at the end of the run.
+  bool metadata = true;
   /// The smallest photo whose writeback starts when it is saved (PhotoFile).
   std::uint64_t writebackFromBytes = PhotoFile::kWritebackFromBytes;
   /// A fetched photo may wait to be saved until its worker's next task is

@@ -274,6 +274,31 @@ bool SavedPhotos::smallerFile(const std::string& albumFolder, const std::string&
   return true;
 }
 
+std::vector<SavedFile> SavedPhotos::filesOf(const std::string& albumFolder,
+                                            const std::vector<std::string>& keys) {
+  std::vector<SavedFile> files(keys.size());
+  std::unique_lock<std::mutex> lock(mutex_);
+  waitLoaded(lock);
+  Folder& folder = folderOf(albumFolder);
+  auto rows = rows_.find(folder.rel);
+  if (rows != rows_.end()) lookAt(&rows->second, folder.fsPath, lock);
+  for (size_t k = 0; k < keys.size(); ++k) {
+    if (keys[k].empty()) continue;
+    auto mine = folder.recorded.find(keys[k]);
+    if (mine != folder.recorded.end()) {
+      files[k] = mine->second;
+      continue;
+    }
+    if (rows == rows_.end()) continue;
+    auto row = rows->second.byKey.find(keys[k]);
+    if (row == rows->second.byKey.end()) continue;
+    const Saved& saved = row->second;
+    if (saved.onDisk == saved.size || (saved.reduced && saved.onDisk >= 0))
+      files[k] = {saved.fileName, saved.onDisk, saved.reduced};
+  }
+  return files;
+}
+
 bool SavedPhotos::mayClaim(const std::string& albumFolder) {
   std::unique_lock<std::mutex> lock(mutex_);
   waitLoaded(lock);
@@ -344,6 +369,7 @@ void SavedPhotos::record(const std::string& albumFolder, const std::string& key,
   waitLoaded(lock);
   Folder& folder = folderOf(albumFolder);
   folder.named.insert(name);
+  folder.recorded[key] = {name, size, reduced};
   if (!recording_) return;
   // The writer's thread starts with the first row: a run that saves nothing
   // makes none.

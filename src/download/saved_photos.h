@@ -52,6 +52,13 @@ enum class SavedForm : unsigned char {
              ///< larger one may have replaced it before the row was updated)
 };
 
+/// The file that holds a photo, as the archive knows it.
+struct SavedFile {
+  std::string name;  ///< UTF-8, in its album folder; empty: no file holds the photo
+  int64_t size = -1;
+  bool reduced = false;  ///< a smaller form than its largest
+};
+
 class SavedPhotos {
  public:
   SavedPhotos();
@@ -97,6 +104,11 @@ class SavedPhotos {
   /// photo's earlier row.
   void record(const std::string& albumFolder, const std::string& key, const std::string& fileName,
               int64_t size, bool reduced = false);
+  /// For each key of albumFolder's photos, the file that holds it: the one
+  /// this run recorded, else the one an earlier run's row names when it is
+  /// there as the row says. Call before end().
+  std::vector<SavedFile> filesOf(const std::string& albumFolder,
+                                 const std::vector<std::string>& keys);
   /// Writes what is left and closes the archive. Returns what the user
   /// should be told about the archive (local code page), or empty.
   std::string end();
@@ -133,6 +145,7 @@ class SavedPhotos {
     std::unordered_map<int64_t, SameSize> copies;  // unclaimed files by size
     size_t unclaimed = 0;  // files of copies neither claimed nor found unreadable
     bool scanned = false;
+    std::unordered_map<std::string, SavedFile> recorded;  // by key, saved by this run
   };
 
   /// The folder of albumFolder (local code page), made on first use. Call

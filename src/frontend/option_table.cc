@@ -71,6 +71,10 @@ constexpr OptionSpec kOptions[] = {
      kForWindow | kForDownload},
     {"no-skip", 0, nullptr, nullptr,
      "fetch every photo again, also those an earlier run saved (new names for them)", kForDownload},
+    {"no-metadata", 0, nullptr, nullptr,
+     "write no 相册信息.json (the album and its photos' descriptions and times) into the album "
+     "folders",
+     kForWindow | kForDownload},
     {"no-gallery", 0, nullptr, nullptr,
      "write no index.html pages to look at the albums in a browser", kForWindow | kForDownload},
     {"dry-run", 0, nullptr, nullptr,

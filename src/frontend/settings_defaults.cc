@@ -16,6 +16,29 @@ namespace {
 /// The options a settings file may set, where the table has them.
 constexpr const char* kSettable[] = {"out", "threads", "names", "api", "proxy", "cookies"};
 
+/// Keys of the file that are no option's long name: "metadata = no" stands
+/// for --no-metadata ("yes" for its absence), as a flag takes no value.
+struct FlagKey {
+  const char* key;
+  const char* option;  // the flag that the value "no" gives
+};
+constexpr FlagKey kFlagKeys[] = {{"metadata", "no-metadata"}};
+
+/// yes/no (also true/false, on/off, 1/0, in any case) as a bool; false when
+/// value is none of them.
+bool YesNo(std::string value, bool* yes) {
+  for (char& c : value) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  for (const char* word : {"yes", "true", "on", "1"})
+    if (value == word) return *yes = true;
+  for (const char* word : {"no", "false", "off", "0"}) {
+    if (value == word) {
+      *yes = false;
+      return true;
+    }
+  }
+  return false;
+}
+
 /// The settable options whose values name files: "~" is the home folder there.
 bool IsPathKey(const std::string& key) { return key == "out" || key == "cookies"; }
 
@@ -65,10 +88,30 @@ bool ApplySettingsFile(const CommandLineSpec& grammar, const std::string& path,
   std::vector<std::string> known;
   for (const char* name : kSettable)
     if (FindOption(grammar, name) != nullptr) known.push_back(name);
+  for (const FlagKey& flag : kFlagKeys)
+    if (FindOption(grammar, flag.option) != nullptr) known.push_back(flag.key);
   std::vector<Setting> settings;
   if (!ReadSettingsFile(path, known, &settings, err, mustExist)) return false;
   std::string home;
   for (Setting& setting : settings) {
+    const FlagKey* flag = nullptr;
+    for (const FlagKey& candidate : kFlagKeys)
+      if (setting.key == candidate.key) flag = &candidate;
+    if (flag != nullptr) {
+      bool yes = true;
+      if (!YesNo(setting.value, &yes)) {
+        *err = path + ":" + std::to_string(setting.line) + ": " + setting.key +
+               ": needs yes or no, not '" + setting.value + "'";
+        return false;
+      }
+      const OptionSpec& option = *FindOption(grammar, flag->option);
+      const bool taken = (option.commands & (1u << parsed->subcommand)) != 0;
+      if (taken && !yes && !parsed->has(flag->option)) {
+        parsed->values[flag->option] = {};
+        parsed->fromSettings.insert(flag->option);
+      }
+      continue;
+    }
     if (IsPathKey(setting.key)) {
       if (home.empty()) home = HomeFolder();
       setting.value = ExpandHome(setting.value, home);

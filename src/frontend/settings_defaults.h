@@ -10,7 +10,8 @@ namespace qz {
 /// Reads the settings file at path and gives each option the chosen
 /// subcommand takes, and the command line left out, the file's value. Keys
 /// are the long names of the settable options present in grammar (out,
-/// threads, names, api, proxy, cookies); a leading "~" of out and cookies is
+/// threads, names, api, proxy, cookies), and "metadata = yes|no" for
+/// --no-metadata (a flag takes no value); a leading "~" of out and cookies is
 /// the home folder (ExpandHome). The names given are added to
 /// parsed->fromSettings. Every value is checked as the command line checks
 /// it, whichever subcommand runs. False with *err ("path:line: ...") on a

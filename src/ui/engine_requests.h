@@ -29,6 +29,12 @@ struct AlbumFacts {
   bool allowAccess = true;   ///< today's: false when this viewer cannot open it
   std::string question;      ///< today's: what a priv 5 album asks; empty when none
   bool listed = false;       ///< true when these facts came from a listing
+  // What the album list says of the album, for its metadata file.
+  std::string description;   ///< UTF-8, as listed
+  std::string type;          ///< the table's type text (UTF-8); empty when none
+  std::string count;         ///< the photo count the list named; empty when none
+  long long created = -1;    ///< Unix seconds; -1 when not listed
+  long long modified = -1;   ///< Unix seconds; -1 when not listed
 };
 
 /// One album selected in the table: its id and name as the table shows them.
@@ -53,6 +59,8 @@ struct DownloadRequest {
   PhotoNaming naming = PhotoNaming::kByTitle;
   bool skipSaved = true;  ///< photos an earlier run saved are not fetched again
   bool dryRun = false;    ///< list the photos that would be fetched, save nothing
+  /// Each album folder gets its metadata file (相册信息.json).
+  bool metadata = true;
   /// index.html pages in the account and album folders to look at the
   /// albums in a browser (gallery/gallery.h)
   bool gallery = true;

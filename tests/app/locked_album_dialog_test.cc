@@ -124,9 +124,14 @@ class LockedAlbumDialogTest : public QObject {
     QCOMPARE(desktop.answerPrompts,
              QStringList({QStringLiteral("私密相册|"), QStringLiteral("问答相册|我的小名是？")}));
     const QString account = out.path() + QStringLiteral("/10001/");
-    QCOMPARE(QDir(account + QStringLiteral("私密相册")).entryList(QDir::Files).size(), 2);
-    QCOMPARE(QDir(account + QStringLiteral("旅行风景")).entryList(QDir::Files).size(), 5);
-    QCOMPARE(QDir(account + QStringLiteral("问答相册")).entryList(QDir::Files).size(), 0);
+    auto photos = [&account](const char* album) {
+      QStringList files = QDir(account + QString::fromUtf8(album)).entryList(QDir::Files);
+      files.removeAll(QStringLiteral("相册信息.json"));
+      return files.size();
+    };
+    QCOMPARE(photos("私密相册"), 2);
+    QCOMPARE(photos("旅行风景"), 5);
+    QCOMPARE(photos("问答相册"), 0);
     bool sent = false;
     for (const SimRequest& r : sim.requests()) {
       if (r.target.find("topicId=s04&") != std::string::npos)

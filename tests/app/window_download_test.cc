@@ -86,6 +86,8 @@ class WindowDownloadTest : public QObject {
       const SimAlbum& album = corpus_.accounts[0].albums[row];
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
       QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+      // The window's runs write each album's metadata file too, unasked.
+      QVERIFY(files.removeAll(QStringLiteral("相册信息.json")) == 1);
       QCOMPARE(files.size(), int(album.photos.size()));
       std::vector<QByteArray> got, want;
       for (const QString& f : files) got.push_back(FileBytes(dir.filePath(f)));
@@ -112,7 +114,9 @@ class WindowDownloadTest : public QObject {
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("9/9"));
     for (int row : {2, 5, 7}) {
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
-      QCOMPARE(int(dir.entryList(QDir::Files | QDir::Hidden).size()), 3);
+      QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
+      QVERIFY(files.removeAll(QStringLiteral("相册信息.json")) == 1);
+      QCOMPARE(int(files.size()), 3);
     }
   }
 
@@ -179,7 +183,9 @@ class WindowDownloadTest : public QObject {
     QCOMPARE(desktop->messages[0].text, QStringLiteral("下载完毕!"));
     for (int row = 0; row < 3; ++row) {
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
-      QCOMPARE(int(dir.entryList(QDir::Files).size()), 1);
+      QStringList files = dir.entryList(QDir::Files);
+      files.removeAll(QStringLiteral("相册信息.json"));
+      QCOMPARE(int(files.size()), 1);
     }
     QVERIFY(!QDir(out.path() + "/10002").exists());
     // The desktop answers for this window only: it goes before the window.

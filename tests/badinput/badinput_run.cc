@@ -99,7 +99,10 @@ std::vector<std::string> BadInputRun::StrayFiles() {
                              (name == ".qzalbum.lock" || name.rfind(".qzalbum.db", 0) == 0);
     const bool photo = p.parent_path().parent_path() == account && PhotoSuffix(p.extension().string()) &&
                        e.is_regular_file() && !e.is_symlink();
-    if (!listFile && !photo && !bookkeeping) stray.push_back(fs::relative(p, root).string());
+    // The album's metadata file, a regular file in its album folder.
+    const bool record = p.parent_path().parent_path() == account && name == "相册信息.json" &&
+                        e.is_regular_file() && !e.is_symlink();
+    if (!listFile && !photo && !bookkeeping && !record) stray.push_back(fs::relative(p, root).string());
   }
   return stray;
 }

@@ -151,7 +151,8 @@ std::map<std::string, std::string> SavedFiles(const std::string& account) {
   if (!fs::is_directory(account)) return files;
   for (const auto& e : fs::recursive_directory_iterator(account)) {
     const std::string name = e.path().filename().string();
-    if (!e.is_regular_file() || name == "下载失败清单.txt" || name.rfind(".qzalbum.", 0) == 0)
+    if (!e.is_regular_file() || name == "下载失败清单.txt" || name.rfind(".qzalbum.", 0) == 0 ||
+        name == "相册信息.json")
       continue;
     files[e.path().lexically_relative(account).string()] = ReadFile(e.path().string());
   }

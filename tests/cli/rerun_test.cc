@@ -80,7 +80,8 @@ class Rerun : public ::testing::Test {
     for (const auto& e : fs::recursive_directory_iterator(Account())) {
       std::string name = e.path().filename().string();
       if (e.is_directory() || name.ends_with(".JPG") || name.rfind(".qzalbum.", 0) == 0 ||
-          name == "下载失败清单.txt")
+          name == "下载失败清单.txt" ||
+          (name == "相册信息.json" && e.path().parent_path().parent_path() == Account()))
         continue;
       stray.push_back(e.path().lexically_relative(Account()).string());
     }

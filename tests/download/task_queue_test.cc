@@ -145,7 +145,7 @@ TEST_F(TaskQueueTest, OneWorkerRunsTasksInQueuedOrder) {
   // An album task as a run queues it carries its listing's facts; without
   // a listing it goes as a record's does.
   AlbumTask listed{"K", "k", {}, "fk"};
-  listed.facts = {"http://base/", "12", "5", false, "q?", true};
+  listed.facts = {"http://base/", "12", "5", false, "q?", true, {}, {}, {}, -1, -1};
   queue.addAlbum(listed);
   queue.addAlbum({"L", "l", {}, "fl"});
   ASSERT_TRUE(handlers.waitDone());

@@ -24,7 +24,8 @@ std::vector<std::string> ListFiles(const std::string& dir) {
   std::error_code ec;
   for (auto it = std::filesystem::recursive_directory_iterator(dir, ec);
        it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-    if (it->is_regular_file()) files.push_back(it->path().lexically_relative(dir).string());
+    if (it->is_regular_file() && it->path().filename() != "相册信息.json")
+      files.push_back(it->path().lexically_relative(dir).string());
   }
   std::sort(files.begin(), files.end());
   return files;

@@ -16,7 +16,8 @@ class TempDir {
   std::string path_;
 };
 
-/// Every regular file below dir (paths relative to dir, sorted).
+/// Every regular file below dir (paths relative to dir, sorted) but the album
+/// folders' metadata files, 相册信息.json, which have tests of their own.
 std::vector<std::string> ListFiles(const std::string& dir);
 /// Whole content of a file; empty when unreadable.
 std::string ReadFile(const std::string& path);
