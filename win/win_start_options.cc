@@ -19,6 +19,7 @@ void ApplyStartOptions(const ParsedCommandLine& parsed, WinWindow* window) {
                         parsed.value("names") == "random" ? 1 : 0, 0);
   }
   window->setMetadata(!parsed.has("no-metadata"));
+  window->setGallery(!parsed.has("no-gallery"));
 }
 
 }  // namespace qz

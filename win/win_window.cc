@@ -324,6 +324,7 @@ DownloadRequest WinWindow::downloadRequest() {
     request.naming = index == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   });
   request.metadata = metadata_;
+  request.gallery = gallery_;
   return request;
 }
 

@@ -66,6 +66,7 @@ class WinWindow final : public EngineEvents {
   /// Whether the downloads write the album folders' metadata files (on
   /// unless the start options turn them off).
   void setMetadata(bool on) { metadata_ = on; }
+  void setGallery(bool on) { gallery_ = on; }
   LoginRequest loginRequest();
 
   /// Extra dialogs whose keyboard messages the pump hands to them.
@@ -97,7 +98,8 @@ class WinWindow final : public EngineEvents {
   // The sentence a message all in English is shown in (ChineseMessage): what
   // the request of the button clicked last does, while it goes.
   std::atomic<const char*> whatFailed_{kSomethingFailed};
-  bool metadata_ = true;  // set before the window runs
+  bool metadata_ = true;
+  bool gallery_ = true;  // set before the window runs
   std::vector<AlbumFacts> rowFacts_;  // the table's rows', in order; window thread only
   std::unique_ptr<WinCaptchaDialog> captcha_;
   std::unique_ptr<WinQrDialog> qr_;

@@ -113,6 +113,7 @@ DownloadRequest MainWindow::downloadRequest() const {
   request.naming =
       combo_->currentIndex() == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
   request.metadata = metadata_;
+  request.gallery = gallery_;
   return request;
 }
 

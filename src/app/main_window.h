@@ -60,6 +60,7 @@ class MainWindow final : public QDialog {
   /// Whether the downloads write the album folders' metadata files (on
   /// unless the start options turn them off).
   void setMetadata(bool on) { metadata_ = on; }
+  void setGallery(bool on) { gallery_ = on; }
   /// What a click on 1006 asks for: the number and password as typed.
   LoginRequest loginRequest() const;
 
@@ -97,6 +98,7 @@ class MainWindow final : public QDialog {
   std::map<int, std::function<void()>> commands_;
   QComboBox* combo_ = nullptr;
   bool metadata_ = true;
+  bool gallery_ = true;
   StatusLine* status_ = nullptr;
   QTableWidget* table_ = nullptr;
   QtWindowEvents* windowOps_ = nullptr;  // child of this window

@@ -17,6 +17,7 @@ void ApplyStartOptions(const ParsedCommandLine& parsed, MainWindow* window) {
   if (parsed.has("names"))
     window->saveModeCombo()->setCurrentIndex(parsed.value("names") == "random" ? 1 : 0);
   window->setMetadata(!parsed.has("no-metadata"));
+  window->setGallery(!parsed.has("no-gallery"));
 }
 
 }  // namespace qz

@@ -286,6 +286,7 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   settings.naming = request.naming;
   settings.recordLists = !request.dryRun;
   settings.metadata = request.metadata;
+  settings.pages = request.gallery;
   std::string accountFolder = request.saveFolder + "/" + request.account;
   if (!settings.dryRun) MakeDirectoryPath(accountFolder);
 
@@ -343,11 +344,19 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
   // does not wait for what other programs wrote to the file system.
   int saved = run.photosDone.load() - run.photosAlreadySaved.load() - run.photosFailed.load();
   // A folder nothing can be written into keeps its files as they are.
+  const std::vector<RecordedFolder> recorded = run.listed.take();
   const FolderEnd folderEnd =
-      writable ? FinishAlbumFolders(run.listed.take(), archive_, run.failures(), settings.account,
+      writable ? FinishAlbumFolders(recorded, archive_, run.failures(), settings.account,
                                     settings.metadata, saved > 0,
                                     static_cast<int64_t>(std::time(nullptr)))
                : FolderEnd();
+  // The pages are made from the metadata files: without them, none.
+  std::string pagesLine;
+  if (writable && settings.metadata && settings.pages && folderPages_) {
+    std::vector<std::string> albumFolders;
+    for (const RecordedFolder& folder : recorded) albumFolders.push_back(folder.folder);
+    pagesLine = folderPages_(albumFolders, accountFolder);
+  }
   if (saved > 0) {
     // The archive's last rows and its close go on beside the folder's sync.
     archive_.endMeanwhile();
@@ -362,8 +371,10 @@ DownloadResult Downloader::run(const DownloadRequest& request) {
     archiveNote = archiveNote.empty() ? lockNote : lockNote + "\n" + archiveNote;
   }
   events_.setStatus(kStatusActivity, LocalText("线程下载完毕......") + threadNote);
-  events_.showMessage(completionText(accountFolder, started, archiveNote, answers),
-                      LocalText("信息"));
+  // Last, after what went wrong: where the saved albums can be looked at.
+  std::string completion = completionText(accountFolder, started, archiveNote, answers);
+  if (!pagesLine.empty()) completion += "\n" + pagesLine;
+  events_.showMessage(completion, LocalText("信息"));
   return resultOf(settings, threadCount);
 }
 

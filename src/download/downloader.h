@@ -12,6 +12,7 @@
 #include "download/batched_writeback.h"
 #include "download/download_request.h"
 #include "download/download_run.h"
+#include "download/folder_pages.h"
 #include "download/folder_sync.h"
 #include "download/photo_file.h"
 #include "download/progress.h"
@@ -50,6 +51,9 @@ class Downloader final : private TaskHandlers {
 
   /// The end-of-run sync; null puts back the real one.
   void setFolderSync(FolderSync sync);
+  /// What the end of a run makes from the metadata files (the gallery);
+  /// null: nothing. Set before the first run.
+  void setFolderPages(FolderPages pages) { folderPages_ = std::move(pages); }
   /// Arms the archive's kill point name at its count-th pass (tests).
   void armKillPoint(const std::string& name, long count);
   /// Stops the workers, waiting for none; a run still going ends.
@@ -88,6 +92,7 @@ class Downloader final : private TaskHandlers {
   BatchedWriteback writeback_;
   std::atomic<bool> downloading_{false};
   std::atomic<FolderSync> folderSync_;
+  FolderPages folderPages_;
   /// The context of the run going; the handlers run only while it goes.
   std::atomic<RunContext*> context_{nullptr};
   AlbumExpansion expansion_;  // set while no run goes

@@ -36,6 +36,8 @@ struct RunSettings {
   bool recordLists = false;
   /// Each album folder gets its metadata file at the end of the run.
   bool metadata = true;
+  /// ... and, from it, its pages (Downloader::setFolderPages).
+  bool pages = true;
   /// The smallest photo whose writeback starts when it is saved (PhotoFile).
   std::uint64_t writebackFromBytes = PhotoFile::kWritebackFromBytes;
   /// A fetched photo may wait to be saved until its worker's next task is

@@ -6,9 +6,11 @@
 
 #include "catalogue/album_list.h"
 #include "engine/engine_parts.h"
+#include "gallery/gallery.h"
 #include "login/secrecy.h"
 #include "login/service_session.h"
 #include "text/code_page.h"
+#include "text/shown_path.h"
 
 namespace qz {
 namespace {
@@ -51,6 +53,22 @@ LoginResult CookieLogin(WebSession& web, std::string cookies) {
   return result;
 }
 
+/// The gallery of a run: each album folder's page, then the account's
+/// page; the completion message's line naming it, and the first failure.
+std::string WriteGalleries(const std::vector<std::string>& albumFolders,
+                           const std::string& accountFolder) {
+  static const std::string kFailed = LocalText("相册浏览页无法写入: ");
+  std::string err, firstError;
+  for (const std::string& folder : albumFolders) {
+    if (!WriteAlbumGallery(folder, &err) && firstError.empty()) firstError = err;
+  }
+  if (!WriteAccountGallery(accountFolder, &err)) return kFailed + err;
+  std::string line =
+      Utf8ToLocal(GalleryLine(ShownPath(accountFolder + "/" + GalleryPageName())));
+  if (!firstError.empty()) line += "\n" + kFailed + firstError;
+  return line;
+}
+
 }  // namespace
 
 EngineParts::EngineParts(const EngineOptions& options)
@@ -74,6 +92,7 @@ EngineParts::EngineParts(const EngineOptions& options)
   catalogue.pacer().setPacing(options.listPacing);
   login.setQrTiming(options.qrTiming);
   downloader.setFolderSync(options.folderSync);
+  downloader.setFolderPages(WriteGalleries);
   downloader.armKillPoint(options.killAt.name, options.killAt.count);
   startLogin = CookieLogin(web, options.cookies);
 }

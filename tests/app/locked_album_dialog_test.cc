@@ -127,6 +127,7 @@ class LockedAlbumDialogTest : public QObject {
     auto photos = [&account](const char* album) {
       QStringList files = QDir(account + QString::fromUtf8(album)).entryList(QDir::Files);
       files.removeAll(QStringLiteral("相册信息.json"));
+      files.removeAll(QStringLiteral("index.html"));
       return files.size();
     };
     QCOMPARE(photos("私密相册"), 2);

@@ -3,6 +3,7 @@
 // folder, albums expanded from the bottom selected row up, progress shown;
 // the same click again fetches nothing.
 #include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,6 +28,14 @@
 
 namespace qz {
 namespace {
+
+// The completion message of a run into saveFolder: text, then the line that
+// names the account's gallery page, which is there.
+QString Completed(const QString& text, const QString& saveFolder) {
+  const QString page = saveFolder + QStringLiteral("/10001/index.html");
+  return QFile::exists(page) ? text + QStringLiteral("\n相册浏览页: ") + page
+                             : QStringLiteral("(no page %1)").arg(page);
+}
 
 QByteArray FileBytes(const QString& path) {
   QFile file(path);
@@ -68,7 +77,7 @@ class WindowDownloadTest : public QObject {
     click(1018);  // returns when the run has ended
 
     QCOMPARE(int(desktop.messages.size()), 1);
-    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    QCOMPARE(desktop.messages[0].text, Completed(QStringLiteral("下载完毕!"), out.path()));
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("9/9"));
     QTRY_COMPARE(window_->statusLine()->progressBar()->value(),
                  window_->statusLine()->progressBar()->maximum());
@@ -88,6 +97,7 @@ class WindowDownloadTest : public QObject {
       QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
       // The window's runs write each album's metadata file too, unasked.
       QVERIFY(files.removeAll(QStringLiteral("相册信息.json")) == 1);
+      QVERIFY(files.removeAll(QStringLiteral("index.html")) == 1);  // the album's gallery page
       QCOMPARE(files.size(), int(album.photos.size()));
       std::vector<QByteArray> got, want;
       for (const QString& f : files) got.push_back(FileBytes(dir.filePath(f)));
@@ -109,13 +119,15 @@ class WindowDownloadTest : public QObject {
     uint64_t photoRequests = sim_->stats().photo;
     click(1018);
     QCOMPARE(int(desktop.messages.size()), 2);
-    QCOMPARE(desktop.messages[1].text, QStringLiteral("下载完毕!\n已有 9 张相片,未重复下载."));
+    QCOMPARE(desktop.messages[1].text,
+             Completed(QStringLiteral("下载完毕!\n已有 9 张相片,未重复下载."), out.path()));
     QCOMPARE(sim_->stats().photo, photoRequests);
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("9/9"));
     for (int row : {2, 5, 7}) {
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
       QStringList files = dir.entryList(QDir::Files | QDir::Hidden);
       QVERIFY(files.removeAll(QStringLiteral("相册信息.json")) == 1);
+      QVERIFY(files.removeAll(QStringLiteral("index.html")) == 1);  // the album's gallery page
       QCOMPARE(int(files.size()), 3);
     }
   }
@@ -131,7 +143,7 @@ class WindowDownloadTest : public QObject {
     testing::FakeDesktop desktop(*window_);
     click(1018);
     QCOMPARE(int(desktop.messages.size()), 1);
-    QCOMPARE(desktop.messages[0].text, QStringLiteral("下载完毕!"));
+    QCOMPARE(desktop.messages[0].text, Completed(QStringLiteral("下载完毕!"), out.path()));
     QTRY_COMPARE(window_->statusLine()->part(1),
                  QStringLiteral("线程下载完毕......(下载线程: %1)").arg(kThreadCountBound));
     QTRY_COMPARE(window_->statusLine()->part(2), QStringLiteral("3/3"));
@@ -180,11 +192,12 @@ class WindowDownloadTest : public QObject {
       QVERIFY2(r.target.find("uin=10001&") != std::string::npos, r.target.c_str());
     }
     QCOMPARE(int(desktop->messages.size()), 1);
-    QCOMPARE(desktop->messages[0].text, QStringLiteral("下载完毕!"));
+    QCOMPARE(desktop->messages[0].text, Completed(QStringLiteral("下载完毕!"), out.path()));
     for (int row = 0; row < 3; ++row) {
       QDir dir(out.path() + "/10001/" + table->item(row, 0)->text());
       QStringList files = dir.entryList(QDir::Files);
       files.removeAll(QStringLiteral("相册信息.json"));
+      files.removeAll(QStringLiteral("index.html"));
       QCOMPARE(int(files.size()), 1);
     }
     QVERIFY(!QDir(out.path() + "/10002").exists());

@@ -87,7 +87,9 @@ std::vector<std::string> BadInputRun::StrayFiles() {
     if (e.is_directory() && !e.is_symlink()) {
       // Folders only on the way down to save/10001 and directly below it.
       bool onTheWay = p == root.parent_path() || p == root || p == account;
-      if (!onTheWay && p.parent_path() != account) {
+      // The gallery's small pictures, in a hidden folder of an album folder.
+      const bool thumbs = p.filename() == ".thumbs" && p.parent_path().parent_path() == account;
+      if (!onTheWay && !thumbs && p.parent_path() != account) {
         stray.push_back(fs::relative(p, root).string() + "/");
       }
       continue;
@@ -102,7 +104,14 @@ std::vector<std::string> BadInputRun::StrayFiles() {
     // The album's metadata file, a regular file in its album folder.
     const bool record = p.parent_path().parent_path() == account && name == "相册信息.json" &&
                         e.is_regular_file() && !e.is_symlink();
-    if (!listFile && !photo && !bookkeeping && !record) stray.push_back(fs::relative(p, root).string());
+    // The gallery: a page in the account folder and in each album folder,
+    // its small pictures in the album folders' .thumbs.
+    const bool page = name == "index.html" && e.is_regular_file() && !e.is_symlink() &&
+                      (p.parent_path() == account || p.parent_path().parent_path() == account);
+    const bool small = p.parent_path().filename() == ".thumbs" &&
+                       p.parent_path().parent_path().parent_path() == account && e.is_regular_file();
+    if (!listFile && !photo && !bookkeeping && !record && !page && !small)
+      stray.push_back(fs::relative(p, root).string());
   }
   return stray;
 }

@@ -144,15 +144,17 @@ std::vector<Listed> ReadFailureList(const std::string& path) {
   return lines;
 }
 
-/// Every file saved below the account folder (but the failure list and the
-/// archive's own files): relative path -> bytes.
+/// Every file saved below the account folder (but the failure list, the
+/// archive's own files, the metadata files and the gallery's pages and small
+/// pictures, which have tests of their own): relative path -> bytes.
 std::map<std::string, std::string> SavedFiles(const std::string& account) {
   std::map<std::string, std::string> files;
   if (!fs::is_directory(account)) return files;
   for (const auto& e : fs::recursive_directory_iterator(account)) {
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file() || name == "下载失败清单.txt" || name.rfind(".qzalbum.", 0) == 0 ||
-        name == "相册信息.json")
+        name == "相册信息.json" || name == "index.html" ||
+        e.path().parent_path().filename() == ".thumbs")
       continue;
     files[e.path().lexically_relative(account).string()] = ReadFile(e.path().string());
   }

@@ -81,7 +81,11 @@ class Rerun : public ::testing::Test {
       std::string name = e.path().filename().string();
       if (e.is_directory() || name.ends_with(".JPG") || name.rfind(".qzalbum.", 0) == 0 ||
           name == "下载失败清单.txt" ||
-          (name == "相册信息.json" && e.path().parent_path().parent_path() == Account()))
+          (name == "相册信息.json" && e.path().parent_path().parent_path() == Account()) ||
+          // The gallery: the account's and each album's page, the small pictures.
+          (name == "index.html" && (e.path().parent_path() == Account() ||
+                                    e.path().parent_path().parent_path() == Account())) ||
+          e.path().parent_path().filename() == ".thumbs")
         continue;
       stray.push_back(e.path().lexically_relative(Account()).string());
     }

@@ -192,6 +192,8 @@ class Terminal(unittest.TestCase):
         saved = [s[len("saved "):] for s in segments(output) if s.startswith("saved ")]
         on_disk = []
         for folder, _, files in os.walk(os.path.join(self.dir, "10001")):
+            if os.path.basename(folder) == ".thumbs":
+                continue  # the gallery's small pictures
             on_disk += [os.path.join(folder, f) for f in files
                         if os.path.splitext(f)[1].lower() in (".jpg", ".jpeg", ".png", ".gif")]
         self.assertTrue(saved, output)

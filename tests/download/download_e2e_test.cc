@@ -74,6 +74,7 @@ class Download : public ::testing::Test {
     request_.saveFolder = saveFolder.empty() ? Utf8ToLocal(save_.path()) : saveFolder;
     request_.threads = threads;
     request_.naming = naming;
+    request_.gallery = false;  // the gallery has tests of its own; messages are compared whole
     Again();
   }
   /// The last request once more, on the same engine and service.

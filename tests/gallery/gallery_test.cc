@@ -76,12 +76,11 @@ TEST(GalleryTest, AlbumPageShowsEveryPhotoInOrderAndNoServiceTextAsMarkup) {
   EXPECT_EQ(Count(page, "src=\".thumbs/"), 6u);
   EXPECT_NE(page.find("HTTP 404 &lt;i&gt;"), std::string::npos);
   EXPECT_NE(page.find("<video class=\"pic\" controls"), std::string::npos);
-  // Nothing but the page and the small pictures added; no temporary left
-  // (ListFiles leaves the metadata file out).
-  std::vector<std::string> files = testing::ListFiles(folder);
+  // Nothing but the page and the small pictures added; no temporary left.
+  std::vector<std::string> files = testing::ListEveryFile(folder);
   std::size_t thumbs = 0;
   for (const std::string& f : files) thumbs += f.rfind(".thumbs/", 0) == 0 ? 1 : 0;
-  EXPECT_EQ(files.size(), album.photos.size() - 1 + 1 + thumbs);
+  EXPECT_EQ(files.size(), album.photos.size() - 1 + 2 + thumbs);
   EXPECT_EQ(thumbs, 6u);
 }
 
@@ -93,7 +92,7 @@ TEST(GalleryTest, AlbumPageNeedsItsMetadata) {
   std::ofstream(dir.path() + "/相册信息.json") << "{\"format\": 1, \"album\": [";
   EXPECT_FALSE(WriteAlbumGallery(LocalText(dir.path()), &err));
   EXPECT_NE(err.find("not JSON"), std::string::npos) << err;
-  EXPECT_TRUE(testing::ListFiles(dir.path()).empty()) << "no page written";
+  EXPECT_TRUE(testing::ListEveryFile(dir.path()).size() == 1) << "no page written";
 }
 
 TEST(GalleryTest, AccountPageHasEveryAlbumFolderOfThisRunAndEarlierOnes) {

@@ -44,7 +44,7 @@ while read -r package needs shuns; do
     [[ $depends != *"$library"* ]] || fail "$package: Depends holds $library: $depends"
   done
 done <<'TABLE'
-qzalbum     libqt6widgets6,libcurl4,libpcre2-8-0,libc6,qt6-translations-l10n  libcpp-httplib,libjpeg,libqrencode
+qzalbum     libqt6widgets6,libcurl4,libpcre2-8-0,libjpeg62-turbo,libc6,qt6-translations-l10n  libcpp-httplib,libqrencode
 qzalbum-sim libcpp-httplib,libjpeg62-turbo,libqrencode,libc6                    libqt6,libcurl,qt6-translations-l10n
 TABLE
 

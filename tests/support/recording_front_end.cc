@@ -188,6 +188,8 @@ DownloadRequest RecordingFrontEnd::downloadRequest() {
   // As the window reads its fields: the count's leading digits (none: 0).
   request.threads = ParseThreadCount(window.editText(kThreadCountField));
   request.naming = window.comboIndex() == 1 ? PhotoNaming::kByRandomName : PhotoNaming::kByTitle;
+  // The gallery has tests of its own; these runs' messages are compared whole.
+  request.gallery = gallery;
   return request;
 }
 

@@ -117,6 +117,9 @@ struct RecordingFrontEnd {
   /// table's selection at a click.
   AlbumListRequest albumListRequest();
   DownloadRequest downloadRequest();
+  /// Whether downloadRequest asks for the gallery (off: the messages stay as
+  /// they were compared before it).
+  bool gallery = false;
   LoginRequest loginRequest() { return LoginRequestFrom(window); }
   /// The album list of the friend-number field, on this thread.
   AlbumListResult listAlbums() { return engine.listAlbums(albumListRequest()); }
