@@ -25,6 +25,8 @@ RANDOM_TAIL = re.compile(r"^(.*)_[0-9a-z]{5,8}\.JPG$")
 RANDOM_NAME = re.compile(r"^[0-9a-z]{5,8}\.JPG$")
 # The account folder's download archive and its lock: compared by their rows.
 ARCHIVE, LOCK = ".qzalbum.db", ".qzalbum.lock"
+# What a run writes beside the photos: each album's metadata file, the pages.
+METADATA, PAGE = "相册信息.json", "index.html"
 # The classic dialect's lists need no login; today's is tried by qr_login().
 CLASSIC = ["--api", "classic"]
 
@@ -37,9 +39,19 @@ def tree(root):
     without a title is named at random as a whole: it counts as such."""
     files = collections.Counter()
     for folder, _, names in os.walk(root):
+        # The gallery's small pictures are named after their photo's file
+        # and made by each system's own image library: counted per album.
+        if os.path.basename(folder) == ".thumbs":
+            files[(os.path.relpath(os.path.dirname(folder), root), "small pictures")] += len(names)
+            continue
         names = [n for n in names if not n.startswith((ARCHIVE, LOCK))]
         firsts = [n for n in names if not RANDOM_TAIL.match(n)]
         for name in names:
+            # The metadata file and the pages name the files (random parts
+            # included) and the time they were written: there, by name.
+            if name in (METADATA, PAGE):
+                files[(os.path.relpath(folder, root), name)] += 1
+                continue
             with open(os.path.join(folder, name), "rb") as f:
                 digest = hashlib.sha256(f.read()).hexdigest()
             m = RANDOM_TAIL.match(name)
