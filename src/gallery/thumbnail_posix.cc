@@ -120,21 +120,7 @@ bool Encode(const RgbPixels& picture, std::string* jpeg, std::string* error) {
   return true;
 }
 
-bool EndsWithNoCase(std::string_view s, std::string_view suffix) {
-  if (s.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    char c = s[s.size() - suffix.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != suffix[i]) return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-bool ThumbnailReads(std::string_view fileName) {
-  return EndsWithNoCase(fileName, ".jpg") || EndsWithNoCase(fileName, ".jpeg");
-}
 
 bool MakeThumbnail(const std::string& source, int box, std::string* jpeg, std::string* error) {
   // Kept for the thread's next photo: fresh buffers of this size cost more
