@@ -15,7 +15,7 @@ namespace {
 // thousands of file: pictures from loading at once.
 constexpr std::size_t kFirstScreenTiles = 60;
 
-void AddCaption(const RecordedPhoto& photo, const std::string& text, std::string* html) {
+void AddCaption(const PagePhoto& photo, const std::string& text, std::string* html) {
   const std::string& title = photo.title.empty() ? photo.file : photo.title;
   const std::string& when = photo.taken.empty() ? photo.uploaded : photo.taken;
   *html += "<figcaption><span class=\"title\">" + HtmlText(title) + "</span>";
@@ -29,7 +29,7 @@ void AddCaption(const RecordedPhoto& photo, const std::string& text, std::string
 
 std::string Facts(const AlbumRecord& record) {
   std::size_t saved = 0;
-  for (const RecordedPhoto& photo : record.photos) saved += photo.file.empty() ? 0 : 1;
+  for (const PagePhoto& photo : record.photos) saved += photo.file.empty() ? 0 : 1;
   const long long listed = record.count.value_or(static_cast<long long>(record.photos.size()));
   std::string facts;
   if (!record.type.empty()) facts += HtmlText(record.type) + " · ";
@@ -65,7 +65,7 @@ std::string AlbumPageHtml(const AlbumRecord& record, const std::vector<std::stri
   html += "<p class=\"facts\">" + Facts(record) + "</p>\n</header>\n<main class=\"grid\">\n";
   std::size_t opened = 0;  // the viewer's index of each picture
   for (std::size_t i = 0; i < record.photos.size(); ++i) {
-    const RecordedPhoto& photo = record.photos[i];
+    const PagePhoto& photo = record.photos[i];
     const std::string id = " id=\"p" + std::to_string(photo.n) + "\"";
     if (photo.file.empty()) {
       html += "<figure class=\"tile failed\"" + id + "><div class=\"pic none\">未能保存</div>";

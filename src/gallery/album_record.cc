@@ -62,7 +62,7 @@ class Fields {
   std::string error_;
 };
 
-bool ReadPhoto(json_object* entry, std::size_t index, RecordedPhoto* photo, std::string* error) {
+bool ReadPhoto(json_object* entry, std::size_t index, PagePhoto* photo, std::string* error) {
   const std::string where = "photo " + std::to_string(index + 1) + ": ";
   if (!json_object_is_type(entry, json_type_object)) {
     *error = where + "not an object";

@@ -10,7 +10,7 @@ namespace qz {
 
 /// One listed photo as the metadata file names it. Texts are UTF-8 as the
 /// service gave them; a missing or null field is empty (or nullopt).
-struct RecordedPhoto {
+struct PagePhoto {
   int n = 0;                  ///< position in the album, from 1
   std::string file;           ///< the file's name in the album folder; empty when not saved
   std::string title, description;
@@ -28,7 +28,7 @@ struct AlbumRecord {
   std::string created, modified;  ///< ISO 8601 with offset; empty when unknown
   std::optional<long long> count; ///< photos the album list says it holds
   std::string folder;             ///< the album folder's own name
-  std::vector<RecordedPhoto> photos;  ///< in the album's order
+  std::vector<PagePhoto> photos;  ///< in the album's order
 };
 
 /// "相册信息.json" (UTF-8).

@@ -16,7 +16,7 @@ namespace {
 // The cover: the album's first saved picture, as its page shows it small.
 std::string CoverOf(const std::string& folder, const AlbumRecord& album) {
   for (std::size_t i = 0; i < album.photos.size(); ++i) {
-    const RecordedPhoto& photo = album.photos[i];
+    const PagePhoto& photo = album.photos[i];
     if (photo.file.empty() || photo.video) continue;
     const std::string thumbnail = ExistingThumbnail(folder, album, i);
     return thumbnail.empty() ? photo.file : thumbnail;
@@ -56,7 +56,7 @@ bool WriteAccountGallery(const std::string& accountFolder, std::string* err) {
     if (!ReadAlbumRecord(albumFolder + "/" + AlbumRecordFileName(), &tile.album, &error)) continue;
     tile.folder = name;
     tile.listed = tile.album.photos.size();
-    for (const RecordedPhoto& photo : tile.album.photos) tile.saved += photo.file.empty() ? 0 : 1;
+    for (const PagePhoto& photo : tile.album.photos) tile.saved += photo.file.empty() ? 0 : 1;
     tile.cover = CoverOf(albumFolder, tile.album);
     tile.album.photos.clear();  // a tile needs none; a large account keeps little
     if (account.empty()) account = tile.album.account;

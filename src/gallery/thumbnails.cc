@@ -34,7 +34,7 @@ std::string ThumbnailName(const std::string& file, int64_t size) {
   return name + ".jpg";
 }
 
-bool WantsThumbnail(const RecordedPhoto& photo) {
+bool WantsThumbnail(const PagePhoto& photo) {
   return !photo.file.empty() && !photo.video && ThumbnailReads(photo.file);
 }
 
@@ -83,7 +83,7 @@ std::vector<std::string> PrepareThumbnails(const std::string& albumFolder,
   };
   std::vector<Work> missing;
   for (std::size_t i = 0; i < record.photos.size(); ++i) {
-    const RecordedPhoto& photo = record.photos[i];
+    const PagePhoto& photo = record.photos[i];
     if (!WantsThumbnail(photo)) continue;
     const auto file = photos.find(photo.file);
     if (file == photos.end()) continue;

@@ -38,7 +38,7 @@ TEST(AlbumRecordTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(r.count, 3);
   EXPECT_EQ(r.folder, "旅行风景");
   ASSERT_EQ(r.photos.size(), 3u);
-  const RecordedPhoto& first = r.photos[0];
+  const PagePhoto& first = r.photos[0];
   EXPECT_EQ(first.n, 1);
   EXPECT_EQ(first.file, "海边日落.JPG");
   EXPECT_EQ(first.description, "<b>");
@@ -47,7 +47,7 @@ TEST(AlbumRecordTest, ReadsEveryFieldInOrder) {
   EXPECT_EQ(first.taken, "2015-05-30T08:00:00+08:00");
   EXPECT_TRUE(first.smaller);
   EXPECT_FALSE(first.failed);
-  const RecordedPhoto& lost = r.photos[1];
+  const PagePhoto& lost = r.photos[1];
   EXPECT_EQ(lost.file, "");
   EXPECT_FALSE(lost.width.has_value());
   EXPECT_TRUE(lost.failed);
