@@ -95,8 +95,8 @@ const CommandLineSpec& ClassicDialectCommandLine() {
     }
     return rows;
   }();
-  static const CommandLineSpec spec = {kCommandLine.program, kCommandLine.subcommands, options};
-  return spec;
+  static const CommandLineSpec grammar = {kCommandLine.program, kCommandLine.subcommands, options};
+  return grammar;
 }
 
 }  // namespace qz

@@ -25,23 +25,23 @@ constexpr char kFailed[] = "qzalbum: cannot write the output: No space left on d
 
 /// A corpus whose photo list (some 200 KB) fills any pipe's buffer.
 GenerateSpec Corpus() {
-  GenerateSpec spec;
-  spec.albums = 2;
-  spec.photosPerAlbum = 2000;
-  spec.photoBytes = 100;
-  return spec;
+  GenerateSpec want;
+  want.albums = 2;
+  want.photosPerAlbum = 2000;
+  want.photoBytes = 100;
+  return want;
 }
 
 class OutputFailure : public ::testing::Test {
  protected:
   void SetUp() override {
-    const GenerateSpec spec = Corpus();
+    const GenerateSpec want = Corpus();
     sim_ = std::make_unique<BackgroundProcess>(std::vector<std::string>{
         BinaryPath("qzalbum-sim"), "--port", "0", "--generate",
-        std::to_string(spec.albums) + "," + std::to_string(spec.photosPerAlbum) + "," +
-            std::to_string(spec.photoBytes)});
+        std::to_string(want.albums) + "," + std::to_string(want.photosPerAlbum) + "," +
+            std::to_string(want.photoBytes)});
     ASSERT_FALSE(sim_->firstLine().empty());
-    album_ = GenerateCorpus(spec).accounts[0].albums[0].id;
+    album_ = GenerateCorpus(want).accounts[0].albums[0].id;
   }
 
   /// Every listing command, as arguments after the program.
