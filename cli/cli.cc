@@ -165,9 +165,13 @@ int RunPhotos(Engine& engine, const Options& options, const std::vector<AlbumRow
 /// title, address (TsvLine).
 int PrintPlanned(const DownloadResult& run, Verbosity verbosity, bool lines) {
   const std::vector<PlannedPhoto>& planned = run.planned;
-  for (const PlannedPhoto& p : lines ? planned : std::vector<PlannedPhoto>()) {
-    std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
-    WriteText(stdout, TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}));
+  // With --json the summary holds them instead of the lines.
+  if (lines) {
+    for (const PlannedPhoto& p : planned) {
+      std::string album = p.albumFolder.substr(p.albumFolder.rfind('/') + 1);
+      WriteText(stdout,
+                TsvLine({LocalToUtf8(album), LocalToUtf8(p.title), LocalToUtf8(p.address)}));
+    }
   }
   const int status = run.albumsFailed == 0 ? kExitOk : kExitFailed;
   if (verbosity != Verbosity::kQuiet || status != kExitOk)
